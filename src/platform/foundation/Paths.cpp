@@ -1,0 +1,72 @@
+#include "platform/foundation/Paths.h"
+
+#include "platform/foundation/Log.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#ifndef ZVP_INSTALL_RESOURCES
+#define ZVP_INSTALL_RESOURCES "/usr/local/share/zelvora-pro/resources"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace zvp {
+
+namespace {
+
+std::optional<fs::path> environmentPath(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return std::nullopt;
+    return fs::path(value);
+}
+
+fs::path userHome() {
+    if (auto home = environmentPath("HOME")) return *home;
+    return fs::temp_directory_path();
+}
+
+}  // namespace
+
+fs::path executableDirectory() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path() : exe.parent_path();
+}
+
+AppPaths AppPaths::resolve(const std::optional<fs::path>& homeOverride,
+                           const std::optional<fs::path>& resourcesOverride) {
+    AppPaths paths;
+    if (homeOverride) {
+        paths.home = fs::absolute(*homeOverride);
+        paths.configFile = paths.home / "zelvora-pro.conf";
+    } else {
+        fs::path data = environmentPath("XDG_DATA_HOME").value_or(userHome() / ".local/share");
+        paths.home = data / "zelvora-pro";
+        fs::path config = environmentPath("XDG_CONFIG_HOME").value_or(userHome() / ".config");
+        paths.configFile = config / "zelvora-pro" / "zelvora-pro.conf";
+    }
+    paths.documents = paths.home / "Documents";
+    paths.storeFile = paths.home / "settings.sqlite";
+
+    if (auto chosen = resourcesOverride ? resourcesOverride : environmentPath("ZVP_RESOURCES")) {
+        paths.resources = fs::absolute(*chosen);
+    } else if (fs::path beside = executableDirectory() / "resources"; fs::is_directory(beside)) {
+        paths.resources = beside;
+    } else {
+        paths.resources = ZVP_INSTALL_RESOURCES;
+    }
+    return paths;
+}
+
+bool AppPaths::createFolders() const {
+    std::error_code ec;
+    fs::create_directories(documents, ec);
+    if (ec) {
+        consoleLog("cannot create " + documents.string() + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zvp

@@ -1,0 +1,32 @@
+// Where the program keeps and finds its files.
+//   home       $XDG_DATA_HOME/zelvora-pro, else ~/.local/share/zelvora-pro, or --home DIR
+//   documents  home/Documents (custom themes, report markers)
+//   store      home/settings.sqlite (the settings store)
+//   config     home/zelvora-pro.conf with --home, else $XDG_CONFIG_HOME/zelvora-pro/zelvora-pro.conf
+//   resources  next to the binary in the build tree (resources/), else the installed share folder
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace zvp {
+
+struct AppPaths {
+    std::filesystem::path home;
+    std::filesystem::path documents;
+    std::filesystem::path storeFile;
+    std::filesystem::path configFile;
+    std::filesystem::path resources;
+
+    // homeOverride is --home; resourcesOverride is --resources (or $ZVP_RESOURCES).
+    static AppPaths resolve(const std::optional<std::filesystem::path>& homeOverride,
+                            const std::optional<std::filesystem::path>& resourcesOverride);
+
+    // Creates home and Documents when missing. Returns false when it cannot.
+    bool createFolders() const;
+};
+
+// The folder that holds the running binary.
+std::filesystem::path executableDirectory();
+
+}  // namespace zvp

@@ -1,0 +1,163 @@
+#include "platform/foundation/RunLoop.h"
+
+#include "platform/foundation/Timer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+
+namespace zvp {
+
+RunLoop::RunLoop(Clock& clock) : clock_(clock) {}
+
+RunLoop::~RunLoop() {
+    // Timers hold a reference to the loop; mark them dead so a handle kept
+    // elsewhere cannot reach back into a destroyed loop.
+    for (auto& timer : timers_) timer->valid_ = false;
+}
+
+void RunLoop::post(std::function<void()> task) {
+    {
+        std::lock_guard lock(postMutex_);
+        posted_.push_back(std::move(task));
+    }
+    waiter_->wake();
+}
+
+void RunLoop::setWaiter(EventWaiter* waiter) { waiter_ = waiter ? waiter : &defaultWaiter_; }
+
+void RunLoop::addSource(DeadlineSource* source) { sources_.push_back(source); }
+
+void RunLoop::removeSource(DeadlineSource* source) {
+    sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+}
+
+void RunLoop::quit() {
+    {
+        std::lock_guard lock(postMutex_);
+        quit_ = true;
+    }
+    waiter_->wake();
+}
+
+bool RunLoop::quitRequested() const {
+    std::lock_guard lock(postMutex_);
+    return quit_;
+}
+
+void RunLoop::schedule(const std::shared_ptr<Timer>& timer) {
+    timer->sequence_ = nextTimerSequence_++;
+    timers_.push_back(timer);
+}
+
+void RunLoop::unschedule(const Timer* timer) {
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                                 [timer](const auto& t) { return t.get() == timer; }),
+                  timers_.end());
+}
+
+bool RunLoop::runPostedTasks() {
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(postMutex_);
+        tasks.swap(posted_);
+    }
+    for (auto& task : tasks) task();
+    return !tasks.empty();
+}
+
+std::optional<double> RunLoop::nextDeadline() const {
+    std::optional<double> earliest;
+    for (const auto& timer : timers_)
+        if (!earliest || timer->fireTime_ < *earliest) earliest = timer->fireTime_;
+    for (const DeadlineSource* source : sources_)
+        if (auto d = source->nextDeadline(); d && (!earliest || *d < *earliest)) earliest = d;
+    return earliest;
+}
+
+bool RunLoop::fireOneDue() {
+    const double now = clock_.monotonicSeconds();
+    std::shared_ptr<Timer> due;
+    for (const auto& timer : timers_) {
+        if (timer->fireTime_ > now) continue;
+        if (!due || timer->fireTime_ < due->fireTime_ ||
+            (timer->fireTime_ == due->fireTime_ && timer->sequence_ < due->sequence_))
+            due = timer;
+    }
+    DeadlineSource* dueSource = nullptr;
+    double sourceDeadline = 0;
+    for (DeadlineSource* source : sources_) {
+        auto d = source->nextDeadline();
+        if (d && *d <= now && (!dueSource || *d < sourceDeadline)) {
+            dueSource = source;
+            sourceDeadline = *d;
+        }
+    }
+    if (dueSource && (!due || sourceDeadline < due->fireTime_)) {
+        dueSource->service(now);
+        return true;
+    }
+    if (due) {
+        due->fire();
+        return true;
+    }
+    return false;
+}
+
+void RunLoop::runPending() {
+    // Bounded so that a timer rescheduling itself at "now" cannot spin forever.
+    for (int guard = 0; guard < 10000; ++guard) {
+        bool worked = runPostedTasks();
+        worked = fireOneDue() || worked;
+        if (!worked) break;
+    }
+    if (idleHook_) idleHook_();
+}
+
+void RunLoop::advanceBy(double seconds) {
+    auto* clock = dynamic_cast<VirtualClock*>(&clock_);
+    assert(clock && "advanceBy needs a virtual clock");
+    const double target = clock->monotonicSeconds() + std::max(0.0, seconds);
+    for (;;) {
+        runPending();
+        auto next = nextDeadline();
+        if (!next || *next > target) break;
+        clock->advanceTo(*next);
+    }
+    clock->advanceTo(target);
+    runPending();
+}
+
+void RunLoop::run() {
+    while (!quitRequested()) {
+        runPending();
+        if (quitRequested()) break;
+        double timeout = -1;
+        if (auto next = nextDeadline()) timeout = std::max(0.0, *next - clock_.monotonicSeconds());
+        {
+            std::lock_guard lock(postMutex_);
+            if (!posted_.empty()) timeout = 0;
+        }
+        waiter_->wait(timeout);
+    }
+}
+
+void RunLoop::DefaultWaiter::wait(double timeoutSeconds) {
+    std::unique_lock lock(mutex_);
+    if (timeoutSeconds < 0) {
+        cv_.wait(lock, [this] { return woken_; });
+    } else {
+        cv_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [this] { return woken_; });
+    }
+    woken_ = false;
+}
+
+void RunLoop::DefaultWaiter::wake() {
+    {
+        std::lock_guard lock(mutex_);
+        woken_ = true;
+    }
+    cv_.notify_one();
+}
+
+}  // namespace zvp

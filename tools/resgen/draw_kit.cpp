@@ -1,0 +1,144 @@
+#include "draw_kit.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace resgen::kit {
+
+Color mix(Color a, Color b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+void setColor(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+
+void roundedRect(cairo_t* cr, Rect r, double radius) {
+    radius = std::min({radius, r.w / 2, r.h / 2});
+    if (radius <= 0) {
+        cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+        return;
+    }
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, r.x + r.w - radius, r.y + radius, radius, -M_PI / 2, 0);
+    cairo_arc(cr, r.x + r.w - radius, r.y + r.h - radius, radius, 0, M_PI / 2);
+    cairo_arc(cr, r.x + radius, r.y + r.h - radius, radius, M_PI / 2, M_PI);
+    cairo_arc(cr, r.x + radius, r.y + radius, radius, M_PI, 1.5 * M_PI);
+    cairo_close_path(cr);
+}
+
+void fillRoundedRect(cairo_t* cr, Rect r, double radius, Color c) {
+    roundedRect(cr, r, radius);
+    setColor(cr, c);
+    cairo_fill(cr);
+}
+
+void fillVertical(cairo_t* cr, Rect r, double radius, Color top, Color bottom) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, r.y, 0, r.y + r.h);
+    cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, top.a);
+    cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, bottom.a);
+    roundedRect(cr, r, radius);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+void glossHighlight(cairo_t* cr, Rect r, double radius, double strength) {
+    cairo_save(cr);
+    roundedRect(cr, r, radius);
+    cairo_clip(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, r.y, 0, r.y + r.h * 0.55);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, strength);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, strength * 0.08);
+    roundedRect(cr, {r.x + 1, r.y + 1, r.w - 2, r.h * 0.5}, std::max(0.0, radius - 1));
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_restore(cr);
+}
+
+void glossyPanel(cairo_t* cr, Rect r, double radius, Color base) {
+    Color top = mix(base, rgb(1, 1, 1), 0.18);
+    Color bottom = mix(base, rgb(0, 0, 0), 0.35);
+    fillVertical(cr, r, radius, top, bottom);
+    glossHighlight(cr, r, radius, 0.22);
+    roundedRect(cr, {r.x + 0.5, r.y + 0.5, r.w - 1, r.h - 1}, radius);
+    setColor(cr, rgb(1, 1, 1, 0.18));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+}
+
+double drawText(cairo_t* cr, const std::string& text, Rect box, const Font& font, Color color,
+                Align align, bool wrap) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, font.family.c_str());
+    pango_font_description_set_weight(desc, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    // Points here are canvas units: set the size in device-independent units.
+    pango_font_description_set_absolute_size(desc, font.size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_text(layout, text.c_str(), -1);
+    pango_layout_set_width(layout, int(box.w * PANGO_SCALE));
+    if (wrap) {
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+    } else {
+        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
+    }
+    pango_layout_set_alignment(layout, align == Align::Left    ? PANGO_ALIGN_LEFT
+                                       : align == Align::Right ? PANGO_ALIGN_RIGHT
+                                                               : PANGO_ALIGN_CENTER);
+    int w = 0, h = 0;
+    pango_layout_get_pixel_size(layout, &w, &h);
+    (void)w;
+    cairo_save(cr);
+    cairo_move_to(cr, box.x, box.y + (box.h - h) / 2.0);
+    setColor(cr, color);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+    g_object_unref(layout);
+    return h;
+}
+
+void drawTextShadowed(cairo_t* cr, const std::string& text, Rect box, const Font& font, Color color,
+                      Align align) {
+    for (auto [dx, dy] : {std::pair{1.0, 1.5}, std::pair{0.0, 1.0}, std::pair{1.5, 0.5}})
+        drawText(cr, text, {box.x + dx, box.y + dy, box.w, box.h}, font, rgb(0, 0, 0, 0.45), align);
+    drawText(cr, text, box, font, color, align);
+}
+
+void drawEmoji(cairo_t* cr, const std::string& emoji, Rect box) {
+    // Lay the glyph out at a nominal size, measure it, then scale it into the box.
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* desc = pango_font_description_from_string("Noto Color Emoji 64px");
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_text(layout, emoji.c_str(), -1);
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(layout, &ink, &logical);
+    if (ink.width > 0 && ink.height > 0) {
+        double s = std::min(box.w / ink.width, box.h / ink.height);
+        cairo_save(cr);
+        cairo_translate(cr, box.x + (box.w - ink.width * s) / 2, box.y + (box.h - ink.height * s) / 2);
+        cairo_scale(cr, s, s);
+        cairo_translate(cr, -ink.x, -ink.y);
+        pango_cairo_show_layout(cr, layout);
+        cairo_restore(cr);
+    }
+    g_object_unref(layout);
+}
+
+void dots(cairo_t* cr, Rect area, double spacing, double radius, Color c, bool staggered) {
+    setColor(cr, c);
+    int row = 0;
+    for (double y = area.y; y < area.y + area.h + spacing; y += spacing, ++row) {
+        double offset = (staggered && row % 2) ? spacing / 2 : 0;
+        for (double x = area.x + offset; x < area.x + area.w + spacing; x += spacing) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, x, y, radius, 0, 2 * M_PI);
+        }
+    }
+    cairo_fill(cr);
+}
+
+}  // namespace resgen::kit

@@ -1,0 +1,66 @@
+// Small drawing vocabulary shared by every image group of the generator, so
+// that all screens share one glossy, dark look.
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+
+namespace resgen::kit {
+
+struct Color {
+    double r = 0, g = 0, b = 0, a = 1;
+};
+inline Color rgb(double r, double g, double b, double a = 1) { return {r, g, b, a}; }
+inline Color rgb255(int r, int g, int b, double a = 1) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
+Color mix(Color a, Color b, double t);
+
+struct Rect {
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+// The house palette.
+namespace palette {
+inline const Color background = rgb255(18, 20, 26);    // near-black blue
+inline const Color panel = rgb255(34, 38, 48);         // raised panels
+inline const Color panelEdge = rgb255(80, 88, 104);    // hairline around panels
+inline const Color text = rgb255(236, 240, 246);       // primary text on dark
+inline const Color textDim = rgb255(150, 160, 176);    // secondary text on dark
+inline const Color accent = rgb255(64, 200, 255);      // cyan accent
+inline const Color charge = rgb255(110, 230, 90);      // charging green
+inline const Color warning = rgb255(255, 92, 72);      // alarms, badges
+inline const Color lightPanel = rgb255(226, 230, 236); // light cards that carry black text
+}  // namespace palette
+
+enum class Align { Left, Center, Right };
+
+struct Font {
+    std::string family = "Liberation Sans";  // any fontconfig family; "Noto Color Emoji" for pictures
+    double size = 12;                          // points
+    bool bold = false;
+};
+
+void setColor(cairo_t* cr, Color c);
+void roundedRect(cairo_t* cr, Rect r, double radius);
+void fillRoundedRect(cairo_t* cr, Rect r, double radius, Color c);
+// A vertical gradient from top to bottom colour.
+void fillVertical(cairo_t* cr, Rect r, double radius, Color top, Color bottom);
+// A glossy raised panel: gradient body, hairline edge, soft highlight on the top half.
+void glossyPanel(cairo_t* cr, Rect r, double radius, Color base);
+// A white highlight band over the top part of a shape (call after filling it).
+void glossHighlight(cairo_t* cr, Rect r, double radius, double strength = 0.35);
+
+// Text laid out with Pango inside box, vertically centred, one line unless
+// wrap is set. Returns the height of the laid-out text in points.
+double drawText(cairo_t* cr, const std::string& text, Rect box, const Font& font, Color color,
+                Align align = Align::Left, bool wrap = false);
+// Text with a dark shadow for readability over pictures.
+void drawTextShadowed(cairo_t* cr, const std::string& text, Rect box, const Font& font, Color color,
+                      Align align = Align::Center);
+// An emoji (or any glyph run) from the colour emoji font, fitted into box.
+void drawEmoji(cairo_t* cr, const std::string& emoji, Rect box);
+
+// Repeating helpers for patterns.
+void dots(cairo_t* cr, Rect area, double spacing, double radius, Color c, bool staggered = true);
+
+}  // namespace resgen::kit

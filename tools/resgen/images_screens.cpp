@@ -1,0 +1,8 @@
+#include "draw_kit.h"
+#include "resgen.h"
+
+namespace resgen {
+
+void registerScreenImages(Registry&) {}
+
+}  // namespace resgen

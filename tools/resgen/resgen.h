@@ -1,0 +1,63 @@
+// The resource generator's registry: every image and sound the program names
+// is one job here, drawn or synthesised by the file that owns its group.
+#pragma once
+
+#include <cairo.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace resgen {
+
+// Draws one image in points: the canvas is width x height points, already
+// scaled to the pixel density being rendered (1x or 2x).
+using DrawFunction = std::function<void(cairo_t*, double width, double height)>;
+
+struct ImageJob {
+    std::string name;  // file name, e.g. "blue_skin.png"; "@2x" is added for the double size
+    int width = 0;     // points
+    int height = 0;
+    DrawFunction draw;
+};
+
+enum class SoundFormat { Mp3, Wav };
+
+// Returns mono samples in -1..1 at the given rate.
+using SynthFunction = std::function<std::vector<float>(int sampleRate)>;
+
+struct SoundJob {
+    std::string name;  // file name with extension, e.g. "church_bell_1.mp3"
+    SoundFormat format = SoundFormat::Mp3;
+    SynthFunction synth;
+};
+
+class Registry {
+public:
+    void image(std::string name, int width, int height, DrawFunction draw) {
+        images.push_back({std::move(name), width, height, std::move(draw)});
+    }
+    void sound(std::string name, SoundFormat format, SynthFunction synth) {
+        sounds.push_back({std::move(name), format, std::move(synth)});
+    }
+
+    std::vector<ImageJob> images;
+    std::vector<SoundJob> sounds;
+};
+
+// One registration function per group; each lives in its own file.
+void registerBatteryAndDigitImages(Registry&);   // images_battery.cpp: battery body, filler, digits, charging digits
+void registerScreenImages(Registry&);            // images_screens.cpp: dashboards, panels, nav, buttons, badges
+void registerSkinImages(Registry&);              // images_skins.cpp: the 92 skins
+void registerIconImages(Registry&);              // images_icons.cpp: activity icons and alarm sound pictures
+void registerTipImages(Registry&);               // images_tips.cpp: tips slides, backdrop, page dots, apps screens
+void registerSounds(Registry&);                  // sounds.cpp: every sound
+
+// Writes encoded sound files (sound_io.cpp).
+bool writeWav(const std::string& path, const std::vector<float>& samples, int sampleRate);
+bool writeMp3(const std::string& path, const std::vector<float>& samples, int sampleRate);
+
+// Copies the four fonts the program names into DIR/fonts (fonts.cpp).
+bool copyFonts(const std::string& outDir);
+
+}  // namespace resgen
