@@ -1,0 +1,27 @@
+// What a view draws its own content with. The renderer sets the current
+// transform, clip and opacity before it calls View::drawContent, so views
+// draw in their bounds space.
+#pragma once
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TextView.h"
+
+#include <string>
+
+namespace zvp {
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+    virtual void fillRect(Rect rect, Color color) = 0;
+    virtual void fillRoundedRect(Rect rect, float radius, Color color) = 0;
+    virtual void strokeRect(Rect rect, Color color, float lineWidth) = 0;
+    // A vertical gradient, top colour to bottom colour.
+    virtual void fillGradient(Rect rect, Color top, Color bottom) = 0;
+    virtual void drawImage(const ImageSource& image, Rect rect) = 0;
+    virtual void drawText(const std::string& text, Rect box, const std::string& fontName, float fontSize,
+                          Color color, TextAlignment alignment) = 0;
+};
+
+}  // namespace zvp

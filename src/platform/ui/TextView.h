@@ -1,0 +1,51 @@
+// Text in a view. Fonts go by the program's names ("Arial-BoldMT", "Arial",
+// "Verdana", "Verdana-Bold"), sizes in points. A text view lays its text out
+// from the top with the platform's small inset; a label centres it
+// vertically in one line. Neither takes touches nor is editable here.
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <string>
+
+namespace zvp {
+
+enum class TextAlignment { Left, Center, Right };
+
+class TextView : public View {
+public:
+    TextView() { setUserInteractionEnabled(false); }
+    explicit TextView(Rect frame) : View(frame) { setUserInteractionEnabled(false); }
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text) { text_ = std::move(text); markSceneChanged(); }
+    const std::string& fontName() const { return fontName_; }
+    float fontSize() const { return fontSize_; }
+    void setFont(std::string name, float size) { fontName_ = std::move(name); fontSize_ = size; markSceneChanged(); }
+    Color textColor() const { return textColor_; }
+    void setTextColor(Color color) { textColor_ = color; markSceneChanged(); }
+    TextAlignment alignment() const { return alignment_; }
+    void setAlignment(TextAlignment alignment) { alignment_ = alignment; markSceneChanged(); }
+    bool isEditable() const { return editable_; }
+    void setEditable(bool editable) { editable_ = editable; }
+
+    std::string typeName() const override { return "text"; }
+    void describe(Json& object) const override;
+
+private:
+    std::string text_;
+    std::string fontName_ = "Arial";
+    float fontSize_ = 17;
+    Color textColor_ = Color::black();
+    TextAlignment alignment_ = TextAlignment::Left;
+    bool editable_ = true;
+};
+
+class Label : public TextView {
+public:
+    Label() = default;
+    explicit Label(Rect frame) : TextView(frame) {}
+    std::string typeName() const override { return "label"; }
+};
+
+}  // namespace zvp

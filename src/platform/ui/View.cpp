@@ -1,0 +1,187 @@
+#include "platform/ui/View.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <cmath>
+
+namespace zvp {
+
+namespace {
+std::atomic<uint64_t> generation{1};
+PropertyObserver* observer = nullptr;
+}  // namespace
+
+uint64_t View::sceneGeneration() { return generation.load(); }
+void View::markSceneChanged() { ++generation; }
+void View::setPropertyObserver(PropertyObserver* o) { observer = o; }
+
+View::View(Rect frame) { setFrame(frame); }
+
+View::~View() {
+    for (auto& child : children_) child->parent_ = nullptr;
+}
+
+void View::willChange(AnimatableProperty property) {
+    if (observer) observer->viewPropertyWillChange(*this, property);
+}
+
+void View::didChange(AnimatableProperty property) {
+    markSceneChanged();
+    if (observer) observer->viewPropertyDidChange(*this, property);
+}
+
+Rect View::frame() const {
+    const float w = bounds_.width, h = bounds_.height;
+    if (transform_.isIdentity()) return {center_.x - anchor_.x * w, center_.y - anchor_.y * h, w, h};
+    // The frame of a transformed view is the box around its transformed bounds.
+    AffineTransform t = transform_.affine();
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (Point corner : {Point{0, 0}, Point{w, 0}, Point{0, h}, Point{w, h}}) {
+        Point p = t.apply({corner.x - anchor_.x * w, corner.y - anchor_.y * h});
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {center_.x + minX, center_.y + minY, maxX - minX, maxY - minY};
+}
+
+void View::setFrame(Rect frame) {
+    // As on the platform, frame sets the position and the size of the bounds;
+    // with a non-identity transform the result follows the same formula.
+    willChange(AnimatableProperty::Center);
+    center_ = {frame.x + anchor_.x * frame.width, frame.y + anchor_.y * frame.height};
+    didChange(AnimatableProperty::Center);
+    willChange(AnimatableProperty::Bounds);
+    bounds_.width = frame.width;
+    bounds_.height = frame.height;
+    didChange(AnimatableProperty::Bounds);
+}
+
+void View::setBounds(Rect bounds) {
+    willChange(AnimatableProperty::Bounds);
+    bounds_ = bounds;
+    didChange(AnimatableProperty::Bounds);
+}
+
+void View::setCenter(Point center) {
+    willChange(AnimatableProperty::Center);
+    center_ = center;
+    didChange(AnimatableProperty::Center);
+}
+
+void View::setAnchorPoint(Point anchor) {
+    anchor_ = anchor;
+    markSceneChanged();
+}
+
+void View::setTransform(const AffineTransform& t) {
+    Transform3D m;
+    m.at(1, 1) = t.a;
+    m.at(1, 2) = t.b;
+    m.at(2, 1) = t.c;
+    m.at(2, 2) = t.d;
+    m.at(4, 1) = t.tx;
+    m.at(4, 2) = t.ty;
+    setLayerTransform(m);
+}
+
+void View::setLayerTransform(const Transform3D& t) {
+    willChange(AnimatableProperty::Transform);
+    transform_ = t;
+    didChange(AnimatableProperty::Transform);
+}
+
+void View::setAlpha(float alpha) {
+    willChange(AnimatableProperty::Alpha);
+    alpha_ = std::clamp(alpha, 0.0f, 1.0f);
+    didChange(AnimatableProperty::Alpha);
+}
+
+void View::setHidden(bool hidden) {
+    if (hidden_ == hidden) return;
+    hidden_ = hidden;
+    markSceneChanged();
+}
+
+void View::setClipsToBounds(bool clips) {
+    clips_ = clips;
+    markSceneChanged();
+}
+
+void View::setBackgroundColor(Color color) {
+    background_ = color;
+    markSceneChanged();
+}
+
+void View::setUserInteractionEnabled(bool enabled) { interaction_ = enabled; }
+
+void View::addSubview(std::shared_ptr<View> child) { insertSubview(std::move(child), children_.size()); }
+
+void View::insertSubview(std::shared_ptr<View> child, size_t index) {
+    assert(child && child.get() != this && "a view cannot contain itself");
+    // Keep the child alive while it moves from its old parent.
+    std::shared_ptr<View> keep = child;
+    if (child->parent_) child->removeFromSuperview();
+    index = std::min(index, children_.size());
+    children_.insert(children_.begin() + long(index), keep);
+    keep->parent_ = this;
+    markSceneChanged();
+}
+
+void View::removeFromSuperview() {
+    View* parent = parent_;
+    if (!parent) return;
+    auto self = shared_from_this();
+    auto& siblings = parent->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
+    parent_ = nullptr;
+    markSceneChanged();
+}
+
+void View::bringSubviewToFront(View& child) {
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [&](const auto& c) { return c.get() == &child; });
+    if (it == children_.end()) return;
+    auto keep = *it;
+    children_.erase(it);
+    children_.push_back(keep);
+    markSceneChanged();
+}
+
+bool View::isDescendantOf(const View& ancestor) const {
+    for (const View* v = this; v; v = v->parent_)
+        if (v == &ancestor) return true;
+    return false;
+}
+
+Point View::convertToSuperview(Point p) const {
+    // bounds space -> anchor-relative -> transformed -> parent space
+    Point local{p.x - bounds_.x - anchor_.x * bounds_.width, p.y - bounds_.y - anchor_.y * bounds_.height};
+    Point t = transform_.affine().apply(local);
+    return {t.x + center_.x, t.y + center_.y};
+}
+
+Point View::convertFromSuperview(Point p) const {
+    AffineTransform t = transform_.affine();
+    float det = t.a * t.d - t.b * t.c;
+    Point rel{p.x - center_.x, p.y - center_.y};
+    Point local = rel;
+    if (std::fabs(det) > 1e-12f) {
+        float x = rel.x - t.tx, y = rel.y - t.ty;
+        local = {(t.d * x - t.c * y) / det, (-t.b * x + t.a * y) / det};
+    }
+    return {local.x + anchor_.x * bounds_.width + bounds_.x, local.y + anchor_.y * bounds_.height + bounds_.y};
+}
+
+void View::drawContent(Canvas&) const {}
+
+void View::describe(Json&) const {}
+
+void View::setPresentation(std::optional<PresentationState> state) {
+    presentation_ = std::move(state);
+    markSceneChanged();
+}
+
+}  // namespace zvp

@@ -1,0 +1,157 @@
+// The retained view tree. A parent owns its children (shared pointers, so a
+// controller field can hold the same view as the tree); the parent link is a
+// plain non-owning pointer. Views are data: the renderer draws them, the
+// animator animates them, the touch router hit-tests them. Main thread only.
+//
+// Geometry follows the platform: `center` is the position of the anchor point
+// in the parent's coordinates, `bounds` the view's own coordinate space, and
+// `transform` acts around the anchor point. `frame` is derived from them.
+// The 2-D `transform` and the 3-D `layerTransform` are one stored value, as on
+// the platform: the 2-D one is the affine part of the 3-D one, and setting the
+// 2-D one replaces the 3-D one (its perspective term m34 then reads 0).
+#pragma once
+
+#include "platform/foundation/Json.h"
+#include "platform/ui/Geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zvp {
+
+class Canvas;
+class View;
+
+// What an open animation block needs to know when a property changes.
+enum class AnimatableProperty { Alpha, Center, Bounds, Transform };
+
+class PropertyObserver {
+public:
+    virtual ~PropertyObserver() = default;
+    // Called before the model value changes, with the value currently shown
+    // (the presentation value when the property is animating).
+    virtual void viewPropertyWillChange(View& view, AnimatableProperty property) = 0;
+    virtual void viewPropertyDidChange(View& view, AnimatableProperty property) = 0;
+};
+
+// The values drawn while an animation runs. The animator fills them each
+// frame and clears them when it ends; views and dumps report model values.
+struct PresentationState {
+    float alpha = 1;
+    Point center;
+    Rect bounds;
+    Transform3D transform;
+};
+
+class View : public std::enable_shared_from_this<View> {
+public:
+    View() = default;
+    explicit View(Rect frame);
+    virtual ~View();
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    // --- Geometry (model values) ---
+    Rect frame() const;
+    void setFrame(Rect frame);
+    Rect bounds() const { return bounds_; }
+    void setBounds(Rect bounds);
+    Point center() const { return center_; }
+    void setCenter(Point center);
+    // Setting the anchor point keeps `center` (the position), so the frame moves.
+    Point anchorPoint() const { return anchor_; }
+    void setAnchorPoint(Point anchor);
+    AffineTransform transform() const { return transform_.affine(); }
+    void setTransform(const AffineTransform& t);
+    const Transform3D& layerTransform() const { return transform_; }
+    void setLayerTransform(const Transform3D& t);
+
+    // --- Appearance ---
+    float alpha() const { return alpha_; }
+    void setAlpha(float alpha);
+    bool isHidden() const { return hidden_; }
+    void setHidden(bool hidden);
+    bool clipsToBounds() const { return clips_; }
+    void setClipsToBounds(bool clips);
+    Color backgroundColor() const { return background_; }
+    void setBackgroundColor(Color color);
+    // Whether touches on this view may reach it or its children. Plain views
+    // pass touches through to the controller; widgets take them.
+    bool isUserInteractionEnabled() const { return interaction_; }
+    void setUserInteractionEnabled(bool enabled);
+
+    // The controller field that holds this view, e.g. "activitySlotView[3]".
+    const std::string& debugName() const { return debugName_; }
+    void setDebugName(std::string name) { debugName_ = std::move(name); }
+
+    // --- Tree ---
+    void addSubview(std::shared_ptr<View> child);
+    void insertSubview(std::shared_ptr<View> child, size_t index);
+    void removeFromSuperview();
+    void bringSubviewToFront(View& child);
+    const std::vector<std::shared_ptr<View>>& subviews() const { return children_; }
+    View* superview() const { return parent_; }
+    bool isDescendantOf(const View& ancestor) const;
+
+    // Converts a point from this view's bounds space to its parent's space
+    // and back (model values, transform included).
+    Point convertToSuperview(Point p) const;
+    Point convertFromSuperview(Point p) const;
+
+    // --- Drawing, touches, dumps: overridden by the kinds of view ---
+    // Draws the view's own content in its bounds space, after its
+    // background and before its children.
+    virtual void drawContent(Canvas& canvas) const;
+    // Kind name used in view dumps: "view", "image", "text", "label", ...
+    virtual std::string typeName() const { return "view"; }
+    // Adds kind-specific fields to a view dump object.
+    virtual void describe(Json& object) const;
+    // Widgets that handle their own touches return true; then every touch
+    // that starts on them is theirs (points in their bounds space).
+    virtual bool takesTouches() const { return false; }
+    virtual void touchBegan(Point) {}
+    virtual void touchMoved(Point) {}
+    virtual void touchEnded(Point) {}
+    virtual void touchCancelled() {}
+
+    // --- Presentation (animator and renderer) ---
+    const std::optional<PresentationState>& presentation() const { return presentation_; }
+    void setPresentation(std::optional<PresentationState> state);
+    PresentationState modelState() const { return {alpha_, center_, bounds_, transform_}; }
+
+    // Any change to any view bumps this counter; the window redraws when it moved.
+    static uint64_t sceneGeneration();
+    static void markSceneChanged();
+    // The animator observes property changes while an animation block is open.
+    static void setPropertyObserver(PropertyObserver* observer);
+
+private:
+    void willChange(AnimatableProperty property);
+    void didChange(AnimatableProperty property);
+
+    Point center_;
+    Rect bounds_;
+    Point anchor_{0.5f, 0.5f};
+    Transform3D transform_;
+    float alpha_ = 1;
+    bool hidden_ = false;
+    bool clips_ = false;
+    bool interaction_ = true;
+    Color background_ = Color::clear();
+    std::string debugName_;
+    std::vector<std::shared_ptr<View>> children_;
+    View* parent_ = nullptr;
+    std::optional<PresentationState> presentation_;
+};
+
+// Names a view and returns it, for one-line construction in builders.
+template <typename V>
+std::shared_ptr<V> named(std::shared_ptr<V> view, std::string name) {
+    view->setDebugName(std::move(name));
+    return view;
+}
+
+}  // namespace zvp
