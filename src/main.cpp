@@ -1,1 +1,146 @@
-int main() { return 0; }
+// zelvora-pro: options, the platform services, the application delegate,
+// then the main run loop (or, headless, the script that drives it).
+#include "app/CommandLine.h"
+#include "app/DefaultDeviceTexts.h"
+#include "app/StoreTool.h"
+#include "app/ZelvoraProAppDelegate.h"
+#include "app/ZelvoraProViewController.h"
+#include "platform/automation/CoreCommands.h"
+#include "platform/automation/ScreenCommands.h"
+#include "platform/automation/ScriptRunner.h"
+#include "platform/device/Device.h"
+#include "platform/device/DeviceIdentifier.h"
+#include "platform/device/ScriptBatterySource.h"
+#include "platform/device/SimulatedBatterySource.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/Random.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/AudioSession.h"
+#include "platform/media/SystemSounds.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#ifndef ZVP_VERSION
+#define ZVP_VERSION "5.6"
+#endif
+
+using namespace zvp;
+
+namespace {
+
+int runStoreTool(const CommandLine& cl, const AppPaths& paths) {
+    auto store = UserDefaults::open(paths.storeFile);
+    for (const std::string& assignment : cl.setDefaults) {
+        std::string error;
+        if (!setDefaultFromText(*store, assignment, &error)) {
+            std::fprintf(stderr, "zelvora-pro: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (cl.printDefaults) std::printf("%s\n", defaultsAsJson(*store).c_str());
+    return 0;
+}
+
+int runScript(const CommandLine& cl, ScriptRunner& runner) {
+    if (!cl.script || *cl.script == "-") return runner.run(std::cin, "<stdin>");
+    std::ifstream file(*cl.script);
+    if (!file) {
+        std::fprintf(stderr, "zelvora-pro: cannot read script %s\n", cl.script->c_str());
+        return 2;
+    }
+    return runner.run(file, *cl.script);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    std::optional<CommandLine> parsed = parseCommandLine(argc, argv, &error);
+    if (!parsed) {
+        std::fprintf(stderr, "zelvora-pro: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    const CommandLine& cl = *parsed;
+    if (cl.help) {
+        std::printf("%s", kUsage);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("zelvora-pro %s\n", ZVP_VERSION);
+        return 0;
+    }
+
+    AppPaths paths = AppPaths::resolve(cl.home ? std::optional<std::filesystem::path>(*cl.home) : std::nullopt,
+                                       cl.resources ? std::optional<std::filesystem::path>(*cl.resources)
+                                                    : std::nullopt);
+    paths.createFolders();
+    if (cl.printDefaults || !cl.setDefaults.empty()) return runStoreTool(cl, paths);
+
+    Config config = Config::load(paths.configFile);
+    trace::setEnabled(cl.trace);
+
+    RealClock realClock;
+    VirtualClock virtualClock(cl.now.value_or(realClock.wallSeconds()));
+    Clock& clock = cl.headless ? static_cast<Clock&>(virtualClock) : realClock;
+    RunLoop loop(clock);
+    NotificationCenter notificationCenter(loop);
+    std::unique_ptr<UserDefaults> defaults = UserDefaults::open(paths.storeFile);
+
+    BatteryOptions batteryOptions = cl.battery;
+    std::unique_ptr<BatterySource> source = makeBatterySource(batteryOptions, &error);
+    if (!source) {
+        std::fprintf(stderr, "zelvora-pro: %s\n", error.c_str());
+        return 2;
+    }
+    auto* scriptBattery = dynamic_cast<ScriptBatterySource*>(source.get());
+    auto* simulatedBattery = dynamic_cast<SimulatedBatterySource*>(source.get());
+    DeviceInfo info{cl.model.value_or(config.get("model", kDefaultModel)),
+                    cl.osVersion.value_or(config.get("os_version", systemVersionText())),
+                    cl.machine.value_or(config.get("machine", kDefaultMachine)), appSpecificDeviceIdentifier()};
+    Device device(loop, notificationCenter, std::move(source), info);
+
+    Random random(cl.seed);
+    AudioOutput audioOutput(loop, !cl.headless);
+    SystemSounds systemSounds(audioOutput, paths.resources);
+    AudioSession audioSession;
+    Animator animator(loop);
+
+    AppServices services{loop, notificationCenter, *defaults, device, paths, config,
+                         random, audioSession, systemSounds};
+    ZelvoraProAppDelegate delegate(services, [&] {
+        WindowOptions options;
+        options.headless = cl.headless;
+        options.scale = cl.scale;
+        return std::make_unique<Window>(loop, animator, paths.resources, options);
+    });
+    if (!delegate.applicationDidFinishLaunching()) return 1;
+
+    delegate.window()->setKeyHandler([simulatedBattery](int key) {
+        if (key == SDLK_p && simulatedBattery) simulatedBattery->togglePlugged();
+    });
+
+    int status = 0;
+    if (cl.headless) {
+        ScriptRunner runner;
+        registerCoreCommands(runner, loop, scriptBattery);
+        registerScreenCommands(runner, *delegate.window(), loop);
+        loop.runPending();
+        status = runScript(cl, runner);
+    } else {
+        loop.run();
+    }
+    defaults->synchronize();
+    return status;
+}

@@ -1,8 +1,3584 @@
+// The 92 skins: the picture on the battery's face behind the percentage.
+//
+// Index of this file
+//   [SECTION] Helpers: random numbers, gradients, gloss, shapes, emoji
+//   [SECTION] Solid colours
+//   [SECTION] Patterns
+//   [SECTION] Animal prints
+//   [SECTION] Flags
+//   [SECTION] Scenes and objects
+//   [SECTION] Registration
+//
+// Every skin fills its whole canvas opaquely: the battery shell frames it and
+// a reflection of its bottom rows is shown under the battery. Random layouts
+// use a fixed seed per skin so that every build draws the same pictures.
 #include "draw_kit.h"
 #include "resgen.h"
 
-namespace resgen {
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
-void registerSkinImages(Registry&) {}
+namespace resgen {
+namespace {
+
+using kit::Color;
+using kit::mix;
+using kit::Rect;
+using kit::rgb;
+using kit::rgb255;
+using kit::roundedRect;
+using kit::setColor;
+
+const Color white = rgb(1, 1, 1);
+const Color black = rgb(0, 0, 0);
+
+// =============================================================================
+// [SECTION] Helpers: random numbers, gradients, gloss, shapes, emoji
+// =============================================================================
+
+// splitmix64: small, fast and identical on every platform.
+class Rng {
+public:
+    explicit Rng(uint64_t seed) : state_(seed) {}
+    double next() {  // [0, 1)
+        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        return double(z >> 11) / double(1ull << 53);
+    }
+    double range(double lo, double hi) { return lo + (hi - lo) * next(); }
+    int below(int n) { return int(next() * n) % n; }
+
+private:
+    uint64_t state_;
+};
+
+struct Stop {
+    double at;
+    Color color;
+};
+
+void addStops(cairo_pattern_t* p, std::initializer_list<Stop> stops) {
+    for (const Stop& s : stops)
+        cairo_pattern_add_color_stop_rgba(p, s.at, s.color.r, s.color.g, s.color.b, s.color.a);
+}
+
+void paint(cairo_t* cr, Color c) {
+    setColor(cr, c);
+    cairo_paint(cr);
+}
+
+// Fills the current clip with a linear gradient from (x0, y0) to (x1, y1).
+void paintLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+    addStops(p, stops);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+}
+
+void paintVertical(cairo_t* cr, double h, std::initializer_list<Stop> stops) { paintLinear(cr, 0, 0, 0, h, stops); }
+
+// Fills the current path with a linear gradient and clears the path.
+void fillLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+    addStops(p, stops);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+void fillRadial(cairo_t* cr, double cx, double cy, double r, std::initializer_list<Stop> stops) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    addStops(p, stops);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+// A soft round light: colour c at the centre fading to nothing at radius r.
+void glow(cairo_t* cr, double cx, double cy, double r, Color c) {
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    Color clear = c;
+    clear.a = 0;
+    fillRadial(cr, cx, cy, r, {{0, c}, {1, clear}});
+}
+
+void fillColor(cairo_t* cr, Color c) {
+    setColor(cr, c);
+    cairo_fill(cr);
+}
+
+void circle(cairo_t* cr, double cx, double cy, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+}
+
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle = 0) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, angle);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
+// Darkens the corners and edges so the face reads as a lit, curved surface.
+void vignette(cairo_t* cr, double w, double h, double strength = 0.4) {
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_scale(cr, w / 2, h / 2);
+    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0.2, 0, 0, 1.45);
+    addStops(p, {{0, rgb(0, 0, 0, 0)}, {0.55, rgb(0, 0, 0, strength * 0.35)}, {1, rgb(0, 0, 0, strength)}});
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+    cairo_restore(cr);
+}
+
+// The glass finish every skin shares: a curved highlight over the top part,
+// a bright hairline along the top edge and a faint bounce light at the bottom.
+void glassGloss(cairo_t* cr, double w, double h, double strength = 0.32) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, w, 0);
+    cairo_line_to(cr, w, h * 0.36);
+    cairo_curve_to(cr, w * 0.72, h * 0.47, w * 0.34, h * 0.50, 0, h * 0.46);
+    cairo_close_path(cr);
+    fillLinear(cr, 0, 0, 0, h * 0.5,
+               {{0, rgb(1, 1, 1, strength)}, {0.6, rgb(1, 1, 1, strength * 0.35)}, {1, rgb(1, 1, 1, strength * 0.12)}});
+    cairo_rectangle(cr, 0, 0, w, 1.2);
+    fillColor(cr, rgb(1, 1, 1, strength * 0.9));
+    cairo_rectangle(cr, 0, h * 0.8, w, h * 0.2);
+    fillLinear(cr, 0, h * 0.8, 0, h, {{0, rgb(1, 1, 1, 0)}, {1, rgb(1, 1, 1, strength * 0.3)}});
+}
+
+// Fine parallel lines at 45 degrees across the whole canvas.
+void diagonalLines(cairo_t* cr, double w, double h, double spacing, Color c, double width = 0.6) {
+    for (double x = -h; x < w + h; x += spacing) {
+        cairo_move_to(cr, x, 0);
+        cairo_line_to(cr, x + h, h);
+    }
+    setColor(cr, c);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+// A grain of tiny dots, light and dark, for a less synthetic surface.
+void grain(cairo_t* cr, double w, double h, uint64_t seed, int count, double alpha = 0.08) {
+    Rng rng(seed);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < count / 2; ++i) {
+            double x = rng.range(0, w), y = rng.range(0, h);
+            cairo_rectangle(cr, x, y, 0.7, 0.7);
+        }
+        fillColor(cr, pass ? rgb(1, 1, 1, alpha) : rgb(0, 0, 0, alpha * 1.4));
+    }
+}
+
+// Folds of a flag waving in the wind: soft vertical bands of light and shade.
+void clothShade(cairo_t* cr, double w, double h) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, h * 0.45);
+    addStops(p, {{0.00, rgb(0, 0, 0, 0.16)},
+                 {0.13, rgb(1, 1, 1, 0.14)},
+                 {0.28, rgb(0, 0, 0, 0.20)},
+                 {0.44, rgb(1, 1, 1, 0.12)},
+                 {0.60, rgb(0, 0, 0, 0.18)},
+                 {0.76, rgb(1, 1, 1, 0.14)},
+                 {0.90, rgb(0, 0, 0, 0.14)},
+                 {1.00, rgb(1, 1, 1, 0.06)}});
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+}
+
+void flagFinish(cairo_t* cr, double w, double h) {
+    clothShade(cr, w, h);
+    vignette(cr, w, h, 0.3);
+    glassGloss(cr, w, h, 0.28);
+}
+
+// A star with n points; rotation 0 puts a point straight up.
+void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points = 5, double rotation = 0) {
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < points * 2; ++i) {
+        double r = (i % 2) ? inner : outer;
+        double a = rotation - M_PI / 2 + i * M_PI / points;
+        double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
+        if (i == 0) cairo_move_to(cr, x, y);
+        else cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+}
+
+// A regular five-pointed star (inner radius in the classic ratio).
+void star5(cairo_t* cr, double cx, double cy, double r, double rotation = 0) {
+    starPath(cr, cx, cy, r, r * 0.382, 5, rotation);
+}
+
+// A heart whose width is about 2 * size, centred on (cx, cy).
+void heartPath(cairo_t* cr, double cx, double cy, double size, double rotation = 0) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, rotation);
+    cairo_scale(cr, size, size);
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, 0, 0.95);
+    cairo_curve_to(cr, -0.35, 0.62, -1.0, 0.22, -1.0, -0.30);
+    cairo_curve_to(cr, -1.0, -0.75, -0.55, -0.98, -0.28, -0.95);
+    cairo_curve_to(cr, -0.12, -0.93, -0.03, -0.82, 0, -0.62);
+    cairo_curve_to(cr, 0.03, -0.82, 0.12, -0.93, 0.28, -0.95);
+    cairo_curve_to(cr, 0.55, -0.98, 1.0, -0.75, 1.0, -0.30);
+    cairo_curve_to(cr, 1.0, 0.22, 0.35, 0.62, 0, 0.95);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+}
+
+struct Pt {
+    double x, y;
+};
+
+// A closed smooth curve through the given points (Catmull-Rom as Beziers).
+void smoothClosed(cairo_t* cr, const std::vector<Pt>& p) {
+    size_t n = p.size();
+    if (n < 3) return;
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, p[0].x, p[0].y);
+    for (size_t i = 0; i < n; ++i) {
+        const Pt& p0 = p[(i + n - 1) % n];
+        const Pt& p1 = p[i];
+        const Pt& p2 = p[(i + 1) % n];
+        const Pt& p3 = p[(i + 2) % n];
+        cairo_curve_to(cr, p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6, p2.x - (p3.x - p1.x) / 6,
+                       p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
+    }
+    cairo_close_path(cr);
+}
+
+// An irregular rounded blob around (cx, cy), as for spots of an animal print.
+void blob(cairo_t* cr, Rng& rng, double cx, double cy, double rx, double ry, double angle, double wobble = 0.3,
+          int points = 7) {
+    std::vector<Pt> pts;
+    double ca = std::cos(angle), sa = std::sin(angle);
+    for (int i = 0; i < points; ++i) {
+        double a = 2 * M_PI * i / points + rng.range(-0.2, 0.2);
+        double k = 1 + rng.range(-wobble, wobble);
+        double x = rx * k * std::cos(a), y = ry * k * std::sin(a);
+        pts.push_back({cx + x * ca - y * sa, cy + x * sa + y * ca});
+    }
+    smoothClosed(cr, pts);
+}
+
+using Poly = std::vector<Pt>;
+
+// Keeps the part of poly that is nearer to a than to b.
+Poly clipNearer(const Poly& poly, Pt a, Pt b) {
+    Pt m{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    Pt d{b.x - a.x, b.y - a.y};
+    auto side = [&](Pt p) { return (p.x - m.x) * d.x + (p.y - m.y) * d.y; };
+    Poly out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        Pt p = poly[i], q = poly[(i + 1) % poly.size()];
+        double sp = side(p), sq = side(q);
+        if (sp <= 0) out.push_back(p);
+        if ((sp <= 0) != (sq <= 0)) {
+            double t = sp / (sp - sq);
+            out.push_back({p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t});
+        }
+    }
+    return out;
+}
+
+// Voronoi cells of the sites inside bounds (plain half-plane clipping: the
+// prints use at most a few hundred cells).
+std::vector<Poly> voronoi(const std::vector<Pt>& sites, Rect bounds) {
+    std::vector<Poly> cells;
+    for (size_t i = 0; i < sites.size(); ++i) {
+        Poly cell{{bounds.x, bounds.y},
+                  {bounds.x + bounds.w, bounds.y},
+                  {bounds.x + bounds.w, bounds.y + bounds.h},
+                  {bounds.x, bounds.y + bounds.h}};
+        for (size_t j = 0; j < sites.size() && !cell.empty(); ++j) {
+            if (i == j) continue;
+            double dx = sites[j].x - sites[i].x, dy = sites[j].y - sites[i].y;
+            if (dx * dx + dy * dy > 90 * 90) continue;  // far sites cannot bound this cell
+            cell = clipNearer(cell, sites[i], sites[j]);
+        }
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+// Sites on a jittered grid covering bounds with a margin.
+std::vector<Pt> jitteredGrid(Rng& rng, Rect bounds, double step, double jitter) {
+    std::vector<Pt> sites;
+    int row = 0;
+    for (double y = bounds.y - step; y < bounds.y + bounds.h + step; y += step * 0.87, ++row)
+        for (double x = bounds.x - step + (row % 2) * step / 2; x < bounds.x + bounds.w + step; x += step)
+            sites.push_back({x + rng.range(-jitter, jitter) * step, y + rng.range(-jitter, jitter) * step});
+    return sites;
+}
+
+Pt centroid(const Poly& poly) {
+    Pt c{0, 0};
+    for (const Pt& p : poly) c = {c.x + p.x, c.y + p.y};
+    return {c.x / poly.size(), c.y / poly.size()};
+}
+
+// The polygon shrunk towards its centroid by factor k, with rounded corners.
+void roundedPoly(cairo_t* cr, const Poly& poly, double k, double rounding = 0.35) {
+    if (poly.size() < 3) return;
+    Pt c = centroid(poly);
+    Poly p;
+    for (const Pt& v : poly) p.push_back({c.x + (v.x - c.x) * k, c.y + (v.y - c.y) * k});
+    size_t n = p.size();
+    auto lerp = [](Pt a, Pt b, double t) { return Pt{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
+    cairo_new_sub_path(cr);
+    for (size_t i = 0; i < n; ++i) {
+        Pt prev = p[(i + n - 1) % n], v = p[i], next = p[(i + 1) % n];
+        Pt a = lerp(v, prev, rounding / 2 + 0.001), b = lerp(v, next, rounding / 2 + 0.001);
+        if (i == 0) cairo_move_to(cr, a.x, a.y);
+        else cairo_line_to(cr, a.x, a.y);
+        cairo_curve_to(cr, v.x, v.y, v.x, v.y, b.x, b.y);
+    }
+    cairo_close_path(cr);
+}
+
+// An emoji centred on (cx, cy) in a size x size box, optionally turned, with
+// a soft drop shadow so it sits on the picture rather than floating.
+void emoji(cairo_t* cr, const char* glyph, double cx, double cy, double size, double angle = 0, double shadow = 0.3) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, angle);
+    Rect box{-size / 2, -size / 2, size, size};
+    if (shadow > 0) {
+        cairo_push_group(cr);
+        kit::drawEmoji(cr, glyph, box);
+        cairo_pattern_t* picture = cairo_pop_group(cr);
+        cairo_save(cr);
+        cairo_translate(cr, size * 0.025, size * 0.05);
+        cairo_set_source_rgba(cr, 0, 0, 0, shadow);
+        cairo_mask(cr, picture);
+        cairo_restore(cr);
+        cairo_set_source(cr, picture);
+        cairo_paint(cr);
+        cairo_pattern_destroy(picture);
+    } else {
+        kit::drawEmoji(cr, glyph, box);
+    }
+    cairo_restore(cr);
+}
+
+// An emoji flipped left to right (to face the other way).
+void emojiMirrored(cairo_t* cr, const char* glyph, double cx, double cy, double size, double shadow = 0.3) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, -1, 1);
+    emoji(cr, glyph, 0, 0, size, 0, shadow);
+    cairo_restore(cr);
+}
+
+// Small twinkling stars over a night sky.
+void starField(cairo_t* cr, double w, double h, uint64_t seed, int count, double maxRadius = 0.9) {
+    Rng rng(seed);
+    for (int i = 0; i < count; ++i) {
+        double x = rng.range(0, w), y = rng.range(0, h), r = rng.range(0.2, maxRadius);
+        circle(cr, x, y, r);
+        fillColor(cr, rgb(1, 1, 1, rng.range(0.35, 0.95)));
+    }
+    Rng bright(seed + 1);
+    for (int i = 0; i < count / 25 + 1; ++i) {
+        double x = bright.range(0, w), y = bright.range(0, h * 0.7);
+        glow(cr, x, y, 4, rgb(0.8, 0.9, 1, 0.5));
+        starPath(cr, x, y, 3.5, 0.5, 4);
+        fillColor(cr, rgb(1, 1, 1, 0.9));
+    }
+}
+
+// A four-pointed sparkle.
+void sparkle(cairo_t* cr, double cx, double cy, double r, Color c) {
+    glow(cr, cx, cy, r * 0.9, Color{c.r, c.g, c.b, c.a * 0.5});
+    starPath(cr, cx, cy, r, r * 0.18, 4);
+    fillColor(cr, c);
+}
+
+// A soft cloud made of overlapping puffs, lit from above.
+void cloud(cairo_t* cr, double cx, double cy, double width, Color lit, Color shade) {
+    const std::array<std::array<double, 3>, 7> puffs{{{-0.36, 0.05, 0.18},
+                                                     {-0.18, -0.10, 0.24},
+                                                     {0.05, -0.20, 0.28},
+                                                     {0.27, -0.06, 0.22},
+                                                     {0.42, 0.07, 0.15},
+                                                     {0.10, 0.08, 0.22},
+                                                     {-0.10, 0.10, 0.20}}};
+    for (const auto& puff : puffs) circle(cr, cx + puff[0] * width, cy + puff[1] * width, puff[2] * width);
+    fillLinear(cr, 0, cy - width * 0.45, 0, cy + width * 0.3, {{0, lit}, {0.55, lit}, {1, shade}});
+}
+
+// A conifer of stacked tiers, trunk at (x, baseY).
+void pineTree(cairo_t* cr, double x, double baseY, double height, Color dark, Color light, Color snow = {0, 0, 0, 0}) {
+    double width = height * 0.42;
+    cairo_rectangle(cr, x - height * 0.03, baseY - height * 0.12, height * 0.06, height * 0.12);
+    fillColor(cr, rgb255(70, 45, 30));
+    for (int tier = 0; tier < 4; ++tier) {
+        double top = baseY - height + tier * height * 0.2;
+        double bottom = baseY - height * 0.1 - (3 - tier) * height * 0.12;
+        double half = width * (0.35 + tier * 0.22) / 1.01;
+        cairo_move_to(cr, x, top);
+        cairo_curve_to(cr, x + half * 0.4, top + (bottom - top) * 0.5, x + half * 0.8, bottom - 2, x + half, bottom);
+        cairo_line_to(cr, x - half, bottom);
+        cairo_curve_to(cr, x - half * 0.8, bottom - 2, x - half * 0.4, top + (bottom - top) * 0.5, x, top);
+        cairo_close_path(cr);
+        fillLinear(cr, x - half, 0, x + half, 0, {{0, light}, {0.5, mix(light, dark, 0.5)}, {1, dark}});
+        if (snow.a > 0) {
+            cairo_move_to(cr, x, top);
+            cairo_curve_to(cr, x + half * 0.3, top + (bottom - top) * 0.4, x + half * 0.5, bottom - 3, x + half * 0.7,
+                           bottom - 1);
+            cairo_line_to(cr, x + half * 0.2, bottom - (bottom - top) * 0.3);
+            cairo_line_to(cr, x - half * 0.3, bottom - 1);
+            cairo_curve_to(cr, x - half * 0.5, bottom - 3, x - half * 0.3, top + (bottom - top) * 0.4, x, top);
+            cairo_close_path(cr);
+            fillColor(cr, snow);
+        }
+    }
+}
+
+// =============================================================================
+// [SECTION] Solid colours
+// =============================================================================
+
+// A rich glossy colour: lit from the top left, fine diagonal sheen lines,
+// a little grain, darker edges and the shared glass highlight.
+void solidSkin(cairo_t* cr, double w, double h, Color base, uint64_t seed) {
+    paintVertical(cr, h, {{0, mix(base, white, 0.28)}, {0.5, base}, {1, mix(base, black, 0.5)}});
+    glow(cr, w * 0.28, h * 0.22, w * 0.55, rgb(1, 1, 1, 0.22));
+    glow(cr, w * 0.85, h * 0.95, w * 0.35, Color{base.r, base.g, base.b, 0.5});
+    diagonalLines(cr, w, h, 3.2, rgb(1, 1, 1, 0.05));
+    diagonalLines(cr, w + 1.6, h, 3.2, rgb(0, 0, 0, 0.05));
+    grain(cr, w, h, seed, 500, 0.06);
+    vignette(cr, w, h, 0.45);
+    glassGloss(cr, w, h);
+}
+
+auto solid(Color base, uint64_t seed) {
+    return [base, seed](cairo_t* cr, double w, double h) { solidSkin(cr, w, h, base, seed); };
+}
+
+// Also the low-battery warning face: a hot, bright centre over deep red.
+void redSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(255, 70, 60)}, {0.5, rgb255(225, 10, 10)}, {1, rgb255(110, 0, 0)}});
+    glow(cr, w * 0.5, h * 0.55, w * 0.5, rgb255(255, 120, 60, 0.55));
+    glow(cr, w * 0.5, h * 0.55, w * 0.2, rgb255(255, 200, 120, 0.25));
+    diagonalLines(cr, w, h, 3.2, rgb(1, 1, 1, 0.05));
+    grain(cr, w, h, 8, 500, 0.06);
+    vignette(cr, w, h, 0.6);
+    glassGloss(cr, w, h, 0.36);
+}
+
+// The bright electric lime, glowing from within.
+void neonGreenSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(160, 255, 90)}, {0.5, rgb255(70, 235, 20)}, {1, rgb255(20, 120, 10)}});
+    glow(cr, w * 0.5, h * 0.5, w * 0.55, rgb255(210, 255, 120, 0.45));
+    for (int i = 0; i < 6; ++i) {
+        double y = h * (0.15 + i * 0.15);
+        cairo_move_to(cr, 0, y);
+        cairo_curve_to(cr, w * 0.3, y - 14, w * 0.7, y + 14, w, y);
+    }
+    cairo_set_line_width(cr, 1.2);
+    setColor(cr, rgb(0.9, 1, 0.8, 0.22));
+    cairo_stroke(cr);
+    grain(cr, w, h, 4, 500, 0.06);
+    vignette(cr, w, h, 0.45);
+    glassGloss(cr, w, h, 0.34);
+}
+
+// The classic lime green with a faint honeycomb.
+void originalGreenSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(170, 225, 80)}, {0.5, rgb255(105, 180, 30)}, {1, rgb255(40, 95, 10)}});
+    glow(cr, w * 0.3, h * 0.25, w * 0.5, rgb(1, 1, 0.8, 0.2));
+    const double r = 7;
+    int row = 0;
+    for (double y = 0; y < h + r; y += r * 1.5, ++row)
+        for (double x = (row % 2) * r * 0.866; x < w + r; x += r * 1.732) {
+            cairo_new_sub_path(cr);
+            for (int k = 0; k < 6; ++k) {
+                double a = M_PI / 6 + k * M_PI / 3;
+                cairo_line_to(cr, x + r * 0.92 * std::cos(a), y + r * 0.92 * std::sin(a));
+            }
+            cairo_close_path(cr);
+        }
+    cairo_set_line_width(cr, 0.8);
+    setColor(cr, rgb(0, 0.15, 0, 0.22));
+    cairo_stroke_preserve(cr);
+    setColor(cr, rgb(1, 1, 0.8, 0.05));
+    cairo_fill(cr);
+    vignette(cr, w, h, 0.45);
+    glassGloss(cr, w, h);
+}
+
+// =============================================================================
+// [SECTION] Patterns
+// =============================================================================
+
+void rainbowBands(cairo_t* cr, double w, double h) {
+    paintLinear(cr, 0, 0, w * 0.35, h * 1.3,
+                {{0.00, rgb255(230, 30, 50)},
+                 {0.15, rgb255(250, 110, 20)},
+                 {0.30, rgb255(255, 210, 30)},
+                 {0.46, rgb255(60, 200, 70)},
+                 {0.62, rgb255(30, 150, 230)},
+                 {0.80, rgb255(80, 60, 200)},
+                 {1.00, rgb255(160, 50, 190)}});
+}
+
+void rainbowSkin(cairo_t* cr, double w, double h) {
+    rainbowBands(cr, w, h);
+    // Soft arcs across the bands, like light through a prism.
+    for (int i = 0; i < 5; ++i) {
+        circle(cr, w * 0.5, h * 1.6, h * (0.9 + i * 0.22));
+        cairo_set_line_width(cr, 6);
+        setColor(cr, rgb(1, 1, 1, 0.06 + 0.015 * i));
+        cairo_stroke(cr);
+    }
+    diagonalLines(cr, w, h, 3.2, rgb(1, 1, 1, 0.05));
+    vignette(cr, w, h, 0.35);
+    glassGloss(cr, w, h);
+}
+
+void rainbowStarsSkin(cairo_t* cr, double w, double h) {
+    rainbowBands(cr, w, h);
+    Rng rng(11);
+    for (int i = 0; i < 26; ++i) {
+        double x = rng.range(0, w), y = rng.range(0, h), r = rng.range(3, 13), rot = rng.range(-0.5, 0.5);
+        glow(cr, x, y, r * 1.8, rgb(1, 1, 0.85, 0.35));
+        star5(cr, x, y, r, rot);
+        cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.3, 0, x, y, r);
+        addStops(p, {{0, rgb(1, 1, 1)}, {1, rgb255(255, 235, 140)}});
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+    }
+    for (int i = 0; i < 30; ++i) sparkle(cr, rng.range(0, w), rng.range(0, h), rng.range(1.5, 4), rgb(1, 1, 1, 0.9));
+    vignette(cr, w, h, 0.3);
+    glassGloss(cr, w, h);
+}
+
+void argylePinkSkin(cairo_t* cr, double w, double h) {
+    paint(cr, rgb255(240, 130, 175));
+    const double dw = 34, dh = 48;
+    for (int row = -1; row * dh / 2 < h + dh; ++row)
+        for (int col = -1; col * dw < w + dw; ++col) {
+            double cx = col * dw + (row % 2 ? dw / 2 : 0), cy = row * dh / 2;
+            cairo_move_to(cr, cx, cy - dh / 2);
+            cairo_line_to(cr, cx + dw / 2, cy);
+            cairo_line_to(cr, cx, cy + dh / 2);
+            cairo_line_to(cr, cx - dw / 2, cy);
+            cairo_close_path(cr);
+            bool dark = ((row % 2) + 2) % 2 == 0;
+            fillColor(cr, dark ? rgb255(200, 60, 120) : rgb255(250, 175, 205));
+        }
+    // The thin crossing lines of an argyle, dashed like stitching.
+    double dashes[] = {3, 2};
+    cairo_set_dash(cr, dashes, 2, 0);
+    cairo_set_line_width(cr, 1);
+    double slope = dh / dw;
+    for (double x = -w * 2; x < w * 2; x += dw) {
+        cairo_move_to(cr, x + dw / 4, 0);
+        cairo_line_to(cr, x + dw / 4 + h / slope, h);
+        cairo_move_to(cr, x + dw / 4, 0);
+        cairo_line_to(cr, x + dw / 4 - h / slope, h);
+    }
+    setColor(cr, rgb(1, 1, 1, 0.85));
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    diagonalLines(cr, w, h, 2, rgb(0, 0, 0, 0.04));
+    vignette(cr, w, h, 0.35);
+    glassGloss(cr, w, h, 0.3);
+}
+
+// A camel check: black bands with white and red pin lines, both ways.
+void plaidSkin(cairo_t* cr, double w, double h) {
+    paint(cr, rgb255(196, 160, 112));
+    struct Band {
+        double offset, width;
+        Color color;
+    };
+    const double repeat = 68;
+    const std::array<Band, 5> bands{{{0, 14, rgb255(25, 22, 20, 0.82)},
+                                     {20, 3, rgb255(250, 250, 245, 0.85)},
+                                     {-6, 3, rgb255(250, 250, 245, 0.85)},
+                                     {34, 2.5, rgb255(200, 30, 35, 0.9)},
+                                     {48, 1.2, rgb255(25, 22, 20, 0.6)}}};
+    for (int vertical = 0; vertical < 2; ++vertical)
+        for (double base = -repeat; base < w + repeat; base += repeat)
+            for (const Band& b : bands) {
+                double at = base + b.offset + 10;
+                if (vertical) cairo_rectangle(cr, at, 0, b.width, h);
+                else cairo_rectangle(cr, 0, at - 20, w, b.width);
+                Color c = b.color;
+                c.a *= vertical ? 0.75 : 1;
+                fillColor(cr, c);
+            }
+    diagonalLines(cr, w, h, 2, rgb(0, 0, 0, 0.07), 0.7);
+    diagonalLines(cr, w + 1, h, 2, rgb(1, 1, 1, 0.05), 0.5);
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h, 0.28);
+}
+
+void confettiSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(60, 30, 110)}, {1, rgb255(20, 10, 50)}});
+    glow(cr, w * 0.5, h * 0.45, w * 0.6, rgb255(160, 80, 220, 0.4));
+    const std::array<Color, 7> colors{rgb255(255, 80, 90),  rgb255(255, 200, 40), rgb255(70, 210, 110),
+                                      rgb255(60, 170, 255), rgb255(250, 120, 220), rgb255(255, 140, 40),
+                                      rgb255(240, 240, 255)};
+    Rng rng(21);
+    for (int i = 0; i < 150; ++i) {
+        double x = rng.range(-5, w + 5), y = rng.range(-5, h + 5);
+        Color c = colors[rng.below(int(colors.size()))];
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, rng.range(0, M_PI));
+        int kind = rng.below(3);
+        if (kind == 0) {
+            double s = rng.range(3, 7);
+            cairo_rectangle(cr, -s / 2, -s * 0.3, s, s * 0.6);
+        } else if (kind == 1) {
+            circle(cr, 0, 0, rng.range(1.5, 3));
+        } else {
+            double s = rng.range(10, 18);
+            cairo_move_to(cr, -s / 2, 0);
+            cairo_curve_to(cr, -s / 4, -s / 3, s / 4, s / 3, s / 2, 0);
+            cairo_set_line_width(cr, 1.6);
+            setColor(cr, c);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+            continue;
+        }
+        fillLinear(cr, 0, -4, 0, 4, {{0, mix(c, white, 0.35)}, {1, mix(c, black, 0.25)}});
+        cairo_restore(cr);
+    }
+    vignette(cr, w, h, 0.35);
+    glassGloss(cr, w, h, 0.3);
+}
+
+// One paisley (boteh) in unit size, tail curling up to the right.
+void paisleyPath(cairo_t* cr) {
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, 0.62, -1.0);
+    cairo_curve_to(cr, 0.1, -0.95, -0.62, -0.45, -0.62, 0.25);
+    cairo_curve_to(cr, -0.62, 0.68, -0.3, 0.92, 0, 0.92);
+    cairo_curve_to(cr, 0.38, 0.92, 0.62, 0.62, 0.62, 0.28);
+    cairo_curve_to(cr, 0.62, -0.08, 0.30, -0.22, 0.30, -0.52);
+    cairo_curve_to(cr, 0.30, -0.74, 0.45, -0.90, 0.62, -1.0);
+    cairo_close_path(cr);
+}
+
+void paisleyMotif(cairo_t* cr, double x, double y, double size, double angle, Color body, Color trim, Color inner) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    cairo_scale(cr, size, size);
+    paisleyPath(cr);
+    setColor(cr, body);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 0.07);
+    setColor(cr, trim);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 0.02, 0.18);
+    cairo_scale(cr, 0.62, 0.62);
+    paisleyPath(cr);
+    cairo_restore(cr);
+    setColor(cr, inner);
+    cairo_fill(cr);
+    // A string of beads around the edge and a flower in the belly.
+    for (int i = 0; i < 14; ++i) {
+        double a = M_PI * 0.15 + i * M_PI * 1.35 / 13;
+        circle(cr, 0.8 * std::cos(a), 0.3 + 0.8 * std::sin(a) * 0.95, 0.055);
+    }
+    setColor(cr, trim);
+    cairo_fill(cr);
+    for (int k = 0; k < 6; ++k) {
+        double a = k * M_PI / 3;
+        ellipse(cr, 0.02 + 0.14 * std::cos(a), 0.35 + 0.14 * std::sin(a), 0.1, 0.05, a);
+    }
+    setColor(cr, trim);
+    cairo_fill(cr);
+    circle(cr, 0.02, 0.35, 0.06);
+    fillColor(cr, body);
+    cairo_restore(cr);
+}
+
+void paisleySkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(120, 20, 45)}, {1, rgb255(60, 5, 25)}});
+    // Tiny background florets.
+    kit::dots(cr, {0, 0, w, h}, 12, 0.9, rgb255(230, 170, 90, 0.35));
+    const Color gold = rgb255(235, 180, 80), teal = rgb255(30, 120, 130), navy = rgb255(35, 40, 95);
+    const Color cream = rgb255(250, 230, 190), rose = rgb255(200, 70, 90);
+    struct Motif {
+        double x, y, size, angle;
+        int palette;
+    };
+    const std::array<Motif, 9> motifs{{{30, 40, 30, -0.3, 0},
+                                       {98, 100, 32, 2.6, 1},
+                                       {150, 30, 26, 0.5, 2},
+                                       {215, 95, 34, -0.4, 0},
+                                       {265, 25, 24, 2.2, 1},
+                                       {40, 128, 22, 1.2, 2},
+                                       {160, 140, 20, -1.0, 1},
+                                       {270, 140, 22, 0.8, 2},
+                                       {-5, 75, 20, 2.8, 1}}};
+    for (const Motif& m : motifs) {
+        Color body = m.palette == 0 ? gold : m.palette == 1 ? teal : navy;
+        Color trim = m.palette == 0 ? rose : cream;
+        Color inner = m.palette == 0 ? navy : m.palette == 1 ? gold : rose;
+        paisleyMotif(cr, m.x * w / 272, m.y * h / 143, m.size, m.angle, body, trim, inner);
+    }
+    grain(cr, w, h, 31, 500, 0.06);
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h, 0.28);
+}
+
+// Glossy dots with a soft shadow on a coloured ground.
+void polkaSkin(cairo_t* cr, double w, double h, Color top, Color bottom, Color dot) {
+    paintVertical(cr, h, {{0, top}, {1, bottom}});
+    glow(cr, w * 0.3, h * 0.2, w * 0.6, rgb(1, 1, 1, 0.15));
+    const double spacing = 40, r = 9;
+    int row = 0;
+    for (double y = 6; y < h + spacing; y += spacing * 0.5, ++row)
+        for (double x = (row % 2) ? spacing / 2 : 0; x < w + spacing; x += spacing) {
+            circle(cr, x + 1, y + 1.8, r);
+            fillColor(cr, rgb(0, 0, 0, 0.22));
+            circle(cr, x, y, r);
+            cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.35, y - r * 0.4, 0, x, y, r);
+            addStops(p, {{0, mix(dot, white, 0.7)}, {0.7, dot}, {1, mix(dot, black, 0.15)}});
+            cairo_set_source(cr, p);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+        }
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h);
+}
+
+// A six-armed flake with side branches.
+void snowflake(cairo_t* cr, double cx, double cy, double r, double angle, Color c) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, angle);
+    for (int arm = 0; arm < 6; ++arm) {
+        cairo_save(cr);
+        cairo_rotate(cr, arm * M_PI / 3);
+        cairo_move_to(cr, 0, 0);
+        cairo_line_to(cr, 0, -r);
+        for (double t : {0.4, 0.68}) {
+            double len = r * (t < 0.5 ? 0.32 : 0.22);
+            cairo_move_to(cr, 0, -r * t);
+            cairo_line_to(cr, len * 0.8, -r * t - len * 0.6);
+            cairo_move_to(cr, 0, -r * t);
+            cairo_line_to(cr, -len * 0.8, -r * t - len * 0.6);
+        }
+        cairo_restore(cr);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, std::max(0.7, r * 0.1));
+    setColor(cr, c);
+    cairo_stroke(cr);
+    circle(cr, 0, 0, r * 0.12);
+    fillColor(cr, c);
+    cairo_restore(cr);
+}
+
+void snowflakesSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(110, 180, 240)}, {0.6, rgb255(40, 100, 190)}, {1, rgb255(20, 50, 120)}});
+    Rng rng(41);
+    for (int i = 0; i < 14; ++i) glow(cr, rng.range(0, w), rng.range(0, h), rng.range(8, 20), rgb(1, 1, 1, 0.12));
+    for (int i = 0; i < 28; ++i) {
+        double r = rng.range(4, 17);
+        snowflake(cr, rng.range(0, w), rng.range(0, h), r, rng.range(0, 1), rgb(1, 1, 1, r > 10 ? 0.92 : 0.65));
+    }
+    for (int i = 0; i < 80; ++i) {
+        circle(cr, rng.range(0, w), rng.range(0, h), rng.range(0.5, 1.4));
+        fillColor(cr, rgb(1, 1, 1, 0.6));
+    }
+    vignette(cr, w, h, 0.35);
+    glassGloss(cr, w, h);
+}
+
+void valentinesSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(255, 120, 160)}, {0.5, rgb255(225, 40, 90)}, {1, rgb255(130, 10, 50)}});
+    glow(cr, w * 0.5, h * 0.4, w * 0.5, rgb255(255, 190, 210, 0.3));
+    Rng rng(51);
+    for (int i = 0; i < 34; ++i) {
+        double x = rng.range(0, w), y = rng.range(0, h), s = rng.range(5, 18), rot = rng.range(-0.45, 0.45);
+        bool pale = rng.next() < 0.4;
+        Color c = pale ? rgb255(255, 220, 230) : rgb255(210, 10, 50);
+        heartPath(cr, x + 1, y + 2, s, rot);
+        fillColor(cr, rgb(0.3, 0, 0.05, 0.25));
+        heartPath(cr, x, y, s, rot);
+        fillLinear(cr, x - s, y - s, x + s, y + s, {{0, mix(c, white, 0.5)}, {0.5, c}, {1, mix(c, black, 0.25)}});
+        ellipse(cr, x - s * 0.45, y - s * 0.45, s * 0.22, s * 0.12, -0.6);
+        fillColor(cr, rgb(1, 1, 1, 0.55));
+    }
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h);
+}
+
+// Translucent ribbons of light over a glassy blue-green.
+void aeroSkin(cairo_t* cr, double w, double h) {
+    paintLinear(cr, 0, 0, w, h, {{0, rgb255(20, 120, 200)}, {0.55, rgb255(20, 170, 170)}, {1, rgb255(10, 70, 120)}});
+    glow(cr, w * 0.7, h * 0.3, w * 0.5, rgb255(160, 255, 230, 0.3));
+    for (int i = 0; i < 6; ++i) {
+        double y0 = h * (0.2 + i * 0.14), lift = 30 + i * 8;
+        cairo_move_to(cr, -10, y0 + 30);
+        cairo_curve_to(cr, w * 0.3, y0 - lift, w * 0.6, y0 + lift, w + 10, y0 - 20);
+        cairo_line_to(cr, w + 10, y0 - 20 + 6 + i * 2);
+        cairo_curve_to(cr, w * 0.6, y0 + lift + 10 + i * 3, w * 0.3, y0 - lift + 10, -10, y0 + 30 + 10);
+        cairo_close_path(cr);
+        fillLinear(cr, 0, 0, w, 0, {{0, rgb(1, 1, 1, 0)}, {0.5, rgb(1, 1, 1, 0.10 + 0.03 * (i % 3))}, {1, rgb(1, 1, 1, 0.02)}});
+    }
+    for (int i = 0; i < 3; ++i) {
+        double y0 = h * (0.35 + i * 0.18);
+        cairo_move_to(cr, -10, y0 + 20);
+        cairo_curve_to(cr, w * 0.35, y0 - 30, w * 0.65, y0 + 35, w + 10, y0 - 10);
+        cairo_set_line_width(cr, 1.2);
+        setColor(cr, rgb(1, 1, 1, 0.45));
+        cairo_stroke(cr);
+    }
+    Rng rng(61);
+    for (int i = 0; i < 12; ++i) {
+        double x = rng.range(0, w), y = rng.range(0, h), r = rng.range(3, 11);
+        circle(cr, x, y, r);
+        fillRadial(cr, x, y, r, {{0, rgb(1, 1, 1, 0)}, {0.8, rgb(1, 1, 1, 0.08)}, {1, rgb(1, 1, 1, 0.35)}});
+        ellipse(cr, x - r * 0.35, y - r * 0.4, r * 0.3, r * 0.16, -0.6);
+        fillColor(cr, rgb(1, 1, 1, 0.6));
+    }
+    vignette(cr, w, h, 0.35);
+    glassGloss(cr, w, h, 0.34);
+}
+
+// A leaf pointing along +x, length len, with a central vein.
+void leaf(cairo_t* cr, double x, double y, double len, double angle, Color c) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    cairo_move_to(cr, 0, 0);
+    cairo_curve_to(cr, len * 0.3, -len * 0.38, len * 0.75, -len * 0.3, len, 0);
+    cairo_curve_to(cr, len * 0.75, len * 0.3, len * 0.3, len * 0.38, 0, 0);
+    cairo_close_path(cr);
+    fillLinear(cr, 0, -len * 0.3, 0, len * 0.3, {{0, mix(c, white, 0.35)}, {1, mix(c, black, 0.3)}});
+    cairo_move_to(cr, 0, 0);
+    cairo_curve_to(cr, len * 0.4, -len * 0.03, len * 0.7, -len * 0.02, len * 0.95, 0);
+    for (double t : {0.3, 0.5, 0.7}) {
+        cairo_move_to(cr, len * t, 0);
+        cairo_line_to(cr, len * (t + 0.12), -len * 0.12);
+        cairo_move_to(cr, len * t, 0);
+        cairo_line_to(cr, len * (t + 0.12), len * 0.12);
+    }
+    cairo_set_line_width(cr, std::max(0.5, len * 0.025));
+    setColor(cr, rgb(1, 1, 0.85, 0.5));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void renewalSkin(cairo_t* cr, double w, double h) {
+    paintLinear(cr, 0, 0, w * 0.3, h, {{0, rgb255(200, 245, 150)}, {0.5, rgb255(90, 190, 70)}, {1, rgb255(20, 100, 50)}});
+    glow(cr, w * 0.25, h * 0.2, w * 0.5, rgb(1, 1, 0.85, 0.35));
+    // Swirling shoots: spirals unwinding across the face.
+    const std::array<std::array<double, 4>, 5> spirals{
+        {{60, 95, 34, 1}, {150, 50, 28, -1}, {225, 105, 38, 1}, {20, 20, 20, -1}, {265, 30, 18, 1}}};
+    for (const auto& s : spirals) {
+        double cx = s[0] * w / 272, cy = s[1] * h / 143, r = s[2], dir = s[3];
+        cairo_new_path(cr);
+        for (double t = 0; t < 3.2 * M_PI; t += 0.1) {
+            double rr = r * (1 - t / (3.6 * M_PI));
+            double x = cx + rr * std::cos(dir * t), y = cy + rr * std::sin(dir * t);
+            if (t == 0) cairo_move_to(cr, x, y);
+            else cairo_line_to(cr, x, y);
+        }
+        cairo_set_line_width(cr, 3);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        setColor(cr, rgb255(240, 255, 200, 0.55));
+        cairo_stroke(cr);
+    }
+    Rng rng(71);
+    const std::array<Color, 4> greens{rgb255(40, 150, 40), rgb255(110, 200, 50), rgb255(20, 110, 60), rgb255(160, 220, 80)};
+    for (int i = 0; i < 22; ++i)
+        leaf(cr, rng.range(-10, w), rng.range(-5, h), rng.range(16, 34), rng.range(0, 2 * M_PI),
+             greens[rng.below(int(greens.size()))]);
+    for (int i = 0; i < 12; ++i) sparkle(cr, rng.range(0, w), rng.range(0, h), rng.range(1.5, 3.5), rgb(1, 1, 0.9, 0.8));
+    vignette(cr, w, h, 0.35);
+    glassGloss(cr, w, h);
+}
+
+// Racing red paint with twin stripes and a chequered fade at the tail.
+void enzoSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(255, 60, 40)}, {0.45, rgb255(210, 10, 10)}, {1, rgb255(90, 0, 0)}});
+    glow(cr, w * 0.35, h * 0.3, w * 0.5, rgb(1, 0.7, 0.6, 0.25));
+    // Chequered flag fading in from the right.
+    cairo_save(cr);
+    cairo_rectangle(cr, w * 0.55, 0, w * 0.45, h);
+    cairo_clip(cr);
+    cairo_push_group(cr);
+    const double sq = 9;
+    for (int row = 0; row * sq < h; ++row)
+        for (int col = 0; col * sq < w; ++col)
+            if ((row + col) % 2 == 0) cairo_rectangle(cr, col * sq, row * sq, sq, sq);
+    fillColor(cr, rgb(0, 0, 0, 0.5));
+    cairo_pop_group_to_source(cr);
+    cairo_pattern_t* fade = cairo_pattern_create_linear(w * 0.55, 0, w, 0);
+    addStops(fade, {{0, rgb(0, 0, 0, 0)}, {1, rgb(0, 0, 0, 1)}});
+    cairo_mask(cr, fade);
+    cairo_pattern_destroy(fade);
+    cairo_restore(cr);
+    // Two white stripes with gold pinstripes, angled like speed.
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_rotate(cr, -0.18);
+    for (double y : {-22.0, 8.0}) {
+        cairo_rectangle(cr, -w, y, 2 * w, 14);
+        fillLinear(cr, 0, y, 0, y + 14, {{0, rgb(1, 1, 1)}, {1, rgb(0.85, 0.85, 0.88)}});
+        cairo_rectangle(cr, -w, y - 3, 2 * w, 1.4);
+        cairo_rectangle(cr, -w, y + 15.6, 2 * w, 1.4);
+        fillColor(cr, rgb255(255, 200, 40));
+    }
+    cairo_restore(cr);
+    grain(cr, w, h, 81, 400, 0.05);
+    vignette(cr, w, h, 0.45);
+    glassGloss(cr, w, h, 0.38);
+}
+
+// Beads of water on blue glass: each drop refracts a darker body with a
+// bright crescent, a highlight and a shadow below.
+void waterDropsSkin(cairo_t* cr, double w, double h) {
+    paintLinear(cr, 0, 0, w * 0.4, h, {{0, rgb255(60, 170, 230)}, {1, rgb255(10, 60, 140)}});
+    glow(cr, w * 0.3, h * 0.2, w * 0.6, rgb(1, 1, 1, 0.2));
+    Rng rng(91);
+    for (int i = 0; i < 46; ++i) {
+        double x = rng.range(0, w), y = rng.range(0, h), r = rng.range(2.5, 11);
+        double ry = r * rng.range(0.85, 1.05);
+        ellipse(cr, x + r * 0.15, y + r * 0.35, r, ry);
+        fillColor(cr, rgb(0, 0.05, 0.2, 0.3));
+        ellipse(cr, x, y, r, ry);
+        cairo_pattern_t* p = cairo_pattern_create_linear(x, y - ry, x, y + ry);
+        addStops(p, {{0, rgb(0, 0.1, 0.3, 0.35)}, {0.6, rgb(0.3, 0.6, 0.9, 0.25)}, {1, rgb(0.8, 0.95, 1, 0.7)}});
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        ellipse(cr, x - r * 0.35, y - ry * 0.45, r * 0.32, r * 0.2, -0.5);
+        fillColor(cr, rgb(1, 1, 1, 0.85));
+    }
+    vignette(cr, w, h, 0.35);
+    glassGloss(cr, w, h, 0.3);
+}
+
+void cloudsSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(40, 120, 220)}, {0.7, rgb255(120, 190, 250)}, {1, rgb255(190, 225, 255)}});
+    glow(cr, w * 0.8, h * 0.15, 60, rgb(1, 1, 0.9, 0.5));
+    cloud(cr, w * 0.2, h * 0.3, 110, rgb(1, 1, 1, 0.95), rgb255(190, 205, 230));
+    cloud(cr, w * 0.72, h * 0.52, 140, rgb(1, 1, 1, 0.97), rgb255(180, 195, 225));
+    cloud(cr, w * 0.3, h * 0.88, 150, rgb(1, 1, 1, 0.95), rgb255(200, 215, 235));
+    cloud(cr, w * 0.95, h * 0.15, 80, rgb(1, 1, 1, 0.85), rgb255(200, 215, 240));
+    cloud(cr, w * 0.55, h * 0.12, 60, rgb(1, 1, 1, 0.7), rgb255(210, 220, 240));
+    vignette(cr, w, h, 0.3);
+    glassGloss(cr, w, h, 0.28);
+}
+
+// =============================================================================
+// [SECTION] Animal prints
+// =============================================================================
+
+// Leathery scales: rounded Voronoi tiles, each raised in the middle.
+void alligatorSkin(cairo_t* cr, double w, double h) {
+    paint(cr, rgb255(20, 30, 12));
+    Rng rng(101);
+    auto sites = jitteredGrid(rng, {0, 0, w, h}, 19, 0.3);
+    auto cells = voronoi(sites, {-30, -30, w + 60, h + 60});
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i].size() < 3) continue;
+        Pt c = centroid(cells[i]);
+        double shade = rng.range(0, 1);
+        Color base = mix(rgb255(70, 90, 35), rgb255(110, 120, 50), shade);
+        roundedPoly(cr, cells[i], 0.86, 0.6);
+        fillRadial(cr, c.x - 3, c.y - 4, 16, {{0, mix(base, white, 0.3)}, {0.6, base}, {1, mix(base, black, 0.5)}});
+    }
+    grain(cr, w, h, 102, 700, 0.08);
+    vignette(cr, w, h, 0.5);
+    glassGloss(cr, w, h, 0.3);
+}
+
+void cheetahSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(240, 195, 110)}, {0.6, rgb255(215, 160, 70)}, {1, rgb255(160, 105, 40)}});
+    glow(cr, w * 0.4, h * 0.4, w * 0.5, rgb255(255, 230, 170, 0.35));
+    Rng rng(111);
+    auto sites = jitteredGrid(rng, {0, 0, w, h}, 17, 0.3);
+    for (const Pt& s : sites) {
+        double r = rng.range(3.2, 5.8);
+        blob(cr, rng, s.x, s.y, r, r * rng.range(0.7, 1.0), rng.range(0, M_PI), 0.28);
+        fillColor(cr, rgb255(30, 20, 12, 0.92));
+    }
+    grain(cr, w, h, 112, 900, 0.07);
+    vignette(cr, w, h, 0.45);
+    glassGloss(cr, w, h, 0.28);
+}
+
+// A day gecko: bright green bead scales, each lit from above, with
+// orange-red patches made of the same beads.
+void geckoSkin(cairo_t* cr, double w, double h) {
+    paint(cr, rgb255(20, 70, 25));
+    Rng rng(121);
+    std::vector<std::array<double, 3>> spots;
+    for (int i = 0; i < 18; ++i) spots.push_back({rng.range(0, w), rng.range(0, h), rng.range(5, 11)});
+    const double step = 5.6;
+    int row = 0;
+    for (double y = 0; y < h + step; y += step * 0.87, ++row)
+        for (double x = (row % 2) * step / 2; x < w + step; x += step) {
+            double r = step * rng.range(0.42, 0.52);
+            Color base = mix(rgb255(140, 230, 60), rgb255(40, 150, 50), y / h * 0.8 + rng.range(0, 0.2));
+            for (const auto& spot : spots) {
+                double d = std::hypot(x - spot[0], y - spot[1]) / spot[2];
+                if (d < 1) base = mix(rgb255(250, 80, 30), rgb255(250, 160, 40), d * 0.7 + rng.range(0, 0.3));
+            }
+            circle(cr, x, y, r);
+            fillRadial(cr, x - r * 0.35, y - r * 0.45, r * 1.4,
+                       {{0, mix(base, white, 0.45)}, {0.5, base}, {1, mix(base, black, 0.45)}});
+        }
+    vignette(cr, w, h, 0.45);
+    glassGloss(cr, w, h, 0.3);
+}
+
+void giraffeSkin(cairo_t* cr, double w, double h) {
+    paint(cr, rgb255(245, 232, 200));
+    Rng rng(131);
+    auto sites = jitteredGrid(rng, {0, 0, w, h}, 36, 0.28);
+    auto cells = voronoi(sites, {-40, -40, w + 80, h + 80});
+    for (const Poly& cell : cells) {
+        if (cell.size() < 3) continue;
+        Pt c = centroid(cell);
+        Color base = mix(rgb255(165, 85, 30), rgb255(200, 120, 45), rng.next());
+        roundedPoly(cr, cell, 0.8, 0.45);
+        fillRadial(cr, c.x, c.y, 26, {{0, mix(base, rgb255(220, 150, 70), 0.4)}, {1, mix(base, black, 0.2)}});
+    }
+    grain(cr, w, h, 132, 800, 0.07);
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h, 0.28);
+}
+
+// Smoky grey fur with open rosettes made of broken dark arcs.
+void snowLeopardSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(240, 238, 230)}, {0.6, rgb255(210, 207, 196)}, {1, rgb255(160, 156, 146)}});
+    Rng rng(141);
+    auto sites = jitteredGrid(rng, {0, 0, w, h}, 36, 0.22);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (const Pt& s : sites) {
+        double r = rng.range(8, 12), squash = rng.range(0.75, 1.0), turn = rng.range(0, M_PI);
+        cairo_save(cr);
+        cairo_translate(cr, s.x, s.y);
+        cairo_rotate(cr, turn);
+        cairo_scale(cr, 1, squash);
+        circle(cr, 0, 0, r * 0.8);
+        cairo_restore(cr);
+        fillColor(cr, rgb255(175, 170, 160, 0.55));
+        int parts = 3 + rng.below(2);
+        double gap = rng.range(0.35, 0.6);
+        for (int k = 0; k < parts; ++k) {
+            double a0 = 2 * M_PI * k / parts + rng.range(-0.15, 0.15);
+            double a1 = a0 + 2 * M_PI / parts - gap;
+            cairo_save(cr);
+            cairo_translate(cr, s.x, s.y);
+            cairo_rotate(cr, turn);
+            cairo_scale(cr, 1, squash);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, 0, 0, r, a0, a1);
+            cairo_restore(cr);
+            cairo_set_line_width(cr, r * rng.range(0.3, 0.42));
+            setColor(cr, rgb255(60, 60, 64, 0.88));
+            cairo_stroke(cr);
+        }
+    }
+    for (int i = 0; i < 40; ++i) {
+        double r = rng.range(1.4, 3);
+        blob(cr, rng, rng.range(0, w), rng.range(0, h), r, r * 0.8, 0, 0.25, 5);
+    }
+    fillColor(cr, rgb255(60, 60, 64, 0.8));
+    grain(cr, w, h, 142, 900, 0.06);
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h, 0.28);
+}
+
+// A tapering, slightly wavy stripe from an edge towards the middle.
+void taperedStripe(cairo_t* cr, double x, double y0, double length, double width, double bend, double lean) {
+    double dir = length > 0 ? 1 : -1;
+    double y1 = y0 + length;
+    cairo_move_to(cr, x - width / 2, y0);
+    cairo_curve_to(cr, x - width / 2 + bend + lean * 0.3, y0 + length * 0.35, x - width * 0.2 - bend + lean * 0.7,
+                   y0 + length * 0.7, x + lean, y1);
+    cairo_curve_to(cr, x + width * 0.2 - bend + lean * 0.7, y0 + length * 0.7, x + width / 2 + bend + lean * 0.3,
+                   y0 + length * 0.35, x + width / 2, y0);
+    cairo_line_to(cr, x + width / 2, y0 - dir * 4);
+    cairo_line_to(cr, x - width / 2, y0 - dir * 4);
+    cairo_close_path(cr);
+}
+
+void tigerSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(255, 170, 50)}, {0.5, rgb255(240, 130, 20)}, {1, rgb255(170, 70, 10)}});
+    glow(cr, w * 0.5, h * 0.5, w * 0.45, rgb255(255, 220, 150, 0.35));
+    Rng rng(151);
+    for (double x = 6; x < w + 10; x += rng.range(18, 28)) {
+        bool fromTop = rng.next() < 0.55;
+        double len = rng.range(h * 0.45, h * 0.85);
+        taperedStripe(cr, x, fromTop ? 0 : h, fromTop ? len : -len, rng.range(5, 10), rng.range(-6, 6),
+                      rng.range(-14, 14));
+        if (rng.next() < 0.6) {
+            double len2 = rng.range(h * 0.2, h * 0.45);
+            taperedStripe(cr, x + rng.range(6, 10), fromTop ? h : 0, fromTop ? -len2 : len2, rng.range(4, 7),
+                          rng.range(-4, 4), rng.range(-8, 8));
+        }
+    }
+    fillColor(cr, rgb255(25, 15, 10, 0.95));
+    grain(cr, w, h, 152, 900, 0.07);
+    vignette(cr, w, h, 0.45);
+    glassGloss(cr, w, h, 0.28);
+}
+
+void zebraSkin(cairo_t* cr, double w, double h) {
+    paint(cr, rgb255(248, 248, 244));
+    Rng rng(161);
+    double x = -30;
+    while (x < w + 30) {
+        double width = rng.range(7, 13), gap = rng.range(7, 12);
+        double a1 = rng.range(-14, 14), a2 = rng.range(-14, 14), lean = rng.range(10, 30);
+        double lw = width * rng.range(0.5, 0.9);
+        cairo_move_to(cr, x, -2);
+        cairo_curve_to(cr, x + a1, h * 0.33, x + lean + a2, h * 0.66, x + lean, h + 2);
+        cairo_line_to(cr, x + lean + lw, h + 2);
+        cairo_curve_to(cr, x + lean + a2 + lw, h * 0.66, x + a1 + width, h * 0.33, x + width, -2);
+        cairo_close_path(cr);
+        x += width + gap;
+    }
+    fillColor(cr, rgb255(18, 18, 20));
+    // A few forks pointing in from the edges, as real stripes split.
+    for (int i = 0; i < 9; ++i) {
+        double fx = rng.range(0, w), fy = rng.next() < 0.5 ? 0 : h;
+        taperedStripe(cr, fx, fy, fy == 0 ? rng.range(20, 45) : -rng.range(20, 45), 6, 2, rng.range(-6, 6));
+    }
+    fillColor(cr, rgb255(18, 18, 20));
+    grain(cr, w, h, 162, 900, 0.06);
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h, 0.3);
+}
+
+// A reef: sunlit blue water, coral along the bottom and a few fish.
+void butterflyfishSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(60, 190, 240)}, {0.55, rgb255(10, 110, 200)}, {1, rgb255(5, 40, 110)}});
+    // Shafts of sunlight from the surface.
+    for (int i = 0; i < 5; ++i) {
+        double x = w * (0.1 + i * 0.22);
+        cairo_move_to(cr, x, 0);
+        cairo_line_to(cr, x + 18, 0);
+        cairo_line_to(cr, x + 60, h);
+        cairo_line_to(cr, x + 25, h);
+        cairo_close_path(cr);
+    }
+    fillLinear(cr, 0, 0, 0, h, {{0, rgb(1, 1, 1, 0.2)}, {1, rgb(1, 1, 1, 0)}});
+    Rng rng(171);
+    for (int i = 0; i < 18; ++i) {
+        double x = rng.range(0, w), y = rng.range(0, h * 0.8), r = rng.range(1, 3);
+        circle(cr, x, y, r);
+        setColor(cr, rgb(1, 1, 1, 0.5));
+        cairo_set_line_width(cr, 0.6);
+        cairo_stroke(cr);
+    }
+    // Sand and coral.
+    cairo_move_to(cr, 0, h);
+    cairo_line_to(cr, 0, h * 0.88);
+    cairo_curve_to(cr, w * 0.3, h * 0.8, w * 0.6, h * 0.95, w, h * 0.84);
+    cairo_line_to(cr, w, h);
+    cairo_close_path(cr);
+    fillLinear(cr, 0, h * 0.8, 0, h, {{0, rgb255(220, 200, 150)}, {1, rgb255(150, 130, 90)}});
+    emoji(cr, "🪸", 24, h - 18, 40, 0, 0.2);
+    emoji(cr, "🪸", w - 30, h - 20, 44, 0, 0.2);
+    emoji(cr, "🐚", w * 0.55, h - 9, 14, 0, 0.2);
+    emoji(cr, "🐠", w * 0.28, h * 0.42, 46);
+    emojiMirrored(cr, "🐠", w * 0.74, h * 0.3, 38);
+    emoji(cr, "🐠", w * 0.6, h * 0.68, 28);
+    emojiMirrored(cr, "🐟", w * 0.12, h * 0.2, 22);
+    vignette(cr, w, h, 0.35);
+    glassGloss(cr, w, h, 0.25);
+}
+
+// =============================================================================
+// [SECTION] Flags
+// =============================================================================
+// Flags are drawn stretched to the face (most are close to its 1.9 : 1) but
+// circles and stars keep their shape. Each gets cloth folds and the gloss.
+
+// Bands of relative sizes. Each band runs on to the far edge and the next
+// one covers the rest, so antialiased seams never let the background through.
+void hBands(cairo_t* cr, double w, double h, std::initializer_list<std::pair<double, Color>> bands) {
+    double total = 0;
+    for (const auto& b : bands) total += b.first;
+    double y = 0;
+    for (const auto& b : bands) {
+        double bh = h * b.first / total;
+        cairo_rectangle(cr, 0, y, w, h - y);
+        fillColor(cr, b.second);
+        y += bh;
+    }
+}
+
+void vBands(cairo_t* cr, double w, double h, std::initializer_list<std::pair<double, Color>> bands) {
+    double total = 0;
+    for (const auto& b : bands) total += b.first;
+    double x = 0;
+    for (const auto& b : bands) {
+        double bw = w * b.first / total;
+        cairo_rectangle(cr, x, 0, w - x, h);
+        fillColor(cr, b.second);
+        x += bw;
+    }
+}
+
+// The union flag in the rectangle (x, y, w, h).
+void unionFlag(cairo_t* cr, double x, double y, double w, double h) {
+    const Color blue = rgb255(1, 33, 105), red = rgb255(200, 16, 46);
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, w / 60, h / 30);
+    cairo_rectangle(cr, 0, 0, 60, 30);
+    fillColor(cr, blue);
+    auto diagonals = [&] {
+        cairo_move_to(cr, 0, 0);
+        cairo_line_to(cr, 60, 30);
+        cairo_move_to(cr, 60, 0);
+        cairo_line_to(cr, 0, 30);
+    };
+    diagonals();
+    cairo_set_line_width(cr, 6);
+    setColor(cr, white);
+    cairo_stroke(cr);
+    // The red saltire is offset (counterchanged): clip to one triangle per quarter.
+    cairo_save(cr);
+    cairo_move_to(cr, 30, 15);
+    cairo_line_to(cr, 60, 15);
+    cairo_line_to(cr, 60, 30);
+    cairo_close_path(cr);
+    cairo_move_to(cr, 30, 15);
+    cairo_line_to(cr, 30, 30);
+    cairo_line_to(cr, 0, 30);
+    cairo_close_path(cr);
+    cairo_move_to(cr, 30, 15);
+    cairo_line_to(cr, 0, 15);
+    cairo_line_to(cr, 0, 0);
+    cairo_close_path(cr);
+    cairo_move_to(cr, 30, 15);
+    cairo_line_to(cr, 30, 0);
+    cairo_line_to(cr, 60, 0);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    diagonals();
+    cairo_set_line_width(cr, 4);
+    setColor(cr, red);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    cairo_move_to(cr, 30, 0);
+    cairo_line_to(cr, 30, 30);
+    cairo_move_to(cr, 0, 15);
+    cairo_line_to(cr, 60, 15);
+    cairo_set_line_width(cr, 10);
+    setColor(cr, white);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 6);
+    setColor(cr, red);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// A Nordic cross; positions as fractions of the width and height.
+void nordicCross(cairo_t* cr, double w, double h, double cx, double cy, double thick, Color c) {
+    cairo_rectangle(cr, cx * w - thick / 2, 0, thick, h);
+    cairo_rectangle(cr, 0, cy * h - thick / 2, w, thick);
+    fillColor(cr, c);
+}
+
+void flagUS(cairo_t* cr, double w, double h) {
+    const Color red = rgb255(178, 34, 52), blue = rgb255(60, 59, 110);
+    paint(cr, white);
+    for (int i = 0; i < 13; i += 2) cairo_rectangle(cr, 0, i * h / 13, w, h / 13);
+    fillColor(cr, red);
+    double cw = w * 0.4, ch = h * 7 / 13;
+    cairo_rectangle(cr, 0, 0, cw, ch);
+    fillColor(cr, blue);
+    for (int row = 0; row < 9; ++row)
+        for (int col = 0; col < 11; ++col)
+            if ((row + col) % 2 == 0) star5(cr, cw * (col + 1) / 12, ch * (row + 1) / 10, h * 0.031);
+    fillColor(cr, white);
+    flagFinish(cr, w, h);
+}
+
+void flagUK(cairo_t* cr, double w, double h) {
+    unionFlag(cr, 0, 0, w, h);
+    flagFinish(cr, w, h);
+}
+
+// A sun with straight and flaming rays, as on the flags of the south.
+void sunEmblem(cairo_t* cr, double cx, double cy, double r, int rays, Color gold, Color edge) {
+    for (int i = 0; i < rays; ++i) {
+        double a = 2 * M_PI * i / rays;
+        bool wavy = i % 2;
+        double len = wavy ? r * 1.75 : r * 1.9, half = wavy ? 0.07 : 0.12;
+        cairo_move_to(cr, cx + r * 0.8 * std::cos(a - half), cy + r * 0.8 * std::sin(a - half));
+        if (wavy) {
+            double m = r * 1.3;
+            cairo_curve_to(cr, cx + m * std::cos(a + 0.12), cy + m * std::sin(a + 0.12), cx + m * std::cos(a - 0.12),
+                           cy + m * std::sin(a - 0.12), cx + len * std::cos(a), cy + len * std::sin(a));
+        } else {
+            cairo_line_to(cr, cx + len * std::cos(a), cy + len * std::sin(a));
+        }
+        cairo_line_to(cr, cx + r * 0.8 * std::cos(a + half), cy + r * 0.8 * std::sin(a + half));
+        cairo_close_path(cr);
+    }
+    setColor(cr, gold);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 0.5);
+    setColor(cr, edge);
+    cairo_stroke(cr);
+    circle(cr, cx, cy, r);
+    fillRadial(cr, cx - r * 0.3, cy - r * 0.3, r * 1.2, {{0, mix(gold, white, 0.4)}, {1, gold}});
+    circle(cr, cx, cy, r);
+    cairo_set_line_width(cr, 0.8);
+    setColor(cr, edge);
+    cairo_stroke(cr);
+}
+
+void flagArgentina(cairo_t* cr, double w, double h) {
+    const Color sky = rgb255(116, 172, 223);
+    hBands(cr, w, h, {{1, sky}, {1, white}, {1, sky}});
+    sunEmblem(cr, w / 2, h / 2, h * 0.085, 32, rgb255(246, 180, 14), rgb255(133, 52, 10));
+    flagFinish(cr, w, h);
+}
+
+void flagAustralia(cairo_t* cr, double w, double h) {
+    paint(cr, rgb255(1, 33, 105));
+    unionFlag(cr, 0, 0, w / 2, h / 2);
+    starPath(cr, w / 4, h * 0.75, h * 0.15, h * 0.065, 7);
+    fillColor(cr, white);
+    const std::array<std::array<double, 3>, 4> crux{{{0.75, 0.83, 0.07}, {0.63, 0.42, 0.07}, {0.75, 0.17, 0.07},
+                                                     {0.87, 0.37, 0.07}}};
+    for (const auto& s : crux) starPath(cr, s[0] * w, s[1] * h, s[2] * h, s[2] * h * 0.44, 7);
+    star5(cr, 0.81 * w, 0.56 * h, 0.042 * h);
+    fillColor(cr, white);
+    flagFinish(cr, w, h);
+}
+
+void flagBrasil(cairo_t* cr, double w, double h) {
+    paint(cr, rgb255(0, 156, 59));
+    double mx = w * 1.7 / 20, my = h * 1.7 / 14;
+    cairo_move_to(cr, mx, h / 2);
+    cairo_line_to(cr, w / 2, my);
+    cairo_line_to(cr, w - mx, h / 2);
+    cairo_line_to(cr, w / 2, h - my);
+    cairo_close_path(cr);
+    fillColor(cr, rgb255(255, 223, 0));
+    double r = h * 0.25, cx = w / 2, cy = h / 2;
+    circle(cr, cx, cy, r);
+    fillColor(cr, rgb255(0, 39, 118));
+    cairo_save(cr);
+    circle(cr, cx, cy, r);
+    cairo_clip(cr);
+    // The white band sweeps across the globe in a gentle arc.
+    double bandR = r * 2.1;
+    double bx = cx - r * 0.45, by = cy + r * 2.0;
+    cairo_arc(cr, bx, by, bandR + r * 0.14, 0, 2 * M_PI);
+    cairo_new_sub_path(cr);
+    cairo_arc_negative(cr, bx, by, bandR - r * 0.02, 2 * M_PI, 0);
+    fillColor(cr, white);
+    cairo_set_line_width(cr, 0.7);
+    Rng rng(181);
+    for (int i = 0; i < 22; ++i) {
+        double a = rng.range(0, 2 * M_PI), d = r * std::sqrt(rng.next()) * 0.9;
+        double sx = cx + d * std::cos(a), sy = cy + d * std::sin(a);
+        double dist = std::hypot(sx - bx, sy - by);
+        if (dist > bandR - r * 0.1) continue;  // stars sit below the band
+        star5(cr, sx, sy, rng.range(0.8, 1.9));
+    }
+    fillColor(cr, white);
+    cairo_restore(cr);
+    flagFinish(cr, w, h);
+}
+
+// The eleven-pointed maple leaf, 4030 units tall, centred on the origin.
+void mapleLeaf(cairo_t* cr, double cx, double cy, double height) {
+    static const std::array<Pt, 18> half{{{-90, 2030},  {-45, 1167},   {-156, 1069}, {-1015, 1220}, {-899, 900},
+                                          {-919, 827},  {-1860, 65},   {-1648, -34}, {-1614, -113}, {-1800, -685},
+                                          {-1258, -570}, {-1185, -608}, {-1080, -855}, {-657, -401},  {-546, -458},
+                                          {-750, -1510}, {-423, -1321}, {-332, -1348}}};
+    double s = height / 4030;
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy - 15 * s);
+    cairo_scale(cr, s, s);
+    cairo_new_sub_path(cr);
+    for (const Pt& p : half) cairo_line_to(cr, p.x, p.y);
+    cairo_line_to(cr, 0, -2000);
+    for (auto it = half.rbegin(); it != half.rend(); ++it) cairo_line_to(cr, -it->x, it->y);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+}
+
+void flagCanada(cairo_t* cr, double w, double h) {
+    const Color red = rgb255(216, 6, 33);
+    vBands(cr, w, h, {{1, red}, {2, white}, {1, red}});
+    mapleLeaf(cr, w / 2, h / 2, h * 0.78);
+    fillColor(cr, red);
+    flagFinish(cr, w, h);
+}
+
+void flagChina(cairo_t* cr, double w, double h) {
+    paint(cr, rgb255(238, 28, 37));
+    const Color gold = rgb255(255, 255, 0);
+    double ux = w / 30, uy = h / 20;
+    Pt big{5 * ux, 5 * uy};
+    star5(cr, big.x, big.y, 3 * uy);
+    for (Pt p : {Pt{10, 2}, Pt{12, 4}, Pt{12, 7}, Pt{10, 9}}) {
+        double x = p.x * ux, y = p.y * uy;
+        // Each small star points one tip at the centre of the large one.
+        double rot = std::atan2(big.y - y, big.x - x) + M_PI / 2;
+        star5(cr, x, y, uy, rot);
+    }
+    fillColor(cr, gold);
+    flagFinish(cr, w, h);
+}
+
+void flagColombia(cairo_t* cr, double w, double h) {
+    hBands(cr, w, h, {{2, rgb255(252, 209, 22)}, {1, rgb255(0, 56, 147)}, {1, rgb255(206, 17, 38)}});
+    flagFinish(cr, w, h);
+}
+
+void flagFrance(cairo_t* cr, double w, double h) {
+    vBands(cr, w, h, {{1, rgb255(0, 85, 164)}, {1, white}, {1, rgb255(239, 65, 53)}});
+    flagFinish(cr, w, h);
+}
+
+void flagGermany(cairo_t* cr, double w, double h) {
+    hBands(cr, w, h, {{1, rgb255(20, 20, 20)}, {1, rgb255(221, 0, 0)}, {1, rgb255(255, 206, 0)}});
+    flagFinish(cr, w, h);
+}
+
+void flagIndia(cairo_t* cr, double w, double h) {
+    hBands(cr, w, h, {{1, rgb255(255, 153, 51)}, {1, white}, {1, rgb255(19, 136, 8)}});
+    const Color navy = rgb255(0, 0, 128);
+    double cx = w / 2, cy = h / 2, r = h * 0.135;
+    circle(cr, cx, cy, r);
+    cairo_set_line_width(cr, r * 0.1);
+    setColor(cr, navy);
+    cairo_stroke(cr);
+    for (int i = 0; i < 24; ++i) {
+        double a = 2 * M_PI * i / 24, b = a + M_PI / 24;
+        cairo_move_to(cr, cx + r * 0.15 * std::cos(a - 0.3), cy + r * 0.15 * std::sin(a - 0.3));
+        cairo_line_to(cr, cx + r * 0.95 * std::cos(a), cy + r * 0.95 * std::sin(a));
+        cairo_line_to(cr, cx + r * 0.15 * std::cos(a + 0.3), cy + r * 0.15 * std::sin(a + 0.3));
+        cairo_close_path(cr);
+        circle(cr, cx + r * 0.93 * std::cos(b), cy + r * 0.93 * std::sin(b), r * 0.035);
+    }
+    circle(cr, cx, cy, r * 0.2);
+    fillColor(cr, navy);
+    flagFinish(cr, w, h);
+}
+
+void flagIndonesia(cairo_t* cr, double w, double h) {
+    hBands(cr, w, h, {{1, rgb255(206, 17, 38)}, {1, white}});
+    flagFinish(cr, w, h);
+}
+
+void flagIreland(cairo_t* cr, double w, double h) {
+    vBands(cr, w, h, {{1, rgb255(22, 155, 98)}, {1, white}, {1, rgb255(255, 136, 62)}});
+    flagFinish(cr, w, h);
+}
+
+void flagIsrael(cairo_t* cr, double w, double h) {
+    const Color blue = rgb255(0, 56, 184);
+    paint(cr, white);
+    cairo_rectangle(cr, 0, h * 15 / 160, w, h * 25 / 160);
+    cairo_rectangle(cr, 0, h * 120 / 160, w, h * 25 / 160);
+    fillColor(cr, blue);
+    double cx = w / 2, cy = h / 2, r = h * 0.2;
+    for (double rot : {0.0, M_PI}) {
+        cairo_new_sub_path(cr);
+        for (int k = 0; k < 3; ++k) {
+            double a = rot - M_PI / 2 + k * 2 * M_PI / 3;
+            cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        }
+        cairo_close_path(cr);
+    }
+    cairo_set_line_width(cr, h * 0.035);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    setColor(cr, blue);
+    cairo_stroke(cr);
+    flagFinish(cr, w, h);
+}
+
+void flagItaly(cairo_t* cr, double w, double h) {
+    vBands(cr, w, h, {{1, rgb255(0, 146, 70)}, {1, white}, {1, rgb255(206, 43, 55)}});
+    flagFinish(cr, w, h);
+}
+
+void flagJapan(cairo_t* cr, double w, double h) {
+    paint(cr, rgb255(250, 250, 250));
+    circle(cr, w / 2, h / 2, h * 0.3);
+    fillColor(cr, rgb255(188, 0, 45));
+    flagFinish(cr, w, h);
+}
+
+// A crescent opening to the right with an n-pointed star beside it.
+void crescentAndStar(cairo_t* cr, double cx, double cy, double r, int points, Color c) {
+    circle(cr, cx, cy, r);
+    cairo_new_sub_path(cr);
+    cairo_arc_negative(cr, cx + r * 0.28, cy, r * 0.82, 2 * M_PI, 0);
+    fillColor(cr, c);
+    starPath(cr, cx + r * 1.25, cy, r * 0.75, r * 0.33, points);
+    fillColor(cr, c);
+}
+
+void flagMalaysia(cairo_t* cr, double w, double h) {
+    const Color red = rgb255(204, 0, 1);
+    paint(cr, white);
+    for (int i = 0; i < 14; i += 2) cairo_rectangle(cr, 0, i * h / 14, w, h / 14);
+    fillColor(cr, red);
+    cairo_rectangle(cr, 0, 0, w / 2, h * 8 / 14);
+    fillColor(cr, rgb255(1, 0, 102));
+    crescentAndStar(cr, w * 0.19, h * 4 / 14, h * 0.2, 14, rgb255(255, 204, 0));
+    flagFinish(cr, w, h);
+}
+
+void flagMexico(cairo_t* cr, double w, double h) {
+    vBands(cr, w, h, {{1, rgb255(0, 104, 71)}, {1, white}, {1, rgb255(206, 17, 38)}});
+    double cx = w / 2, cy = h / 2;
+    // A wreath of laurel under the eagle.
+    for (int side = -1; side <= 1; side += 2)
+        for (int i = 0; i < 7; ++i) {
+            double a = M_PI / 2 + side * (0.35 + i * 0.28);
+            double x = cx + h * 0.22 * std::cos(a), y = cy + h * 0.06 + h * 0.2 * std::sin(a);
+            ellipse(cr, x, y, h * 0.04, h * 0.018, a + side * M_PI / 2);
+            fillColor(cr, i % 2 ? rgb255(40, 120, 50) : rgb255(20, 90, 40));
+        }
+    cairo_arc(cr, cx, cy + h * 0.06, h * 0.2, M_PI * 0.1, M_PI * 0.9);
+    cairo_set_line_width(cr, 1.5);
+    setColor(cr, rgb255(110, 70, 30));
+    cairo_stroke(cr);
+    emoji(cr, "🌵", cx, cy + h * 0.08, h * 0.22, 0, 0);
+    emoji(cr, "🦅", cx, cy - h * 0.07, h * 0.32, 0, 0.15);
+    flagFinish(cr, w, h);
+}
+
+void flagNicaragua(cairo_t* cr, double w, double h) {
+    const Color blue = rgb255(0, 103, 198);
+    hBands(cr, w, h, {{1, blue}, {1, white}, {1, blue}});
+    double cx = w / 2, cy = h / 2, r = h * 0.15;
+    circle(cr, cx, cy, r);
+    cairo_set_line_width(cr, r * 0.22);
+    setColor(cr, rgb255(200, 160, 40));
+    cairo_stroke(cr);
+    // The triangle with its rainbow, sky, five volcanoes and sea.
+    double tr = r * 0.68;
+    auto triangle = [&] {
+        cairo_move_to(cr, cx, cy - tr);
+        cairo_line_to(cr, cx + tr * 0.95, cy + tr * 0.6);
+        cairo_line_to(cr, cx - tr * 0.95, cy + tr * 0.6);
+        cairo_close_path(cr);
+    };
+    cairo_save(cr);
+    triangle();
+    cairo_clip(cr);
+    paintVertical(cr, h, {{0, rgb255(120, 200, 240)}, {1, rgb255(60, 140, 210)}});
+    const std::array<Color, 5> bow{rgb255(230, 40, 40), rgb255(250, 150, 30), rgb255(250, 230, 50),
+                                   rgb255(60, 180, 70), rgb255(50, 90, 200)};
+    for (size_t i = 0; i < bow.size(); ++i) {
+        cairo_arc(cr, cx, cy + tr * 0.2, tr * (0.72 - i * 0.07), M_PI, 2 * M_PI);
+        cairo_set_line_width(cr, tr * 0.07);
+        setColor(cr, bow[i]);
+        cairo_stroke(cr);
+    }
+    for (int i = 0; i < 5; ++i) {
+        double vx = cx - tr * 0.7 + i * tr * 0.35;
+        cairo_move_to(cr, vx - tr * 0.22, cy + tr * 0.45);
+        cairo_line_to(cr, vx, cy + tr * 0.18);
+        cairo_line_to(cr, vx + tr * 0.22, cy + tr * 0.45);
+        cairo_close_path(cr);
+    }
+    fillColor(cr, rgb255(40, 140, 60));
+    cairo_rectangle(cr, cx - tr, cy + tr * 0.42, 2 * tr, tr);
+    fillColor(cr, rgb255(30, 90, 180));
+    cairo_restore(cr);
+    triangle();
+    cairo_set_line_width(cr, 0.8);
+    setColor(cr, rgb255(200, 160, 40));
+    cairo_stroke(cr);
+    flagFinish(cr, w, h);
+}
+
+void flagNorway(cairo_t* cr, double w, double h) {
+    paint(cr, rgb255(186, 12, 47));
+    nordicCross(cr, w, h, 8.0 / 22, 0.5, h * 4 / 16, white);
+    nordicCross(cr, w, h, 8.0 / 22, 0.5, h * 2 / 16, rgb255(0, 32, 91));
+    flagFinish(cr, w, h);
+}
+
+void flagPhilippines(cairo_t* cr, double w, double h) {
+    hBands(cr, w, h, {{1, rgb255(0, 56, 168)}, {1, rgb255(206, 17, 38)}});
+    double tw = h * 0.866;
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, tw, h / 2);
+    cairo_line_to(cr, 0, h);
+    cairo_close_path(cr);
+    fillColor(cr, white);
+    const Color gold = rgb255(252, 209, 22);
+    double cx = tw / 3, cy = h / 2, r = h * 0.08;
+    for (int i = 0; i < 8; ++i) {
+        double a = i * M_PI / 4;
+        for (double spread : {-0.16, 0.0, 0.16}) {
+            double b = a + spread, len = spread == 0 ? r * 2.3 : r * 1.9;
+            cairo_move_to(cr, cx + r * 1.15 * std::cos(b - 0.05), cy + r * 1.15 * std::sin(b - 0.05));
+            cairo_line_to(cr, cx + len * std::cos(b), cy + len * std::sin(b));
+            cairo_line_to(cr, cx + r * 1.15 * std::cos(b + 0.05), cy + r * 1.15 * std::sin(b + 0.05));
+            cairo_close_path(cr);
+        }
+    }
+    circle(cr, cx, cy, r);
+    fillColor(cr, gold);
+    for (Pt p : {Pt{h * 0.09, h * 0.1}, Pt{h * 0.09, h * 0.9}, Pt{tw - h * 0.11, h / 2}}) star5(cr, p.x, p.y, h * 0.05);
+    fillColor(cr, gold);
+    flagFinish(cr, w, h);
+}
+
+void flagPuertoRico(cairo_t* cr, double w, double h) {
+    const Color red = rgb255(237, 0, 0);
+    paint(cr, white);
+    for (int i = 0; i < 5; i += 2) cairo_rectangle(cr, 0, i * h / 5, w, h / 5);
+    fillColor(cr, red);
+    double tw = h * 0.866;
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, tw, h / 2);
+    cairo_line_to(cr, 0, h);
+    cairo_close_path(cr);
+    fillColor(cr, rgb255(0, 80, 240));
+    star5(cr, tw / 3, h / 2, h * 0.15);
+    fillColor(cr, white);
+    flagFinish(cr, w, h);
+}
+
+void flagRussia(cairo_t* cr, double w, double h) {
+    hBands(cr, w, h, {{1, white}, {1, rgb255(0, 57, 166)}, {1, rgb255(213, 43, 30)}});
+    flagFinish(cr, w, h);
+}
+
+// Green with the creed in white above a sword.
+void flagSaudiArabia(cairo_t* cr, double w, double h) {
+    paint(cr, rgb255(0, 108, 53));
+    kit::drawText(cr, "لا إله إلا الله محمد رسول الله", {w * 0.04, h * 0.22, w * 0.92, h * 0.34},
+                  kit::Font{"DejaVu Sans", h * 0.1, true}, white, kit::Align::Center);
+    double y = h * 0.7, x0 = w * 0.2, x1 = w * 0.78;
+    cairo_move_to(cr, x0, y - 2.5);
+    cairo_curve_to(cr, (x0 + x1) / 2, y - 3.5, x1 - 20, y - 3, x1, y - 6);
+    cairo_line_to(cr, x1 - 6, y + 1.5);
+    cairo_line_to(cr, x0, y + 1.5);
+    cairo_close_path(cr);
+    fillColor(cr, white);
+    cairo_rectangle(cr, x1 - 4, y - 9, 2.5, 16);  // cross guard
+    cairo_rectangle(cr, x1 - 2, y - 2, 14, 3.5);  // grip
+    fillColor(cr, white);
+    circle(cr, x1 + 13, y - 0.3, 2.6);
+    fillColor(cr, white);
+    flagFinish(cr, w, h);
+}
+
+void flagSpain(cairo_t* cr, double w, double h) {
+    const Color red = rgb255(170, 21, 27), gold = rgb255(241, 191, 0);
+    hBands(cr, w, h, {{1, red}, {2, gold}, {1, red}});
+    // A simplified coat of arms: crowned quartered shield between two pillars.
+    double cx = w * 0.32, cy = h * 0.52, sw = h * 0.2, sh = h * 0.26;
+    for (int side = -1; side <= 1; side += 2) {
+        double px = cx + side * sw * 0.95;
+        cairo_rectangle(cr, px - 2.5, cy - sh * 0.5, 5, sh);
+        fillLinear(cr, px - 2.5, 0, px + 2.5, 0, {{0, rgb255(200, 200, 200)}, {1, rgb255(140, 140, 150)}});
+        cairo_rectangle(cr, px - 4, cy - sh * 0.55, 8, 2.5);
+        cairo_rectangle(cr, px - 4, cy + sh * 0.5, 8, 2.5);
+        fillColor(cr, rgb255(200, 150, 30));
+        circle(cr, px, cy - sh * 0.62, 3);
+        fillColor(cr, rgb255(200, 150, 30));
+    }
+    auto shield = [&] {
+        cairo_move_to(cr, cx - sw / 2, cy - sh / 2);
+        cairo_line_to(cr, cx + sw / 2, cy - sh / 2);
+        cairo_line_to(cr, cx + sw / 2, cy + sh * 0.15);
+        cairo_curve_to(cr, cx + sw / 2, cy + sh * 0.45, cx + sw * 0.2, cy + sh / 2, cx, cy + sh / 2);
+        cairo_curve_to(cr, cx - sw * 0.2, cy + sh / 2, cx - sw / 2, cy + sh * 0.45, cx - sw / 2, cy + sh * 0.15);
+        cairo_close_path(cr);
+    };
+    cairo_save(cr);
+    shield();
+    cairo_clip(cr);
+    cairo_rectangle(cr, cx - sw / 2, cy - sh / 2, sw / 2, sh * 0.45);
+    fillColor(cr, rgb255(200, 30, 40));
+    cairo_rectangle(cr, cx, cy - sh / 2, sw / 2, sh * 0.45);
+    fillColor(cr, rgb255(240, 235, 225));
+    cairo_rectangle(cr, cx - sw / 2, cy - sh * 0.05, sw / 2, sh);
+    fillColor(cr, gold);
+    for (int i = 0; i < 4; ++i) cairo_rectangle(cr, cx - sw / 2 + i * sw / 8 + 1, cy - sh * 0.05, sw / 16, sh);
+    fillColor(cr, rgb255(200, 30, 40));
+    cairo_rectangle(cr, cx, cy - sh * 0.05, sw / 2, sh);
+    fillColor(cr, rgb255(200, 30, 40));
+    cairo_rectangle(cr, cx - sw * 0.17, cy - sh * 0.4, sw * 0.12, sh * 0.22);
+    fillColor(cr, rgb255(250, 200, 40));
+    circle(cr, cx + sw * 0.25, cy - sh * 0.28, sw * 0.08);
+    fillColor(cr, rgb255(120, 40, 120));
+    cairo_restore(cr);
+    shield();
+    cairo_set_line_width(cr, 1);
+    setColor(cr, rgb255(110, 60, 10));
+    cairo_stroke(cr);
+    // Crown.
+    cairo_move_to(cr, cx - sw * 0.45, cy - sh * 0.55);
+    cairo_line_to(cr, cx - sw * 0.5, cy - sh * 0.8);
+    cairo_line_to(cr, cx - sw * 0.22, cy - sh * 0.68);
+    cairo_line_to(cr, cx, cy - sh * 0.9);
+    cairo_line_to(cr, cx + sw * 0.22, cy - sh * 0.68);
+    cairo_line_to(cr, cx + sw * 0.5, cy - sh * 0.8);
+    cairo_line_to(cr, cx + sw * 0.45, cy - sh * 0.55);
+    cairo_close_path(cr);
+    fillLinear(cr, 0, cy - sh * 0.9, 0, cy - sh * 0.55, {{0, rgb255(255, 220, 80)}, {1, rgb255(200, 140, 20)}});
+    flagFinish(cr, w, h);
+}
+
+void flagSweden(cairo_t* cr, double w, double h) {
+    paint(cr, rgb255(0, 106, 167));
+    nordicCross(cr, w, h, 6.0 / 16, 0.5, h * 2 / 10, rgb255(254, 204, 0));
+    flagFinish(cr, w, h);
+}
+
+void flagSwitzerland(cairo_t* cr, double w, double h) {
+    paint(cr, rgb255(218, 41, 28));
+    double t = h * 0.19, arm = h * 0.31;
+    cairo_rectangle(cr, w / 2 - t / 2, h / 2 - arm, t, 2 * arm);
+    cairo_rectangle(cr, w / 2 - arm, h / 2 - t / 2, 2 * arm, t);
+    fillColor(cr, white);
+    flagFinish(cr, w, h);
+}
+
+// =============================================================================
+// [SECTION] Scenes and objects
+// =============================================================================
+
+// A ridge line across the canvas from seeded random heights, filled down to
+// the bottom edge.
+void ridge(cairo_t* cr, double w, double h, Rng& rng, double baseY, double amplitude, int peaks) {
+    std::vector<Pt> pts;
+    for (int i = 0; i <= peaks; ++i)
+        pts.push_back({w * i / peaks, baseY - rng.range(0.2, 1.0) * amplitude * (i % 2 ? 1 : 0.45)});
+    cairo_move_to(cr, -2, h + 2);
+    cairo_line_to(cr, -2, pts[0].y);
+    for (size_t i = 1; i < pts.size(); ++i) {
+        Pt a = pts[i - 1], b = pts[i];
+        cairo_curve_to(cr, a.x + (b.x - a.x) * 0.5, a.y, a.x + (b.x - a.x) * 0.5, b.y, b.x, b.y);
+    }
+    cairo_line_to(cr, w + 2, h + 2);
+    cairo_close_path(cr);
+}
+
+// Jagged mountains with snow caps.
+void mountains(cairo_t* cr, double w, double h, Rng& rng, double baseY, double height, Color rock, Color snow,
+               int peaks) {
+    std::vector<Pt> pts{{-10, baseY}};
+    for (int i = 0; i < peaks; ++i) {
+        double x = (i + 0.5) * w / peaks + rng.range(-10, 10);
+        pts.push_back({x - w / peaks * 0.5, baseY - height * rng.range(0.25, 0.45)});
+        pts.push_back({x, baseY - height * rng.range(0.75, 1.0)});
+    }
+    pts.push_back({w + 10, baseY - height * 0.3});
+    cairo_move_to(cr, -10, h + 2);
+    for (const Pt& p : pts) cairo_line_to(cr, p.x, p.y);
+    cairo_line_to(cr, w + 10, h + 2);
+    cairo_close_path(cr);
+    fillLinear(cr, 0, baseY - height, 0, baseY, {{0, mix(rock, white, 0.15)}, {1, mix(rock, black, 0.3)}});
+    // Snow caps: a jagged cap below each summit, shaded on the right slope.
+    for (size_t i = 2; i + 1 < pts.size(); i += 2) {
+        Pt top = pts[i], left = pts[i - 1], right = pts[i + 1];
+        double t = 0.35;
+        Pt l{top.x + (left.x - top.x) * t, top.y + (left.y - top.y) * t};
+        Pt r{top.x + (right.x - top.x) * t, top.y + (right.y - top.y) * t};
+        cairo_move_to(cr, top.x, top.y);
+        cairo_line_to(cr, r.x, r.y);
+        cairo_line_to(cr, (top.x + r.x) / 2 + 2, r.y - 2);
+        cairo_line_to(cr, top.x + 1, r.y + 3);
+        cairo_line_to(cr, (top.x + l.x) / 2, l.y - 3);
+        cairo_line_to(cr, l.x, l.y);
+        cairo_close_path(cr);
+        fillLinear(cr, l.x, 0, r.x, 0, {{0, snow}, {0.55, snow}, {0.56, mix(snow, rgb255(120, 150, 200), 0.35)}, {1, mix(snow, rgb255(120, 150, 200), 0.35)}});
+    }
+}
+
+// A palm tree: a curved segmented trunk and drooping fronds.
+void palmTree(cairo_t* cr, double x, double baseY, double height, double lean, Color trunk, Color frond,
+              bool silhouette) {
+    Pt top{x + lean, baseY - height};
+    cairo_move_to(cr, x - height * 0.035, baseY);
+    cairo_curve_to(cr, x - height * 0.03, baseY - height * 0.5, top.x - lean * 0.3 - height * 0.02,
+                   top.y + height * 0.25, top.x - height * 0.015, top.y);
+    cairo_line_to(cr, top.x + height * 0.015, top.y);
+    cairo_curve_to(cr, top.x - lean * 0.3 + height * 0.02, top.y + height * 0.25, x + height * 0.03,
+                   baseY - height * 0.5, x + height * 0.035, baseY);
+    cairo_close_path(cr);
+    if (silhouette) {
+        fillColor(cr, trunk);
+    } else {
+        fillLinear(cr, x - height * 0.04, 0, x + height * 0.04, 0, {{0, mix(trunk, white, 0.25)}, {1, mix(trunk, black, 0.35)}});
+        for (int i = 1; i < 12; ++i) {
+            double t = i / 12.0;
+            double cx = x + lean * t * t, cy = baseY - height * t;
+            cairo_move_to(cr, cx - height * 0.03, cy);
+            cairo_line_to(cr, cx + height * 0.03, cy + 1.5);
+        }
+        cairo_set_line_width(cr, 0.8);
+        setColor(cr, rgb(0, 0, 0, 0.3));
+        cairo_stroke(cr);
+    }
+    const std::array<double, 7> angles{-2.9, -2.4, -1.95, -1.2, -0.75, -0.25, 0.2};
+    for (size_t i = 0; i < angles.size(); ++i) {
+        double a = angles[i], len = height * (0.5 + 0.08 * (i % 3));
+        double ex = top.x + len * std::cos(a), ey = top.y + len * std::sin(a) + len * 0.55;
+        double mx = top.x + len * 0.55 * std::cos(a), my = top.y + len * 0.55 * std::sin(a) - len * 0.12;
+        cairo_move_to(cr, top.x, top.y);
+        cairo_curve_to(cr, mx, my - len * 0.12, ex, ey - len * 0.25, ex, ey);
+        cairo_curve_to(cr, ex - (ex - mx) * 0.2, ey - len * 0.05, mx, my + len * 0.1, top.x, top.y + 2);
+        cairo_close_path(cr);
+        if (silhouette) {
+            fillColor(cr, frond);
+        } else {
+            fillLinear(cr, 0, top.y - len * 0.3, 0, top.y + len * 0.6,
+                       {{0, mix(frond, white, 0.25)}, {1, mix(frond, black, 0.35)}});
+        }
+    }
+    if (!silhouette) {
+        for (double dx : {-3.0, 2.0, 0.0}) {
+            circle(cr, top.x + dx, top.y + 3 + std::abs(dx), height * 0.035);
+            fillColor(cr, rgb255(110, 70, 30));
+        }
+    }
+}
+
+void sun(cairo_t* cr, double cx, double cy, double r, Color core, Color halo) {
+    glow(cr, cx, cy, r * 4, Color{halo.r, halo.g, halo.b, 0.45});
+    glow(cr, cx, cy, r * 1.8, Color{halo.r, halo.g, halo.b, 0.7});
+    circle(cr, cx, cy, r);
+    fillRadial(cr, cx, cy, r, {{0, white}, {0.5, core}, {1, mix(core, halo, 0.6)}});
+}
+
+// Horizontal glints on water between y0 and y1.
+void waterGlints(cairo_t* cr, double w, double y0, double y1, uint64_t seed, int count, Color c) {
+    Rng rng(seed);
+    for (int i = 0; i < count; ++i) {
+        double t = rng.next();
+        double y = y0 + (y1 - y0) * t * t;
+        double len = 3 + 18 * t * rng.next();
+        cairo_rectangle(cr, rng.range(-10, w), y, len, 0.5 + t * 0.8);
+    }
+    fillColor(cr, c);
+}
+
+void fallBridgeSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(255, 190, 120)}, {0.45, rgb255(250, 150, 90)}, {0.62, rgb255(200, 120, 110)}});
+    sun(cr, w * 0.72, h * 0.28, 9, rgb255(255, 240, 200), rgb255(255, 200, 120));
+    Rng rng(201);
+    ridge(cr, w, h, rng, h * 0.48, 22, 6);
+    fillColor(cr, rgb255(150, 100, 120, 0.7));
+    // Autumn woods on both banks, drawn as clusters of round crowns.
+    const std::array<Color, 5> autumn{rgb255(230, 90, 30), rgb255(250, 170, 40), rgb255(200, 40, 30),
+                                      rgb255(240, 130, 30), rgb255(160, 70, 30)};
+    for (int layer = 0; layer < 3; ++layer)
+        for (int i = 0; i < 40; ++i) {
+            double x = rng.range(-10, w + 10);
+            double y = h * (0.5 + layer * 0.05) + rng.range(-6, 6);
+            double r = rng.range(6, 12) * (1 + layer * 0.2);
+            Color c = mix(autumn[rng.below(int(autumn.size()))], black, 0.25 - layer * 0.1);
+            circle(cr, x, y, r);
+            fillRadial(cr, x - r * 0.3, y - r * 0.4, r * 1.3, {{0, mix(c, white, 0.3)}, {1, mix(c, black, 0.3)}});
+        }
+    // River and its reflection.
+    cairo_rectangle(cr, 0, h * 0.66, w, h * 0.34);
+    fillLinear(cr, 0, h * 0.66, 0, h, {{0, rgb255(120, 90, 90)}, {0.3, rgb255(60, 80, 110)}, {1, rgb255(30, 40, 70)}});
+    for (int i = 0; i < 60; ++i) {
+        double x = rng.range(0, w), y = h * 0.67 + rng.range(0, h * 0.3);
+        cairo_rectangle(cr, x, y, rng.range(4, 14), 1.2);
+        Color c = autumn[rng.below(int(autumn.size()))];
+        fillColor(cr, Color{c.r, c.g, c.b, 0.35});
+    }
+    // A humpbacked stone bridge with one arch, mirrored in the still river.
+    const Color stone = rgb255(110, 80, 65);
+    const double water = h * 0.66, cx = w * 0.45, span = w * 0.3;
+    auto deckCurve = [&](double lift) {
+        cairo_move_to(cr, cx - span, water - 10 - lift);
+        cairo_curve_to(cr, cx - span * 0.5, water - 32 - lift, cx + span * 0.5, water - 32 - lift, cx + span,
+                       water - 10 - lift);
+    };
+    for (int mirror = 0; mirror < 2; ++mirror) {
+        cairo_save(cr);
+        if (mirror) {
+            cairo_translate(cr, 0, 2 * water);
+            cairo_scale(cr, 1, -1);
+        }
+        deckCurve(0);
+        cairo_line_to(cr, cx + span + 6, water);
+        cairo_line_to(cr, cx + span * 0.62, water);
+        cairo_save(cr);
+        cairo_translate(cr, cx, water);
+        cairo_scale(cr, span * 0.62, 17);
+        cairo_arc_negative(cr, 0, 0, 1, 0, M_PI);
+        cairo_restore(cr);
+        cairo_line_to(cr, cx - span - 6, water);
+        cairo_close_path(cr);
+        if (mirror) fillColor(cr, Color{stone.r * 0.6, stone.g * 0.6, stone.b * 0.7, 0.55});
+        else fillLinear(cr, 0, water - 32, 0, water, {{0, mix(stone, white, 0.2)}, {1, mix(stone, black, 0.35)}});
+        cairo_restore(cr);
+    }
+    // Voussoir stones around the arch and a railing along the deck.
+    cairo_save(cr);
+    cairo_translate(cr, cx, water);
+    cairo_scale(cr, span * 0.62, 17);
+    cairo_arc_negative(cr, 0, 0, 1.12, -0.02, -M_PI + 0.02);
+    cairo_restore(cr);
+    cairo_set_line_width(cr, 1.4);
+    setColor(cr, rgb255(70, 45, 35, 0.8));
+    cairo_stroke(cr);
+    deckCurve(0);
+    cairo_set_line_width(cr, 2.5);
+    setColor(cr, rgb255(70, 45, 35));
+    cairo_stroke(cr);
+    deckCurve(6);
+    cairo_set_line_width(cr, 1.3);
+    cairo_stroke(cr);
+    for (int i = 0; i <= 14; ++i) {
+        // Points on the deck's Bezier curve (its ends at water - 10, controls at water - 32).
+        double t = i / 14.0, u = 1 - t;
+        double x = cx - span * (u * u * u + 1.5 * u * u * t - 1.5 * u * t * t - t * t * t);
+        double y = water - 10 * (u * u * u + t * t * t) - 32 * 3 * u * t;
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x, y - 6);
+    }
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    for (int i = 0; i < 7; ++i)
+        emoji(cr, "🍁", rng.range(0, w), rng.range(0, h * 0.5), rng.range(8, 14), rng.range(-1, 1), 0.2);
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h, 0.25);
+}
+
+void fallLeavesSkin(cairo_t* cr, double w, double h) {
+    paintLinear(cr, 0, 0, w, h, {{0, rgb255(120, 50, 20)}, {0.5, rgb255(190, 90, 30)}, {1, rgb255(90, 30, 10)}});
+    Rng rng(211);
+    for (int i = 0; i < 10; ++i) glow(cr, rng.range(0, w), rng.range(0, h), rng.range(15, 35), rgb255(255, 200, 100, 0.25));
+    const std::array<Color, 5> autumn{rgb255(230, 70, 20), rgb255(250, 170, 30), rgb255(190, 30, 20),
+                                      rgb255(240, 120, 20), rgb255(170, 110, 30)};
+    for (int i = 0; i < 26; ++i) {
+        double x = rng.range(-10, w + 10), y = rng.range(-10, h + 10), size = rng.range(22, 42);
+        Color c = autumn[rng.below(int(autumn.size()))];
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, rng.range(-0.9, 0.9));
+        mapleLeaf(cr, 1.5, 2.5, size);
+        fillColor(cr, rgb(0.15, 0.05, 0, 0.35));
+        mapleLeaf(cr, 0, 0, size);
+        fillLinear(cr, -size / 2, -size / 2, size / 2, size / 2, {{0, mix(c, white, 0.3)}, {0.6, c}, {1, mix(c, black, 0.3)}});
+        for (double a : {-M_PI / 2, -0.5, -M_PI + 0.5, 0.3, M_PI - 0.3}) {
+            cairo_move_to(cr, 0, size * 0.15);
+            cairo_line_to(cr, size * 0.38 * std::cos(a), size * 0.15 + size * 0.38 * std::sin(a));
+        }
+        cairo_move_to(cr, 0, size * 0.15);
+        cairo_line_to(cr, 0, size * 0.5);
+        cairo_set_line_width(cr, std::max(0.5, size * 0.02));
+        setColor(cr, rgb(0.4, 0.15, 0, 0.55));
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+    for (int i = 0; i < 6; ++i) emoji(cr, "🍂", rng.range(0, w), rng.range(0, h), rng.range(20, 30), rng.range(-1, 1));
+    vignette(cr, w, h, 0.45);
+    glassGloss(cr, w, h, 0.28);
+}
+
+void forestRoadSkin(cairo_t* cr, double w, double h) {
+    const double horizon = h * 0.45, vx = w * 0.5;
+    paintVertical(cr, h, {{0, rgb255(120, 180, 230)}, {0.42, rgb255(220, 235, 240)}, {0.5, rgb255(170, 200, 170)}});
+    Rng rng(221);
+    ridge(cr, w, h, rng, horizon + 2, 10, 7);
+    fillColor(cr, rgb255(120, 160, 140));
+    cairo_rectangle(cr, 0, horizon, w, h - horizon);
+    fillLinear(cr, 0, horizon, 0, h, {{0, rgb255(90, 140, 70)}, {1, rgb255(40, 90, 30)}});
+    // The road narrows to the vanishing point.
+    cairo_move_to(cr, vx - 2, horizon);
+    cairo_line_to(cr, vx + 2, horizon);
+    cairo_line_to(cr, w * 0.82, h);
+    cairo_line_to(cr, w * 0.18, h);
+    cairo_close_path(cr);
+    fillLinear(cr, 0, horizon, 0, h, {{0, rgb255(130, 130, 135)}, {1, rgb255(55, 55, 60)}});
+    for (double t = 0.05; t < 1; t *= 1.45) {
+        double y0 = horizon + (h - horizon) * t, y1 = horizon + (h - horizon) * std::min(1.0, t * 1.22);
+        double w0 = 0.4 + 2.5 * t, w1 = 0.4 + 2.5 * std::min(1.0, t * 1.22);
+        cairo_move_to(cr, vx - w0, y0);
+        cairo_line_to(cr, vx + w0, y0);
+        cairo_line_to(cr, vx + w1, y1);
+        cairo_line_to(cr, vx - w1, y1);
+        cairo_close_path(cr);
+    }
+    fillColor(cr, rgb255(250, 210, 60));
+    // Rows of pines on both sides, growing as they come closer.
+    for (int side = -1; side <= 1; side += 2)
+        for (int i = 11; i >= 0; --i) {
+            double t = std::pow(0.78, i);
+            double x = vx + side * (8 + t * w * 0.45);
+            double baseY = horizon + (h - horizon) * t * 0.85 + 2;
+            double height = 10 + t * 120;
+            pineTree(cr, x, baseY, height, rgb255(20, 60, 35), rgb255(50, 110, 60));
+            pineTree(cr, x + side * height * 0.35, baseY - 2, height * 0.9, rgb255(15, 50, 30), rgb255(40, 95, 50));
+        }
+    // Morning haze over the distance.
+    cairo_rectangle(cr, 0, horizon - 20, w, 40);
+    fillLinear(cr, 0, horizon - 20, 0, horizon + 20, {{0, rgb(1, 1, 1, 0)}, {0.5, rgb(1, 1, 1, 0.35)}, {1, rgb(1, 1, 1, 0)}});
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h, 0.25);
+}
+
+// A jagged lightning bolt with forks, glowing.
+void lightningBolt(cairo_t* cr, Rng& rng, double x, double y, double length, double angle, double width, int depth) {
+    std::vector<Pt> pts{{x, y}};
+    int steps = 9;
+    for (int i = 1; i <= steps; ++i) {
+        double t = double(i) / steps;
+        double a = angle + rng.range(-0.6, 0.6);
+        Pt last = pts.back();
+        pts.push_back({last.x + std::cos(a) * length / steps, last.y + std::sin(a) * length / steps});
+        (void)t;
+    }
+    for (double lw : {width * 6, width * 3, width * 1.6, width * 0.7}) {
+        cairo_move_to(cr, pts[0].x, pts[0].y);
+        for (const Pt& p : pts) cairo_line_to(cr, p.x, p.y);
+        cairo_set_line_width(cr, lw);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        setColor(cr, lw > width * 5 ? rgb(0.6, 0.5, 1, 0.15)
+                     : lw > width * 2 ? rgb(0.75, 0.7, 1, 0.35)
+                     : lw > width     ? rgb(0.9, 0.9, 1, 0.8)
+                                      : white);
+        cairo_stroke(cr);
+    }
+    if (depth > 0)
+        for (int i = 2; i < steps - 1; i += 3) {
+            double a = angle + (rng.next() < 0.5 ? -0.7 : 0.7) + rng.range(-0.2, 0.2);
+            lightningBolt(cr, rng, pts[i].x, pts[i].y, length * 0.45, a, width * 0.55, depth - 1);
+        }
+}
+
+void lightningSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(20, 15, 50)}, {0.6, rgb255(60, 40, 100)}, {1, rgb255(30, 20, 60)}});
+    glow(cr, w * 0.52, h * 0.15, w * 0.45, rgb255(170, 150, 255, 0.45));
+    cloud(cr, w * 0.2, h * 0.12, 160, rgb255(90, 80, 130), rgb255(35, 30, 60));
+    cloud(cr, w * 0.75, h * 0.05, 180, rgb255(100, 90, 140), rgb255(40, 30, 70));
+    Rng rng(231);
+    lightningBolt(cr, rng, w * 0.5, h * 0.12, h * 0.95, M_PI / 2, 1.8, 2);
+    lightningBolt(cr, rng, w * 0.82, h * 0.1, h * 0.5, M_PI / 2 + 0.4, 1.0, 1);
+    lightningBolt(cr, rng, w * 0.16, h * 0.15, h * 0.45, M_PI / 2 - 0.3, 0.9, 1);
+    ridge(cr, w, h, rng, h * 0.92, 12, 9);
+    fillColor(cr, rgb255(12, 8, 25));
+    vignette(cr, w, h, 0.45);
+    glassGloss(cr, w, h, 0.22);
+}
+
+// The Earth seen from space: oceans, continents, clouds, a night side and a
+// thin blue atmosphere.
+void planetEarth(cairo_t* cr, double cx, double cy, double r, uint64_t seed) {
+    glow(cr, cx, cy, r * 1.35, rgb255(90, 160, 255, 0.4));
+    cairo_save(cr);
+    circle(cr, cx, cy, r);
+    cairo_clip(cr);
+    circle(cr, cx, cy, r);
+    fillRadial(cr, cx - r * 0.3, cy - r * 0.3, r * 1.4, {{0, rgb255(60, 140, 230)}, {1, rgb255(10, 40, 120)}});
+    Rng rng(seed);
+    for (int i = 0; i < 6; ++i) {
+        blob(cr, rng, cx + rng.range(-r, r) * 0.7, cy + rng.range(-r, r) * 0.7, r * rng.range(0.2, 0.4),
+             r * rng.range(0.15, 0.3), rng.range(0, M_PI), 0.45, 9);
+        fillColor(cr, i % 2 ? rgb255(70, 140, 60) : rgb255(150, 140, 80));
+    }
+    for (int i = 0; i < 9; ++i) {
+        ellipse(cr, cx + rng.range(-r, r), cy + rng.range(-r, r), r * rng.range(0.2, 0.5), r * 0.06, rng.range(-0.4, 0.4));
+        fillColor(cr, rgb(1, 1, 1, 0.7));
+    }
+    // Night side.
+    circle(cr, cx, cy, r);
+    fillLinear(cr, cx - r * 0.2, cy - r * 0.2, cx + r, cy + r, {{0, rgb(0, 0, 0, 0)}, {0.6, rgb(0, 0, 0.05, 0.75)}, {1, rgb(0, 0, 0.05, 0.9)}});
+    cairo_restore(cr);
+    circle(cr, cx, cy, r);
+    cairo_set_line_width(cr, 1.2);
+    setColor(cr, rgb255(150, 200, 255, 0.6));
+    cairo_stroke(cr);
+}
+
+void lunarEarthSkin(cairo_t* cr, double w, double h) {
+    paint(cr, rgb255(3, 4, 12));
+    starField(cr, w, h * 0.8, 241, 160);
+    planetEarth(cr, w * 0.68, h * 0.36, 34, 242);
+    // The lunar surface curving away in the foreground.
+    cairo_move_to(cr, -5, h);
+    cairo_line_to(cr, -5, h * 0.75);
+    cairo_curve_to(cr, w * 0.3, h * 0.62, w * 0.7, h * 0.66, w + 5, h * 0.8);
+    cairo_line_to(cr, w + 5, h);
+    cairo_close_path(cr);
+    fillLinear(cr, 0, h * 0.62, 0, h, {{0, rgb255(175, 175, 170)}, {0.4, rgb255(120, 120, 118)}, {1, rgb255(60, 60, 62)}});
+    Rng rng(243);
+    for (int i = 0; i < 16; ++i) {
+        double x = rng.range(0, w), y = rng.range(h * 0.78, h), r = rng.range(3, 12) * (y / h);
+        ellipse(cr, x, y, r, r * 0.35);
+        fillLinear(cr, 0, y - r * 0.35, 0, y + r * 0.35, {{0, rgb(0, 0, 0, 0.45)}, {1, rgb(1, 1, 1, 0.2)}});
+    }
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h, 0.22);
+}
+
+void seashoreSkin(cairo_t* cr, double w, double h) {
+    const double horizon = h * 0.42;
+    paintVertical(cr, h, {{0, rgb255(60, 140, 220)}, {0.42, rgb255(190, 225, 245)}});
+    cloud(cr, w * 0.25, h * 0.2, 70, rgb(1, 1, 1, 0.9), rgb255(200, 215, 235));
+    cloud(cr, w * 0.8, h * 0.12, 50, rgb(1, 1, 1, 0.8), rgb255(200, 215, 235));
+    cairo_rectangle(cr, 0, horizon, w, h - horizon);
+    fillLinear(cr, 0, horizon, 0, h * 0.75, {{0, rgb255(20, 90, 160)}, {1, rgb255(40, 170, 190)}});
+    waterGlints(cr, w, horizon + 2, h * 0.7, 251, 70, rgb(1, 1, 1, 0.5));
+    // Sand with the wet edge and foam where the wave runs up.
+    cairo_move_to(cr, 0, h);
+    cairo_line_to(cr, 0, h * 0.72);
+    cairo_curve_to(cr, w * 0.3, h * 0.64, w * 0.6, h * 0.8, w, h * 0.68);
+    cairo_line_to(cr, w, h);
+    cairo_close_path(cr);
+    fillLinear(cr, 0, h * 0.65, 0, h, {{0, rgb255(200, 180, 140)}, {0.2, rgb255(235, 215, 170)}, {1, rgb255(215, 190, 140)}});
+    for (int i = 0; i < 3; ++i) {
+        double d = i * 3.5;
+        cairo_move_to(cr, 0, h * 0.72 - d);
+        cairo_curve_to(cr, w * 0.3, h * 0.64 - d, w * 0.6, h * 0.8 - d, w, h * 0.68 - d);
+        cairo_set_line_width(cr, 2.2 - i * 0.5);
+        setColor(cr, rgb(1, 1, 1, 0.85 - i * 0.2));
+        cairo_stroke(cr);
+    }
+    Rng rng(253);
+    for (int i = 0; i < 300; ++i) {
+        cairo_rectangle(cr, rng.range(0, w), rng.range(h * 0.75, h), 0.7, 0.7);
+    }
+    fillColor(cr, rgb255(150, 120, 80, 0.35));
+    emoji(cr, "🐚", w * 0.2, h * 0.88, 20, -0.3);
+    emoji(cr, "⭐", w * 0.84, h * 0.9, 16, 0.4);
+    emoji(cr, "🦀", w * 0.6, h * 0.92, 18, 0.1);
+    vignette(cr, w, h, 0.35);
+    glassGloss(cr, w, h, 0.25);
+}
+
+void tropicalSkin(cairo_t* cr, double w, double h) {
+    const double horizon = h * 0.62;
+    paintVertical(cr, horizon, {{0, rgb255(70, 30, 110)}, {0.45, rgb255(230, 80, 100)}, {1, rgb255(255, 180, 80)}});
+    sun(cr, w * 0.55, horizon - 6, 16, rgb255(255, 230, 150), rgb255(255, 150, 60));
+    cairo_rectangle(cr, 0, horizon, w, h - horizon);
+    fillLinear(cr, 0, horizon, 0, h, {{0, rgb255(200, 90, 90)}, {1, rgb255(50, 20, 70)}});
+    // The sun's path on the water.
+    Rng rng(261);
+    for (int i = 0; i < 40; ++i) {
+        double t = rng.next(), y = horizon + 2 + t * (h - horizon - 4);
+        double half = 4 + t * 22;
+        cairo_rectangle(cr, w * 0.55 - half * rng.range(0.3, 1), y, half * rng.range(0.6, 1.6), 1 + t);
+    }
+    fillColor(cr, rgb255(255, 210, 130, 0.6));
+    // An island on the left with palms in silhouette.
+    cairo_move_to(cr, -5, horizon + 8);
+    cairo_curve_to(cr, w * 0.1, horizon - 8, w * 0.3, horizon - 6, w * 0.42, horizon + 8);
+    cairo_close_path(cr);
+    fillColor(cr, rgb255(30, 10, 35));
+    palmTree(cr, w * 0.12, horizon + 2, 80, 18, rgb255(30, 10, 35), rgb255(30, 10, 35), true);
+    palmTree(cr, w * 0.26, horizon + 2, 58, 12, rgb255(30, 10, 35), rgb255(30, 10, 35), true);
+    palmTree(cr, w * 0.95, h + 2, 130, -30, rgb255(25, 8, 30), rgb255(25, 8, 30), true);
+    for (int i = 0; i < 3; ++i) {
+        double x = w * (0.62 + i * 0.06), y = h * (0.2 + (i % 2) * 0.06);
+        cairo_move_to(cr, x - 5, y);
+        cairo_curve_to(cr, x - 2, y - 3, x, y - 2, x, y);
+        cairo_curve_to(cr, x, y - 2, x + 2, y - 3, x + 5, y);
+        cairo_set_line_width(cr, 1.1);
+        setColor(cr, rgb255(40, 15, 45));
+        cairo_stroke(cr);
+    }
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h, 0.22);
+}
+
+void universeSkin(cairo_t* cr, double w, double h) {
+    paint(cr, rgb255(5, 3, 18));
+    glow(cr, w * 0.3, h * 0.5, w * 0.4, rgb255(150, 40, 160, 0.45));
+    glow(cr, w * 0.7, h * 0.35, w * 0.35, rgb255(40, 90, 200, 0.45));
+    glow(cr, w * 0.55, h * 0.7, w * 0.3, rgb255(40, 180, 170, 0.25));
+    Rng rng(271);
+    for (int i = 0; i < 30; ++i)
+        glow(cr, rng.range(0, w), rng.range(0, h), rng.range(10, 30),
+             i % 2 ? rgb255(220, 90, 200, 0.12) : rgb255(90, 140, 255, 0.12));
+    starField(cr, w, h, 272, 260, 1.0);
+    // A spiral galaxy: arms of small stars rotating out from a bright core.
+    double gx = w * 0.3, gy = h * 0.42;
+    cairo_save(cr);
+    cairo_translate(cr, gx, gy);
+    cairo_scale(cr, 1, 0.45);
+    cairo_rotate(cr, -0.4);
+    for (int arm = 0; arm < 2; ++arm)
+        for (int i = 0; i < 120; ++i) {
+            double t = i / 120.0, a = arm * M_PI + t * 2.6 * M_PI, r = 3 + t * 42;
+            circle(cr, r * std::cos(a) + rng.range(-3, 3), r * std::sin(a) + rng.range(-3, 3), rng.range(0.4, 1.4));
+            fillColor(cr, rgb(0.85, 0.85, 1, 0.7 * (1 - t) + 0.15));
+        }
+    cairo_restore(cr);
+    glow(cr, gx, gy, 16, rgb(1, 0.95, 0.85, 0.85));
+    // A ringed planet.
+    double px = w * 0.8, py = h * 0.68, pr = 17;
+    cairo_save(cr);
+    cairo_translate(cr, px, py);
+    cairo_rotate(cr, -0.35);
+    cairo_rectangle(cr, -pr * 2.5, -pr * 2, pr * 5, pr * 2);
+    cairo_clip(cr);
+    ellipse(cr, 0, 0, pr * 2.1, pr * 0.5);
+    cairo_set_line_width(cr, 3);
+    setColor(cr, rgb255(220, 190, 140, 0.8));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    circle(cr, px, py, pr);
+    fillRadial(cr, px - pr * 0.4, py - pr * 0.4, pr * 1.5, {{0, rgb255(250, 210, 150)}, {0.6, rgb255(200, 120, 70)}, {1, rgb255(60, 25, 20)}});
+    cairo_save(cr);
+    cairo_translate(cr, px, py);
+    cairo_rotate(cr, -0.35);
+    cairo_rectangle(cr, -pr * 2.5, 0, pr * 5, pr * 2);
+    cairo_clip(cr);
+    ellipse(cr, 0, 0, pr * 2.1, pr * 0.5);
+    cairo_set_line_width(cr, 3);
+    setColor(cr, rgb255(230, 200, 150, 0.9));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h, 0.2);
+}
+
+void icebergSkin(cairo_t* cr, double w, double h) {
+    const double sea = h * 0.5;
+    paintVertical(cr, sea, {{0, rgb255(90, 160, 230)}, {1, rgb255(210, 235, 250)}});
+    cairo_rectangle(cr, 0, sea, w, h - sea);
+    fillLinear(cr, 0, sea, 0, h, {{0, rgb255(30, 110, 170)}, {1, rgb255(5, 30, 70)}});
+    // The hidden part of the ice: large, pale and fading with depth.
+    cairo_move_to(cr, w * 0.3, sea);
+    cairo_curve_to(cr, w * 0.2, sea + 20, w * 0.18, h * 0.85, w * 0.35, h + 5);
+    cairo_line_to(cr, w * 0.7, h + 5);
+    cairo_curve_to(cr, w * 0.85, h * 0.8, w * 0.8, sea + 15, w * 0.68, sea);
+    cairo_close_path(cr);
+    fillLinear(cr, 0, sea, 0, h, {{0, rgb255(150, 220, 240, 0.75)}, {1, rgb255(60, 150, 200, 0.25)}});
+    // The tip above water, in lit and shaded facets.
+    const std::array<Pt, 8> tip{{{w * 0.3, sea}, {w * 0.36, sea - 28}, {w * 0.44, sea - 34}, {w * 0.5, sea - 56},
+                                 {w * 0.56, sea - 40}, {w * 0.62, sea - 42}, {w * 0.68, sea - 14}, {w * 0.7, sea}}};
+    cairo_move_to(cr, tip[0].x, tip[0].y);
+    for (const Pt& p : tip) cairo_line_to(cr, p.x, p.y);
+    cairo_close_path(cr);
+    fillLinear(cr, w * 0.3, 0, w * 0.7, 0, {{0, rgb255(255, 255, 255)}, {0.5, rgb255(230, 245, 255)}, {1, rgb255(160, 200, 230)}});
+    for (size_t i = 1; i + 1 < tip.size(); i += 2) {
+        cairo_move_to(cr, tip[i].x, tip[i].y);
+        cairo_line_to(cr, tip[i + 1].x, tip[i + 1].y);
+        cairo_line_to(cr, tip[i + 1].x - 4, sea);
+        cairo_line_to(cr, tip[i].x + 6, sea);
+        cairo_close_path(cr);
+        fillColor(cr, rgb255(140, 190, 230, 0.45));
+    }
+    cairo_rectangle(cr, 0, sea - 0.6, w, 1.4);
+    fillColor(cr, rgb(1, 1, 1, 0.7));
+    waterGlints(cr, w, sea + 2, h * 0.7, 281, 40, rgb(1, 1, 1, 0.35));
+    // Drifting floes.
+    for (double x : {w * 0.1, w * 0.85}) {
+        ellipse(cr, x, sea + 6, 10, 2.2);
+        fillColor(cr, rgb(1, 1, 1, 0.9));
+    }
+    vignette(cr, w, h, 0.35);
+    glassGloss(cr, w, h, 0.25);
+}
+
+void calmWaterSkin(cairo_t* cr, double w, double h) {
+    const double horizon = h * 0.5;
+    auto sky = [&](double y0, double y1) {
+        paintLinear(cr, 0, y0, 0, y1, {{0, rgb255(70, 70, 150)}, {0.6, rgb255(230, 150, 170)}, {1, rgb255(255, 200, 160)}});
+    };
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, w, horizon);
+    cairo_clip(cr);
+    sky(0, horizon);
+    cairo_restore(cr);
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, horizon, w, h - horizon);
+    cairo_clip(cr);
+    sky(2 * horizon, horizon);
+    cairo_restore(cr);
+    sun(cr, w * 0.62, horizon - 4, 10, rgb255(255, 240, 210), rgb255(255, 180, 140));
+    Rng rng(291);
+    Rng mirror(291);
+    for (int pass = 0; pass < 2; ++pass) {
+        Rng& r = pass ? mirror : rng;
+        cairo_save(cr);
+        if (pass) {
+            cairo_translate(cr, 0, 2 * horizon);
+            cairo_scale(cr, 1, -1);
+        }
+        ridge(cr, w, horizon, r, horizon, 26, 5);
+        fillColor(cr, rgb255(110, 80, 130, pass ? 0.5 : 1));
+        ridge(cr, w, horizon, r, horizon, 12, 8);
+        fillColor(cr, rgb255(70, 50, 100, pass ? 0.55 : 1));
+        cairo_restore(cr);
+    }
+    cairo_rectangle(cr, 0, horizon, w, h - horizon);
+    fillLinear(cr, 0, horizon, 0, h, {{0, rgb255(255, 200, 170, 0.5)}, {0.4, rgb255(200, 140, 170, 0.55)}, {1, rgb255(40, 40, 110, 0.9)}});
+    waterGlints(cr, w, horizon + 1, h, 292, 90, rgb(1, 0.95, 0.9, 0.35));
+    // The sun's reflection: a column of broken light below it.
+    Rng column(293);
+    for (int i = 0; i < 26; ++i) {
+        double t = column.next(), y = horizon + 2 + t * (h - horizon - 4), half = 3 + t * 14;
+        cairo_rectangle(cr, w * 0.62 - half * column.range(0.4, 1), y, half * column.range(0.8, 1.6), 0.8 + t);
+    }
+    fillColor(cr, rgb255(255, 225, 190, 0.55));
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h, 0.22);
+}
+
+// A fairy-tale castle in silhouette with lit windows, centred on cx.
+void castleSilhouette(cairo_t* cr, double cx, double baseY, double s, Color body, Color window) {
+    struct Tower {
+        double x, width, height, roof;
+    };
+    const std::array<Tower, 7> towers{{{-0.95, 0.16, 0.55, 0.3},
+                                       {-0.6, 0.2, 0.8, 0.35},
+                                       {-0.22, 0.18, 1.05, 0.4},
+                                       {0.0, 0.24, 1.3, 0.5},
+                                       {0.24, 0.18, 0.95, 0.4},
+                                       {0.6, 0.2, 0.75, 0.35},
+                                       {0.95, 0.16, 0.5, 0.3}}};
+    cairo_rectangle(cr, cx - 0.95 * s, baseY - 0.45 * s, 1.9 * s, 0.45 * s);
+    for (int i = 0; i < 10; ++i) cairo_rectangle(cr, cx - 0.95 * s + i * 0.2 * s, baseY - 0.5 * s, 0.1 * s, 0.06 * s);
+    for (const Tower& t : towers) {
+        double x = cx + t.x * s, half = t.width * s / 2, top = baseY - t.height * s;
+        cairo_rectangle(cr, x - half, top, 2 * half, t.height * s);
+        cairo_move_to(cr, x - half * 1.25, top);
+        cairo_line_to(cr, x, top - t.roof * s);
+        cairo_line_to(cr, x + half * 1.25, top);
+        cairo_close_path(cr);
+        cairo_move_to(cr, x, top - t.roof * s);
+        cairo_line_to(cr, x, top - t.roof * s - 0.1 * s);
+        cairo_line_to(cr, x + 0.08 * s, top - t.roof * s - 0.07 * s);
+        cairo_line_to(cr, x, top - t.roof * s - 0.04 * s);
+        cairo_close_path(cr);
+    }
+    fillColor(cr, body);
+    for (const Tower& t : towers) {
+        double x = cx + t.x * s, top = baseY - t.height * s;
+        for (double y = top + 0.12 * s; y < baseY - 0.55 * s; y += 0.22 * s) {
+            roundedRect(cr, {x - 0.025 * s, y, 0.05 * s, 0.09 * s}, 0.025 * s);
+        }
+    }
+    roundedRect(cr, {cx - 0.08 * s, baseY - 0.26 * s, 0.16 * s, 0.26 * s}, 0.08 * s);
+    fillColor(cr, window);
+}
+
+void castleSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(25, 20, 70)}, {0.5, rgb255(120, 60, 140)}, {0.85, rgb255(250, 150, 120)}});
+    starField(cr, w, h * 0.5, 301, 70);
+    circle(cr, w * 0.83, h * 0.2, 12);
+    fillRadial(cr, w * 0.8, h * 0.17, 14, {{0, rgb255(255, 255, 235)}, {1, rgb255(230, 220, 190)}});
+    glow(cr, w * 0.83, h * 0.2, 30, rgb255(255, 250, 220, 0.3));
+    Rng rng(302);
+    ridge(cr, w, h, rng, h * 0.86, 14, 5);
+    fillColor(cr, rgb255(70, 40, 90));
+    glow(cr, w * 0.45, h * 0.7, 70, rgb255(255, 210, 140, 0.25));
+    castleSilhouette(cr, w * 0.45, h * 0.9, 60, rgb255(35, 20, 60), rgb255(255, 210, 110));
+    cairo_move_to(cr, -5, h);
+    cairo_curve_to(cr, w * 0.3, h * 0.86, w * 0.6, h * 0.86, w + 5, h * 0.93);
+    cairo_line_to(cr, w + 5, h);
+    cairo_close_path(cr);
+    fillColor(cr, rgb255(25, 15, 45));
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h, 0.22);
+}
+
+// The iron tower: curved legs, an arch between them, three platforms and lattice.
+void eiffelTower(cairo_t* cr, double cx, double baseY, double height, Color iron) {
+    double top = baseY - height;
+    auto halfWidth = [&](double t) {  // t = 0 at the top, 1 at the base
+        return height * (0.012 + 0.32 * std::pow(t, 2.6));
+    };
+    cairo_save(cr);
+    cairo_new_path(cr);
+    const int n = 30;
+    for (int i = 0; i <= n; ++i) {
+        double t = double(i) / n;
+        cairo_line_to(cr, cx + halfWidth(t), top + height * 0.06 + t * height * 0.94);
+    }
+    for (int i = n; i >= 0; --i) {
+        double t = double(i) / n;
+        cairo_line_to(cr, cx - halfWidth(t), top + height * 0.06 + t * height * 0.94);
+    }
+    cairo_close_path(cr);
+    // The great arch between the legs.
+    cairo_new_sub_path(cr);
+    double archTop = baseY - height * 0.2, archHalf = halfWidth(0.99) * 0.62;
+    cairo_move_to(cr, cx - archHalf, baseY + 1);
+    cairo_curve_to(cr, cx - archHalf * 0.8, archTop, cx + archHalf * 0.8, archTop, cx + archHalf, baseY + 1);
+    cairo_close_path(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip_preserve(cr);
+    fillLinear(cr, cx - height * 0.3, 0, cx + height * 0.3, 0, {{0, mix(iron, white, 0.15)}, {1, mix(iron, black, 0.3)}});
+    // Criss-cross lattice inside the silhouette.
+    for (double d = -height; d < height; d += height * 0.035) {
+        cairo_move_to(cr, cx + d, top);
+        cairo_line_to(cr, cx + d + height * 0.6, baseY);
+        cairo_move_to(cr, cx + d, top);
+        cairo_line_to(cr, cx + d - height * 0.6, baseY);
+    }
+    cairo_set_line_width(cr, 0.45);
+    setColor(cr, rgb(1, 0.85, 0.6, 0.35));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    // Platforms and spire.
+    for (double t : {0.27, 0.56, 0.82}) {
+        double y = top + height * 0.06 + t * height * 0.94, half = halfWidth(t) * 1.25 + 1.5;
+        cairo_rectangle(cr, cx - half, y - 1.5, 2 * half, t > 0.8 ? 4 : 2.5);
+    }
+    cairo_rectangle(cr, cx - 0.6, top, 1.2, height * 0.07);
+    fillColor(cr, mix(iron, black, 0.2));
+    glow(cr, cx, top + 1, 4, rgb255(255, 240, 200, 0.9));
+}
+
+void eiffelSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(40, 50, 110)}, {0.45, rgb255(200, 110, 140)}, {0.8, rgb255(255, 190, 120)}});
+    sun(cr, w * 0.25, h * 0.7, 12, rgb255(255, 235, 190), rgb255(255, 170, 110));
+    cloud(cr, w * 0.78, h * 0.25, 60, rgb255(240, 170, 180, 0.5), rgb255(170, 100, 140, 0.5));
+    eiffelTower(cr, w * 0.55, h * 0.93, h * 0.88, rgb255(60, 35, 45));
+    // Paris rooftops along the bottom, with a few lit windows.
+    Rng rng(311);
+    double x = -4;
+    while (x < w) {
+        double bw = rng.range(10, 22), bh = rng.range(8, 20);
+        cairo_rectangle(cr, x, h - bh, bw, bh);
+        cairo_move_to(cr, x - 1, h - bh);
+        cairo_line_to(cr, x + bw / 2, h - bh - 5);
+        cairo_line_to(cr, x + bw + 1, h - bh);
+        cairo_close_path(cr);
+        x += bw - 1;
+    }
+    fillColor(cr, rgb255(35, 22, 35));
+    for (int i = 0; i < 30; ++i) cairo_rectangle(cr, rng.range(0, w), h - rng.range(3, 14), 1.6, 2);
+    fillColor(cr, rgb255(255, 210, 120, 0.9));
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h, 0.22);
+}
+
+void nycSkylineSkin(cairo_t* cr, double w, double h) {
+    const double water = h * 0.76;
+    paintVertical(cr, water, {{0, rgb255(10, 15, 45)}, {0.7, rgb255(60, 40, 110)}, {1, rgb255(200, 90, 120)}});
+    starField(cr, w, h * 0.4, 321, 60, 0.7);
+    circle(cr, w * 0.12, h * 0.16, 7);
+    fillColor(cr, rgb255(250, 245, 225));
+    Rng rng(322);
+    const Color tower = rgb255(15, 15, 35), far = rgb255(45, 35, 80);
+    for (int layer = 0; layer < 2; ++layer) {
+        double x = -5;
+        while (x < w + 5) {
+            double bw = rng.range(9, 20), bh = rng.range(15, 55) * (layer ? 1.0 : 1.2);
+            cairo_rectangle(cr, x, water - bh, bw, bh);
+            fillColor(cr, layer ? tower : far);
+            if (layer)
+                for (double wy = water - bh + 3; wy < water - 2; wy += 4)
+                    for (double wx = x + 2; wx < x + bw - 2; wx += 3.2)
+                        if (rng.next() < 0.4) cairo_rectangle(cr, wx, wy, 1.5, 2);
+            fillColor(cr, rgb255(255, 220, 130, 0.85));
+            x += bw + rng.range(0, 2);
+        }
+    }
+    // A stepped art-deco tower with its mast, and a crowned one with a spire.
+    auto stepped = [&](double cx, double base, double height) {
+        cairo_rectangle(cr, cx - 11, base - height * 0.6, 22, height * 0.6);
+        cairo_rectangle(cr, cx - 8, base - height * 0.78, 16, height * 0.2);
+        cairo_rectangle(cr, cx - 5, base - height * 0.9, 10, height * 0.14);
+        cairo_rectangle(cr, cx - 2.5, base - height * 0.97, 5, height * 0.08);
+        cairo_rectangle(cr, cx - 0.6, base - height * 1.1, 1.2, height * 0.14);
+        fillColor(cr, tower);
+        for (double wy = base - height * 0.88; wy < base - 2; wy += 4)
+            for (double wx = cx - 9; wx < cx + 9; wx += 3)
+                if (std::abs(wx - cx) < (wy < base - height * 0.78 ? 4 : wy < base - height * 0.6 ? 7 : 10) &&
+                    rng.next() < 0.45)
+                    cairo_rectangle(cr, wx, wy, 1.4, 2);
+        fillColor(cr, rgb255(255, 225, 140, 0.9));
+        glow(cr, cx, base - height * 1.1, 4, rgb255(255, 80, 80, 0.9));
+    };
+    stepped(w * 0.62, water, 92);
+    double cx = w * 0.3, base = water, height = 80;
+    cairo_rectangle(cr, cx - 9, base - height * 0.7, 18, height * 0.7);
+    for (int i = 0; i < 4; ++i) {
+        double y = base - height * (0.7 + i * 0.06), half = 8 - i * 2;
+        cairo_move_to(cr, cx - half, y);
+        cairo_arc(cr, cx, y, half, M_PI, 2 * M_PI);
+    }
+    cairo_move_to(cr, cx - 1, base - height * 0.9);
+    cairo_line_to(cr, cx, base - height * 1.12);
+    cairo_line_to(cr, cx + 1, base - height * 0.9);
+    fillColor(cr, tower);
+    for (int i = 0; i < 4; ++i) {
+        double y = base - height * (0.7 + i * 0.06), half = 8 - i * 2;
+        for (int k = 0; k < 5; ++k) {
+            double a = M_PI + (k + 0.5) * M_PI / 5;
+            cairo_rectangle(cr, cx + half * 0.75 * std::cos(a) - 0.6, y + half * 0.75 * std::sin(a) - 0.8, 1.2, 1.6);
+        }
+    }
+    fillColor(cr, rgb255(230, 240, 255, 0.9));
+    // The river mirrors the lights in broken streaks.
+    cairo_rectangle(cr, 0, water, w, h - water);
+    fillLinear(cr, 0, water, 0, h, {{0, rgb255(40, 30, 80)}, {1, rgb255(8, 10, 30)}});
+    for (int i = 0; i < 120; ++i) {
+        double x = rng.range(0, w), y = water + rng.range(1, h - water);
+        cairo_rectangle(cr, x, y, rng.range(1, 5), 0.8);
+    }
+    fillColor(cr, rgb255(255, 210, 130, 0.45));
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h, 0.2);
+}
+
+// Snow thrown up behind a rider.
+void snowSpray(cairo_t* cr, Rng& rng, double x, double y, double spread, int count) {
+    for (int i = 0; i < count; ++i) {
+        double a = rng.range(M_PI * 0.55, M_PI * 1.1), d = rng.range(0, spread);
+        circle(cr, x + d * std::cos(a), y + d * std::sin(a) * 0.6, rng.range(0.6, 2.4) * (1 - d / spread * 0.5));
+    }
+    fillColor(cr, rgb(1, 1, 1, 0.9));
+}
+
+void snowboarderSkySkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(10, 80, 200)}, {0.7, rgb255(90, 170, 240)}, {1, rgb255(180, 220, 250)}});
+    sun(cr, w * 0.82, h * 0.2, 10, rgb255(255, 255, 240), rgb255(255, 250, 210));
+    Rng rng(331);
+    mountains(cr, w, h, rng, h * 0.95, 40, rgb255(90, 110, 150), rgb(1, 1, 1), 5);
+    // A steep kicker slope in the foreground.
+    cairo_move_to(cr, -5, h * 0.6);
+    cairo_curve_to(cr, w * 0.2, h * 0.65, w * 0.35, h * 0.9, w * 0.5, h + 5);
+    cairo_line_to(cr, -5, h + 5);
+    cairo_close_path(cr);
+    fillLinear(cr, 0, h * 0.6, w * 0.3, h, {{0, rgb(1, 1, 1)}, {1, rgb255(190, 210, 235)}});
+    snowSpray(cr, rng, w * 0.47, h * 0.42, 40, 70);
+    emoji(cr, "🏂", w * 0.58, h * 0.36, 56, -0.25, 0.0);
+    vignette(cr, w, h, 0.35);
+    glassGloss(cr, w, h, 0.25);
+}
+
+void snowboarderTreesSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(140, 180, 220)}, {0.5, rgb255(220, 235, 245)}});
+    Rng rng(341);
+    mountains(cr, w, h, rng, h * 0.55, 35, rgb255(130, 145, 175), rgb(1, 1, 1), 4);
+    cairo_move_to(cr, -5, h * 0.5);
+    cairo_curve_to(cr, w * 0.4, h * 0.42, w * 0.7, h * 0.6, w + 5, h * 0.55);
+    cairo_line_to(cr, w + 5, h + 5);
+    cairo_line_to(cr, -5, h + 5);
+    cairo_close_path(cr);
+    fillLinear(cr, 0, h * 0.45, 0, h, {{0, rgb(1, 1, 1)}, {1, rgb255(200, 215, 235)}});
+    const Color snow = rgb(1, 1, 1, 0.85);
+    for (int i = 0; i < 16; ++i) {
+        double x = rng.range(0, w), y = h * rng.range(0.5, 0.62);
+        pineTree(cr, x, y, rng.range(18, 28), rgb255(20, 60, 45), rgb255(40, 95, 65), snow);
+    }
+    // The rider's track carves down through the trees.
+    cairo_move_to(cr, w * 0.2, h * 0.55);
+    cairo_curve_to(cr, w * 0.4, h * 0.7, w * 0.25, h * 0.85, w * 0.45, h * 0.95);
+    cairo_set_line_width(cr, 2);
+    setColor(cr, rgb255(170, 190, 220, 0.8));
+    cairo_stroke(cr);
+    for (Pt p : {Pt{w * 0.08, h * 1.02}, Pt{w * 0.88, h * 1.04}, Pt{w * 0.98, h * 0.9}})
+        pineTree(cr, p.x, p.y, rng.range(60, 80), rgb255(15, 55, 40), rgb255(40, 95, 65), snow);
+    pineTree(cr, w * 0.75, h * 0.98, 55, rgb255(15, 55, 40), rgb255(40, 95, 65), snow);
+    snowSpray(cr, rng, w * 0.46, h * 0.78, 30, 50);
+    emoji(cr, "🏂", w * 0.53, h * 0.66, 46, 0.1, 0.2);
+    for (int i = 0; i < 50; ++i) {
+        circle(cr, rng.range(0, w), rng.range(0, h), rng.range(0.5, 1.3));
+        fillColor(cr, rgb(1, 1, 1, 0.8));
+    }
+    vignette(cr, w, h, 0.35);
+    glassGloss(cr, w, h, 0.25);
+}
+
+// A hiker in silhouette with pack and pole, walking to the right.
+void hikerSilhouette(cairo_t* cr, double x, double footY, double s, Color c) {
+    cairo_save(cr);
+    cairo_translate(cr, x, footY);
+    cairo_scale(cr, s / 100, s / 100);
+    circle(cr, 4, -88, 7);                                   // head
+    roundedRect(cr, {-6, -80, 14, 36}, 5);                   // torso
+    roundedRect(cr, {-18, -80, 14, 30}, 5);                  // backpack
+    cairo_move_to(cr, -4, -48);                              // back leg
+    cairo_line_to(cr, -16, -2);
+    cairo_line_to(cr, -9, 0);
+    cairo_line_to(cr, 4, -44);
+    cairo_close_path(cr);
+    cairo_move_to(cr, 2, -48);                               // front leg
+    cairo_line_to(cr, 16, -24);
+    cairo_line_to(cr, 14, 0);
+    cairo_line_to(cr, 21, 0);
+    cairo_line_to(cr, 23, -26);
+    cairo_line_to(cr, 8, -50);
+    cairo_close_path(cr);
+    fillColor(cr, c);
+    cairo_move_to(cr, 6, -72);                               // arm and pole
+    cairo_line_to(cr, 18, -56);
+    cairo_move_to(cr, 18, -62);
+    cairo_line_to(cr, 26, 0);
+    cairo_set_line_width(cr, 4);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setColor(cr, c);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void snowHikerSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(60, 110, 190)}, {0.6, rgb255(200, 215, 240)}, {1, rgb255(255, 220, 200)}});
+    Rng rng(351);
+    mountains(cr, w, h, rng, h * 0.7, 70, rgb255(100, 110, 150), rgb(1, 1, 1), 4);
+    mountains(cr, w, h, rng, h * 0.82, 40, rgb255(80, 90, 130), rgb255(240, 245, 255), 6);
+    // The snowfield rises to a ridge on the right where the hiker walks.
+    cairo_move_to(cr, -5, h * 0.95);
+    cairo_curve_to(cr, w * 0.3, h * 0.92, w * 0.6, h * 0.75, w + 5, h * 0.62);
+    cairo_line_to(cr, w + 5, h + 5);
+    cairo_line_to(cr, -5, h + 5);
+    cairo_close_path(cr);
+    fillLinear(cr, 0, h * 0.6, 0, h, {{0, rgb(1, 1, 1)}, {1, rgb255(190, 205, 230)}});
+    for (int i = 0; i < 9; ++i) {
+        double t = i / 9.0;
+        double x = w * (0.12 + t * 0.58), y = h * (0.95 - t * t * 0.22) - 1.5;
+        ellipse(cr, x + (i % 2) * 2, y + (i % 2) * 2, 1.6, 0.8, -0.3);
+    }
+    fillColor(cr, rgb255(140, 160, 200, 0.8));
+    hikerSilhouette(cr, w * 0.75, h * 0.74, 38, rgb255(40, 35, 60));
+    vignette(cr, w, h, 0.35);
+    glassGloss(cr, w, h, 0.25);
+}
+
+void tropicalBeachSkin(cairo_t* cr, double w, double h) {
+    const double horizon = h * 0.45;
+    paintVertical(cr, horizon, {{0, rgb255(30, 140, 230)}, {1, rgb255(170, 225, 250)}});
+    sun(cr, w * 0.15, h * 0.15, 9, rgb255(255, 255, 230), rgb255(255, 240, 180));
+    cloud(cr, w * 0.5, h * 0.17, 60, rgb(1, 1, 1, 0.9), rgb255(210, 225, 240));
+    cairo_rectangle(cr, 0, horizon, w, h - horizon);
+    fillLinear(cr, 0, horizon, 0, h * 0.8, {{0, rgb255(0, 120, 190)}, {0.5, rgb255(0, 190, 200)}, {1, rgb255(110, 230, 210)}});
+    waterGlints(cr, w, horizon + 1, h * 0.75, 361, 60, rgb(1, 1, 1, 0.45));
+    emoji(cr, "🏝", w * 0.42, horizon - 2, 24, 0, 0);
+    cairo_move_to(cr, -5, h);
+    cairo_line_to(cr, -5, h * 0.8);
+    cairo_curve_to(cr, w * 0.35, h * 0.72, w * 0.7, h * 0.78, w + 5, h * 0.7);
+    cairo_line_to(cr, w + 5, h);
+    cairo_close_path(cr);
+    fillLinear(cr, 0, h * 0.7, 0, h, {{0, rgb255(255, 245, 215)}, {1, rgb255(235, 210, 160)}});
+    cairo_move_to(cr, -5, h * 0.8);
+    cairo_curve_to(cr, w * 0.35, h * 0.72, w * 0.7, h * 0.78, w + 5, h * 0.7);
+    cairo_set_line_width(cr, 1.8);
+    setColor(cr, rgb(1, 1, 1, 0.9));
+    cairo_stroke(cr);
+    palmTree(cr, w * 0.86, h * 0.9, 110, -28, rgb255(150, 100, 60), rgb255(40, 160, 60), false);
+    palmTree(cr, w * 0.74, h * 0.86, 80, -12, rgb255(140, 95, 55), rgb255(50, 170, 70), false);
+    emoji(cr, "⛱", w * 0.22, h * 0.74, 40, 0, 0.25);
+    emoji(cr, "🐚", w * 0.45, h * 0.92, 12, 0.3, 0.2);
+    vignette(cr, w, h, 0.35);
+    glassGloss(cr, w, h, 0.25);
+}
+
+// Rays from a centre point in alternating colours.
+void sunburst(cairo_t* cr, double w, double h, double cx, double cy, int rays, Color a, Color b, double twist = 0) {
+    paint(cr, a);
+    double r = std::hypot(w, h);
+    for (int i = 0; i < rays; i += 2) {
+        double a0 = twist + 2 * M_PI * i / rays, a1 = twist + 2 * M_PI * (i + 1) / rays;
+        cairo_move_to(cr, cx, cy);
+        cairo_line_to(cr, cx + r * std::cos(a0), cy + r * std::sin(a0));
+        cairo_line_to(cr, cx + r * std::cos(a1), cy + r * std::sin(a1));
+        cairo_close_path(cr);
+    }
+    fillColor(cr, b);
+}
+
+void smileySkin(cairo_t* cr, double w, double h) {
+    sunburst(cr, w, h, w / 2, h / 2, 28, rgb255(255, 170, 20), rgb255(255, 200, 40));
+    glow(cr, w / 2, h / 2, w * 0.4, rgb255(255, 240, 160, 0.6));
+    double cx = w / 2, cy = h / 2, r = h * 0.4;
+    circle(cr, cx + 2, cy + 4, r);
+    fillColor(cr, rgb(0.4, 0.2, 0, 0.3));
+    circle(cr, cx, cy, r);
+    fillRadial(cr, cx - r * 0.3, cy - r * 0.35, r * 1.35, {{0, rgb255(255, 250, 150)}, {0.55, rgb255(255, 215, 30)}, {1, rgb255(230, 140, 0)}});
+    for (int side = -1; side <= 1; side += 2) {
+        ellipse(cr, cx + side * r * 0.33, cy - r * 0.22, r * 0.1, r * 0.2);
+        fillColor(cr, rgb255(60, 35, 10));
+        ellipse(cr, cx + side * r * 0.33 - r * 0.03, cy - r * 0.3, r * 0.035, r * 0.06);
+        fillColor(cr, rgb(1, 1, 1, 0.8));
+    }
+    cairo_arc(cr, cx, cy + r * 0.02, r * 0.58, M_PI * 0.18, M_PI * 0.82);
+    cairo_set_line_width(cr, r * 0.1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setColor(cr, rgb255(60, 35, 10));
+    cairo_stroke(cr);
+    ellipse(cr, cx - r * 0.05, cy - r * 0.62, r * 0.55, r * 0.28);
+    fillLinear(cr, 0, cy - r * 0.9, 0, cy - r * 0.35, {{0, rgb(1, 1, 1, 0.7)}, {1, rgb(1, 1, 1, 0)}});
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h, 0.25);
+}
+
+void appleSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(200, 235, 170)}, {1, rgb255(90, 150, 60)}});
+    glow(cr, w / 2, h * 0.45, w * 0.45, rgb(1, 1, 0.9, 0.5));
+    for (int i = 0; i < 12; ++i) {
+        double a = i * M_PI / 6;
+        circle(cr, w / 2 + 120 * std::cos(a), h / 2 + 120 * std::sin(a) * 0.5, 40);
+    }
+    fillColor(cr, rgb(1, 1, 1, 0.05));
+    double cx = w / 2, cy = h * 0.56, r = h * 0.36;
+    auto apple = [&](double dx, double dy) {
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, cx + dx, cy + dy - r * 0.72);
+        cairo_curve_to(cr, cx + dx + r * 0.5, cy + dy - r * 1.05, cx + dx + r * 1.15, cy + dy - r * 0.75, cx + dx + r * 1.05, cy + dy - r * 0.05);
+        cairo_curve_to(cr, cx + dx + r * 1.0, cy + dy + r * 0.6, cx + dx + r * 0.55, cy + dy + r * 1.0, cx + dx + r * 0.25, cy + dy + r * 0.95);
+        cairo_curve_to(cr, cx + dx + r * 0.1, cy + dy + r * 0.9, cx + dx - r * 0.1, cy + dy + r * 0.9, cx + dx - r * 0.25, cy + dy + r * 0.95);
+        cairo_curve_to(cr, cx + dx - r * 0.55, cy + dy + r * 1.0, cx + dx - r * 1.0, cy + dy + r * 0.6, cx + dx - r * 1.05, cy + dy - r * 0.05);
+        cairo_curve_to(cr, cx + dx - r * 1.15, cy + dy - r * 0.75, cx + dx - r * 0.5, cy + dy - r * 1.05, cx + dx, cy + dy - r * 0.72);
+        cairo_close_path(cr);
+    };
+    apple(3, 6);
+    fillColor(cr, rgb(0.1, 0.2, 0, 0.35));
+    apple(0, 0);
+    fillRadial(cr, cx - r * 0.4, cy - r * 0.4, r * 1.6, {{0, rgb255(255, 120, 110)}, {0.35, rgb255(220, 20, 30)}, {1, rgb255(110, 0, 10)}});
+    // Stem, leaf and highlights.
+    cairo_move_to(cr, cx, cy - r * 0.7);
+    cairo_curve_to(cr, cx, cy - r * 0.95, cx + r * 0.08, cy - r * 1.1, cx + r * 0.15, cy - r * 1.2);
+    cairo_set_line_width(cr, r * 0.08);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setColor(cr, rgb255(100, 60, 25));
+    cairo_stroke(cr);
+    leaf(cr, cx + r * 0.08, cy - r * 0.95, r * 0.7, -0.5, rgb255(60, 170, 40));
+    ellipse(cr, cx - r * 0.5, cy - r * 0.35, r * 0.2, r * 0.32, 0.5);
+    fillLinear(cr, 0, cy - r * 0.7, 0, cy, {{0, rgb(1, 1, 1, 0.75)}, {1, rgb(1, 1, 1, 0)}});
+    ellipse(cr, cx + r * 0.55, cy + r * 0.4, r * 0.1, r * 0.2, -0.5);
+    fillColor(cr, rgb(1, 1, 1, 0.18));
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h, 0.25);
+}
+
+void peaceSign(cairo_t* cr, double cx, double cy, double r) {
+    circle(cr, cx, cy, r);
+    cairo_move_to(cr, cx, cy - r);
+    cairo_line_to(cr, cx, cy + r);
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx + r * std::cos(M_PI / 4), cy + r * std::sin(M_PI / 4));
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx - r * std::cos(M_PI / 4), cy + r * std::sin(M_PI / 4));
+}
+
+// A five-petalled flower.
+void flower(cairo_t* cr, double cx, double cy, double r, double angle, Color petals, Color centre) {
+    for (int i = 0; i < 5; ++i) {
+        double a = angle + i * 2 * M_PI / 5;
+        ellipse(cr, cx + r * 0.55 * std::cos(a), cy + r * 0.55 * std::sin(a), r * 0.5, r * 0.33, a);
+    }
+    fillColor(cr, petals);
+    circle(cr, cx, cy, r * 0.28);
+    fillColor(cr, centre);
+}
+
+void groovyPeaceSkin(cairo_t* cr, double w, double h) {
+    const std::array<Color, 6> seventies{rgb255(240, 90, 40), rgb255(250, 170, 40), rgb255(250, 220, 90),
+                                         rgb255(120, 180, 70), rgb255(60, 150, 170), rgb255(150, 70, 150)};
+    paint(cr, seventies[5]);
+    double cx = w * 0.5, cy = h * 0.5;
+    for (int i = 14; i >= 0; --i) {
+        cairo_new_path(cr);
+        double base = 14 + i * 13;
+        for (int k = 0; k <= 120; ++k) {
+            double a = 2 * M_PI * k / 120;
+            double rr = base + 4 * std::sin(a * 6 + i * 0.8);
+            cairo_line_to(cr, cx + rr * std::cos(a) * 1.3, cy + rr * std::sin(a));
+        }
+        cairo_close_path(cr);
+        fillColor(cr, seventies[i % seventies.size()]);
+    }
+    Rng rng(371);
+    for (int i = 0; i < 12; ++i) {
+        double x = rng.range(0, w), y = rng.range(0, h);
+        if (std::abs(x - cx) < 50 && std::abs(y - cy) < 50) continue;
+        flower(cr, x, y, rng.range(7, 13), rng.range(0, 1), rgb(1, 1, 1, 0.92), rgb255(250, 190, 30));
+    }
+    double r = h * 0.32;
+    peaceSign(cr, cx, cy, r);
+    cairo_set_line_width(cr, r * 0.22);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    setColor(cr, rgb(0.2, 0.05, 0.1, 0.35));
+    cairo_save(cr);
+    cairo_translate(cr, 2, 3);
+    peaceSign(cr, cx, cy, r);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    peaceSign(cr, cx, cy, r);
+    setColor(cr, white);
+    cairo_stroke(cr);
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h, 0.25);
+}
+
+void glowingPeaceSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(20, 10, 50)}, {1, rgb255(5, 5, 20)}});
+    double cx = w / 2, cy = h / 2, r = h * 0.33;
+    glow(cr, cx, cy, r * 2.2, rgb255(120, 60, 255, 0.45));
+    // Light rays behind the sign.
+    for (int i = 0; i < 24; ++i) {
+        double a = i * M_PI / 12;
+        cairo_move_to(cr, cx, cy);
+        cairo_line_to(cr, cx + 300 * std::cos(a - 0.04), cy + 300 * std::sin(a - 0.04));
+        cairo_line_to(cr, cx + 300 * std::cos(a + 0.04), cy + 300 * std::sin(a + 0.04));
+        cairo_close_path(cr);
+    }
+    fillRadial(cr, cx, cy, w * 0.6, {{0, rgb255(200, 150, 255, 0.25)}, {1, rgb255(200, 150, 255, 0)}});
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const std::array<std::pair<double, Color>, 5> layers{{{r * 0.75, rgb255(255, 60, 200, 0.08)},
+                                                          {r * 0.5, rgb255(255, 80, 220, 0.15)},
+                                                          {r * 0.3, rgb255(255, 120, 240, 0.35)},
+                                                          {r * 0.16, rgb255(255, 180, 250, 0.8)},
+                                                          {r * 0.06, rgb255(255, 250, 255, 1)}}};
+    for (const auto& [width, color] : layers) {
+        peaceSign(cr, cx, cy, r);
+        cairo_set_line_width(cr, width);
+        setColor(cr, color);
+        cairo_stroke(cr);
+    }
+    Rng rng(381);
+    for (int i = 0; i < 16; ++i) sparkle(cr, rng.range(0, w), rng.range(0, h), rng.range(1.5, 4), rgb255(230, 200, 255, 0.8));
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h, 0.2);
+}
+
+// A cherry-blossom twig: a dark branch with clusters of pink flowers.
+void blossomBranch(cairo_t* cr, Rng& rng, Pt from, Pt to, double thickness) {
+    double mx = (from.x + to.x) / 2 + rng.range(-15, 15), my = (from.y + to.y) / 2 + rng.range(-10, 10);
+    cairo_move_to(cr, from.x, from.y);
+    cairo_curve_to(cr, mx, my, mx, my, to.x, to.y);
+    cairo_set_line_width(cr, thickness);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setColor(cr, rgb255(80, 40, 60));
+    cairo_stroke(cr);
+    for (int i = 0; i < 9; ++i) {
+        double t = rng.range(0.25, 1);
+        double x = (1 - t) * (1 - t) * from.x + 2 * (1 - t) * t * mx + t * t * to.x;
+        double y = (1 - t) * (1 - t) * from.y + 2 * (1 - t) * t * my + t * t * to.y;
+        flower(cr, x + rng.range(-5, 5), y + rng.range(-5, 5), rng.range(5, 8), rng.range(0, 1),
+               rng.next() < 0.5 ? rgb255(255, 190, 215) : rgb255(255, 160, 200), rgb255(230, 80, 130));
+    }
+}
+
+void animeSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(120, 140, 240)}, {0.5, rgb255(220, 170, 230)}, {1, rgb255(255, 200, 210)}});
+    // Manga speed lines radiating from a bright sun.
+    double cx = w * 0.62, cy = h * 0.55;
+    Rng rng(391);
+    for (int i = 0; i < 60; ++i) {
+        double a = rng.range(0, 2 * M_PI), spread = rng.range(0.005, 0.02);
+        cairo_move_to(cr, cx + 40 * std::cos(a), cy + 40 * std::sin(a));
+        cairo_line_to(cr, cx + 300 * std::cos(a - spread), cy + 300 * std::sin(a - spread));
+        cairo_line_to(cr, cx + 300 * std::cos(a + spread), cy + 300 * std::sin(a + spread));
+        cairo_close_path(cr);
+    }
+    fillColor(cr, rgb(1, 1, 1, 0.3));
+    glow(cr, cx, cy, 70, rgb255(255, 250, 230, 0.8));
+    circle(cr, cx, cy, 22);
+    fillRadial(cr, cx, cy, 22, {{0, white}, {1, rgb255(255, 230, 240)}});
+    // Hills in flat anime colours.
+    cairo_move_to(cr, -5, h);
+    cairo_line_to(cr, -5, h * 0.82);
+    cairo_curve_to(cr, w * 0.3, h * 0.7, w * 0.6, h * 0.9, w + 5, h * 0.78);
+    cairo_line_to(cr, w + 5, h);
+    cairo_close_path(cr);
+    fillColor(cr, rgb255(120, 90, 170));
+    blossomBranch(cr, rng, {-5, h * 0.1}, {w * 0.32, h * 0.32}, 4);
+    blossomBranch(cr, rng, {w * 0.1, h * 0.18}, {w * 0.22, h * 0.6}, 2.5);
+    blossomBranch(cr, rng, {w + 5, h * 0.05}, {w * 0.8, h * 0.2}, 3);
+    for (int i = 0; i < 30; ++i) {
+        double x = rng.range(0, w), y = rng.range(0, h);
+        ellipse(cr, x, y, rng.range(1.8, 3), 1.3, rng.range(0, M_PI));
+        fillColor(cr, rgb255(255, 180, 210, 0.9));
+    }
+    for (int i = 0; i < 10; ++i) sparkle(cr, rng.range(0, w), rng.range(0, h * 0.8), rng.range(2, 5), rgb(1, 1, 1, 0.9));
+    vignette(cr, w, h, 0.3);
+    glassGloss(cr, w, h, 0.25);
+}
+
+// One lock of hair: a tapering ribbon along a Bezier centre line, with the
+// glossy ring highlight crossing it at about a third of its length.
+void hairLock(cairo_t* cr, Pt p0, Pt p1, Pt p2, Pt p3, double width, Color dark, Color light) {
+    auto at = [&](double t) {
+        double u = 1 - t;
+        return Pt{u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
+                  u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y};
+    };
+    // With pointed set, the ribbon swells from nothing and back (a highlight).
+    auto ribbon = [&](double t0, double t1, double scale, bool pointed = false) {
+        const int n = 24;
+        std::vector<Pt> left, right;
+        for (int i = 0; i <= n; ++i) {
+            double t = t0 + (t1 - t0) * i / n;
+            Pt a = at(std::max(0.0, t - 0.01)), b = at(std::min(1.0, t + 0.01)), c = at(t);
+            double dx = b.x - a.x, dy = b.y - a.y, len = std::max(1e-6, std::hypot(dx, dy));
+            double half = width * scale * 0.5 * std::pow(1 - t, 0.9);
+            if (pointed) half *= std::sin(M_PI * i / n);
+            left.push_back({c.x - dy / len * half, c.y + dx / len * half});
+            right.push_back({c.x + dy / len * half, c.y - dx / len * half});
+        }
+        cairo_new_sub_path(cr);
+        for (const Pt& p : left) cairo_line_to(cr, p.x, p.y);
+        for (auto it = right.rbegin(); it != right.rend(); ++it) cairo_line_to(cr, it->x, it->y);
+        cairo_close_path(cr);
+    };
+    ribbon(0, 1, 1);
+    Pt a = at(0), b = at(0.5);
+    fillLinear(cr, a.x - width, a.y, a.x + width, b.y, {{0, dark}, {0.55, light}, {1, dark}});
+    ribbon(0, 1, 1);
+    cairo_set_line_width(cr, 0.6);
+    setColor(cr, rgb(0.05, 0, 0.15, 0.5));
+    cairo_stroke(cr);
+    ribbon(0.2, 0.36, 0.6, true);
+    fillColor(cr, rgb(1, 1, 1, 0.65));
+    ribbon(0.4, 0.46, 0.3, true);
+    fillColor(cr, rgb(1, 1, 1, 0.4));
+}
+
+void animeHairSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(60, 40, 140)}, {1, rgb255(250, 190, 220)}});
+    Rng rng(401);
+    const Color deep = rgb255(40, 30, 120), mid = rgb255(80, 100, 230), light = rgb255(150, 210, 255);
+    for (int i = 0; i < 30; ++i) {
+        double x0 = -40 + i * (w + 60) / 29 + rng.range(-6, 6);
+        double width = rng.range(22, 34), len = rng.range(h * 0.9, h * 1.3), sway = rng.range(25, 60);
+        Pt p0{x0, -12}, p3{x0 + sway, -12 + len};
+        Pt p1{x0 + rng.range(-10, 10), h * 0.35}, p2{p3.x - rng.range(10, 25), p3.y - len * 0.3};
+        double shade = rng.next();
+        hairLock(cr, p0, p1, p2, p3, width, mix(deep, rgb255(20, 10, 60), shade * 0.5), mix(mid, light, shade * 0.7));
+    }
+    for (int i = 0; i < 12; ++i) sparkle(cr, rng.range(0, w), rng.range(0, h), rng.range(2, 5), rgb(1, 1, 1, 0.9));
+    vignette(cr, w, h, 0.35);
+    glassGloss(cr, w, h, 0.28);
+}
+
+// One big anime eye centred on (cx, cy); mirror = -1 for the other side.
+void animeEye(cairo_t* cr, double cx, double cy, double s, double mirror) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, mirror * s, s);
+    // White of the eye.
+    cairo_move_to(cr, -1, -0.1);
+    cairo_curve_to(cr, -0.7, -0.9, 0.7, -0.95, 1.05, -0.35);
+    cairo_curve_to(cr, 1.0, 0.5, 0.5, 0.85, 0, 0.85);
+    cairo_curve_to(cr, -0.6, 0.85, -0.95, 0.4, -1, -0.1);
+    cairo_close_path(cr);
+    fillLinear(cr, 0, -0.9, 0, 0.9, {{0, rgb255(220, 215, 235)}, {0.3, white}});
+    // Iris: violet at the top brightening to aqua, with a dark pupil.
+    cairo_save(cr);
+    cairo_move_to(cr, -1, -0.1);
+    cairo_curve_to(cr, -0.7, -0.9, 0.7, -0.95, 1.05, -0.35);
+    cairo_curve_to(cr, 1.0, 0.5, 0.5, 0.85, 0, 0.85);
+    cairo_curve_to(cr, -0.6, 0.85, -0.95, 0.4, -1, -0.1);
+    cairo_clip(cr);
+    ellipse(cr, 0.05, 0.05, 0.58, 0.78);
+    fillLinear(cr, 0, -0.75, 0, 0.8, {{0, rgb255(50, 20, 90)}, {0.45, rgb255(120, 60, 200)}, {1, rgb255(90, 230, 230)}});
+    ellipse(cr, 0.05, 0.0, 0.26, 0.4);
+    fillColor(cr, rgb255(25, 10, 45));
+    ellipse(cr, 0.05, 0.05, 0.58, 0.78);
+    cairo_set_line_width(cr, 0.06);
+    setColor(cr, rgb255(30, 10, 60));
+    cairo_stroke(cr);
+    for (int i = 0; i < 10; ++i) {
+        double a = M_PI * 0.15 + i * M_PI * 0.07;
+        cairo_move_to(cr, 0.05 + 0.3 * std::cos(a), 0.05 + 0.45 * std::sin(a));
+        cairo_line_to(cr, 0.05 + 0.52 * std::cos(a), 0.05 + 0.7 * std::sin(a));
+    }
+    cairo_set_line_width(cr, 0.03);
+    setColor(cr, rgb(1, 1, 1, 0.35));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    ellipse(cr, -0.2, -0.3, 0.2, 0.15, -0.4);
+    fillColor(cr, white);
+    circle(cr, 0.3, 0.35, 0.08);
+    fillColor(cr, rgb(1, 1, 1, 0.9));
+    // Heavy upper lash line with a flick at the outer corner, light lower lash.
+    cairo_move_to(cr, -1.1, 0.0);
+    cairo_curve_to(cr, -0.8, -1.0, 0.7, -1.08, 1.25, -0.5);
+    cairo_line_to(cr, 1.45, -0.62);
+    cairo_line_to(cr, 1.2, -0.3);
+    cairo_curve_to(cr, 0.7, -0.86, -0.7, -0.86, -1.0, 0.05);
+    cairo_close_path(cr);
+    fillColor(cr, rgb255(30, 15, 40));
+    cairo_move_to(cr, -0.5, 0.85);
+    cairo_curve_to(cr, -0.1, 0.95, 0.4, 0.95, 0.75, 0.7);
+    cairo_set_line_width(cr, 0.05);
+    setColor(cr, rgb255(90, 50, 80));
+    cairo_stroke(cr);
+    // Eyebrow.
+    cairo_move_to(cr, -0.8, -1.35);
+    cairo_curve_to(cr, -0.3, -1.55, 0.5, -1.55, 1.0, -1.3);
+    cairo_set_line_width(cr, 0.08);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setColor(cr, rgb255(90, 50, 70));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void animeEyesSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(255, 232, 220)}, {1, rgb255(245, 200, 190)}});
+    for (int side = -1; side <= 1; side += 2) {
+        ellipse(cr, w / 2 + side * w * 0.3, h * 0.8, 24, 8);
+        fillRadial(cr, w / 2 + side * w * 0.3, h * 0.8, 26, {{0, rgb255(255, 140, 160, 0.5)}, {1, rgb255(255, 140, 160, 0)}});
+        for (int k = 0; k < 3; ++k) {
+            double x = w / 2 + side * w * 0.3 - 8 + k * 7, y = h * 0.8;
+            cairo_move_to(cr, x, y - 3);
+            cairo_line_to(cr, x - 3, y + 3);
+        }
+        cairo_set_line_width(cr, 1);
+        setColor(cr, rgb255(240, 110, 130, 0.7));
+        cairo_stroke(cr);
+    }
+    // The eyes are mirror images: the lash flick points outwards on each side.
+    animeEye(cr, w * 0.28, h * 0.46, 40, -1);
+    animeEye(cr, w * 0.72, h * 0.46, 40, 1);
+    // Fringe of hair across the top.
+    Rng rng(411);
+    cairo_move_to(cr, -5, -5);
+    for (int i = 0; i <= 12; ++i) {
+        double x = i * w / 12, tip = i % 2 ? h * rng.range(0.12, 0.22) : h * rng.range(0.02, 0.06);
+        cairo_line_to(cr, x - w / 24, tip);
+        cairo_line_to(cr, x, i % 2 ? 0 : tip * 0.3);
+    }
+    cairo_line_to(cr, w + 5, -5);
+    cairo_close_path(cr);
+    fillLinear(cr, 0, 0, 0, h * 0.22, {{0, rgb255(40, 30, 90)}, {1, rgb255(90, 80, 200)}});
+    vignette(cr, w, h, 0.3);
+    glassGloss(cr, w, h, 0.25);
+}
+
+void pawPrint(cairo_t* cr, double cx, double cy, double s, double angle, Color c) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, angle);
+    ellipse(cr, 0, s * 0.35, s * 0.5, s * 0.4);
+    for (int i = 0; i < 4; ++i) ellipse(cr, (i - 1.5) * s * 0.38, -s * 0.25 - (i == 1 || i == 2 ? s * 0.15 : 0), s * 0.16, s * 0.21);
+    fillColor(cr, c);
+    cairo_restore(cr);
+}
+
+void kittensSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(235, 215, 250)}, {1, rgb255(190, 160, 230)}});
+    Rng rng(421);
+    for (int i = 0; i < 16; ++i)
+        pawPrint(cr, rng.range(0, w), rng.range(0, h), rng.range(6, 10), rng.range(-0.6, 0.6), rgb255(160, 120, 210, 0.35));
+    // A cushion for the kittens to sit on.
+    ellipse(cr, w / 2, h * 0.95, w * 0.55, h * 0.22);
+    fillLinear(cr, 0, h * 0.75, 0, h, {{0, rgb255(255, 170, 200)}, {1, rgb255(210, 90, 140)}});
+    emoji(cr, "🐱", w * 0.28, h * 0.55, 58, -0.1);
+    emoji(cr, "🐈", w * 0.72, h * 0.6, 62, 0.0);
+    emoji(cr, "😺", w * 0.5, h * 0.38, 40, 0.08);
+    emoji(cr, "🧶", w * 0.1, h * 0.85, 26, 0.2);
+    emoji(cr, "🧶", w * 0.92, h * 0.22, 20, -0.3);
+    for (int i = 0; i < 6; ++i) {
+        heartPath(cr, rng.range(0, w), rng.range(0, h * 0.4), rng.range(3, 5), rng.range(-0.4, 0.4));
+        fillColor(cr, rgb255(255, 110, 160, 0.8));
+    }
+    vignette(cr, w, h, 0.3);
+    glassGloss(cr, w, h, 0.25);
+}
+
+void puppyFriendsSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(120, 190, 250)}, {0.6, rgb255(200, 235, 255)}});
+    cloud(cr, w * 0.2, h * 0.18, 60, rgb(1, 1, 1, 0.95), rgb255(210, 225, 240));
+    cloud(cr, w * 0.8, h * 0.12, 50, rgb(1, 1, 1, 0.9), rgb255(210, 225, 240));
+    cairo_move_to(cr, -5, h);
+    cairo_line_to(cr, -5, h * 0.62);
+    cairo_curve_to(cr, w * 0.3, h * 0.55, w * 0.7, h * 0.68, w + 5, h * 0.58);
+    cairo_line_to(cr, w + 5, h);
+    cairo_close_path(cr);
+    fillLinear(cr, 0, h * 0.55, 0, h, {{0, rgb255(120, 200, 80)}, {1, rgb255(50, 130, 40)}});
+    Rng rng(431);
+    for (int i = 0; i < 140; ++i) {
+        double x = rng.range(0, w), y = rng.range(h * 0.65, h);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + rng.range(-1.5, 1.5), y - rng.range(3, 6));
+    }
+    cairo_set_line_width(cr, 0.8);
+    setColor(cr, rgb255(170, 230, 120, 0.7));
+    cairo_stroke(cr);
+    for (int i = 0; i < 8; ++i) flower(cr, rng.range(0, w), rng.range(h * 0.7, h), 3.5, rng.range(0, 1), white, rgb255(250, 200, 40));
+    emoji(cr, "🐕", w * 0.25, h * 0.62, 62);
+    emojiMirrored(cr, "🐩", w * 0.76, h * 0.6, 58);
+    emoji(cr, "🐶", w * 0.5, h * 0.5, 42, 0.05);
+    emoji(cr, "🦴", w * 0.52, h * 0.88, 24, 0.3, 0.2);
+    emoji(cr, "🎾", w * 0.93, h * 0.88, 16, 0, 0.25);
+    vignette(cr, w, h, 0.3);
+    glassGloss(cr, w, h, 0.25);
+}
+
+// Licking flames rising from baseY: layers from deep red to yellow-white.
+void flames(cairo_t* cr, Rng& rng, double x0, double x1, double baseY, double height) {
+    const std::array<std::array<Color, 2>, 4> layers{{{rgb255(150, 10, 0, 0.9), rgb255(230, 40, 0, 0.9)},
+                                                     {rgb255(230, 60, 0, 0.9), rgb255(255, 120, 0, 0.9)},
+                                                     {rgb255(255, 140, 0, 0.95), rgb255(255, 200, 40, 0.95)},
+                                                     {rgb255(255, 220, 80, 0.95), rgb255(255, 255, 220, 1)}}};
+    for (size_t l = 0; l < layers.size(); ++l) {
+        double scale = 1 - l * 0.22;
+        for (double x = x0; x < x1;) {
+            double width = rng.range(14, 28) * scale, tall = height * scale * rng.range(0.55, 1.0);
+            double lean = rng.range(-10, 10);
+            cairo_move_to(cr, x - width / 2, baseY);
+            cairo_curve_to(cr, x - width / 2, baseY - tall * 0.4, x + lean - width * 0.3, baseY - tall * 0.6,
+                           x + lean, baseY - tall);
+            cairo_curve_to(cr, x + lean * 0.3 + width * 0.2, baseY - tall * 0.55, x + width / 2, baseY - tall * 0.4,
+                           x + width / 2, baseY);
+            cairo_close_path(cr);
+            x += width * 0.55;
+        }
+        fillLinear(cr, 0, baseY - height, 0, baseY, {{0, layers[l][0]}, {1, layers[l][1]}});
+    }
+}
+
+void flamingGuitarSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(15, 5, 5)}, {0.6, rgb255(70, 10, 5)}, {1, rgb255(150, 30, 0)}});
+    glow(cr, w / 2, h, w * 0.6, rgb255(255, 100, 0, 0.5));
+    Rng rng(441);
+    flames(cr, rng, -10, w + 10, h + 4, h * 0.8);
+    for (int i = 0; i < 40; ++i) {
+        double x = rng.range(0, w), y = rng.range(0, h * 0.6);
+        circle(cr, x, y, rng.range(0.5, 1.5));
+        fillColor(cr, rgb255(255, 200, 80, rng.range(0.4, 0.9)));
+    }
+    glow(cr, w * 0.5, h * 0.5, 70, rgb255(255, 200, 100, 0.3));
+    emoji(cr, "🎸", w * 0.5, h * 0.5, 96, 0.2, 0.4);
+    emoji(cr, "🔥", w * 0.15, h * 0.6, 40, -0.2, 0);
+    emoji(cr, "🔥", w * 0.86, h * 0.58, 44, 0.2, 0);
+    vignette(cr, w, h, 0.45);
+    glassGloss(cr, w, h, 0.2);
+}
+
+void guitarFlamePlayerSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(20, 5, 40)}, {1, rgb255(60, 10, 30)}});
+    // Coloured spotlights sweeping down on the stage.
+    const std::array<std::pair<double, Color>, 4> spots{{{0.15, rgb255(80, 120, 255, 0.35)},
+                                                         {0.4, rgb255(255, 60, 200, 0.3)},
+                                                         {0.65, rgb255(255, 220, 120, 0.35)},
+                                                         {0.9, rgb255(80, 200, 255, 0.3)}}};
+    for (const auto& [at, color] : spots) {
+        double x = at * w;
+        cairo_move_to(cr, x - 3, 0);
+        cairo_line_to(cr, x + 3, 0);
+        cairo_line_to(cr, w * 0.5 + (x - w * 0.5) * 0.3 + 35, h * 0.8);
+        cairo_line_to(cr, w * 0.5 + (x - w * 0.5) * 0.3 - 35, h * 0.8);
+        cairo_close_path(cr);
+        Color clear = color;
+        clear.a = 0.02;
+        fillLinear(cr, 0, 0, 0, h * 0.8, {{0, color}, {1, clear}});
+        glow(cr, x, 0, 10, rgb(1, 1, 1, 0.8));
+    }
+    Rng rng(451);
+    cairo_rectangle(cr, 0, h * 0.72, w, h * 0.1);
+    fillLinear(cr, 0, h * 0.72, 0, h * 0.82, {{0, rgb255(70, 40, 60)}, {1, rgb255(30, 15, 30)}});
+    flames(cr, rng, -5, w * 0.22, h * 0.74, 60);
+    flames(cr, rng, w * 0.78, w + 5, h * 0.74, 60);
+    glow(cr, w * 0.5, h * 0.45, 60, rgb255(255, 240, 200, 0.35));
+    emoji(cr, "🧑‍🎤", w * 0.5, h * 0.42, 58, 0, 0.35);
+    emoji(cr, "🎸", w * 0.54, h * 0.56, 44, 0.6, 0.3);
+    // The crowd: heads and raised hands in silhouette.
+    for (int i = 0; i < 36; ++i) {
+        double x = i * w / 35 + rng.range(-3, 3), y = h * 0.9 + rng.range(-3, 4);
+        circle(cr, x, y, rng.range(5, 7));
+        if (rng.next() < 0.35) {
+            cairo_move_to(cr, x + 3, y);
+            cairo_line_to(cr, x + rng.range(4, 9), y - rng.range(14, 20));
+        }
+    }
+    cairo_rectangle(cr, 0, h * 0.93, w, h * 0.1);
+    setColor(cr, rgb255(8, 3, 12));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    vignette(cr, w, h, 0.45);
+    glassGloss(cr, w, h, 0.2);
+}
+
+void owlEyesSkin(cairo_t* cr, double w, double h) {
+    paintVertical(cr, h, {{0, rgb255(120, 85, 55)}, {1, rgb255(60, 40, 25)}});
+    // Rows of soft feathers: small scallops, lighter at their tips.
+    Rng rng(461);
+    int row = 0;
+    for (double y = -4; y < h + 6; y += 5.5, ++row)
+        for (double x = (row % 2) * 4; x < w + 8; x += 8) {
+            cairo_move_to(cr, x - 4.5, y);
+            cairo_curve_to(cr, x - 4.5, y + 5, x + 4.5, y + 5, x + 4.5, y);
+            Color c = mix(rgb255(150, 110, 70), rgb255(200, 170, 130), rng.next() * 0.7);
+            setColor(cr, Color{c.r, c.g, c.b, 0.55});
+            cairo_set_line_width(cr, 1.1);
+            cairo_stroke(cr);
+        }
+    for (int side = -1; side <= 1; side += 2) {
+        double cx = w / 2 + side * w * 0.21, cy = h * 0.5, r = h * 0.36;
+        // The facial disc: a pale ring of radiating feathers.
+        for (int i = 0; i < 60; ++i) {
+            double a = 2 * M_PI * i / 60;
+            cairo_move_to(cr, cx + r * 0.6 * std::cos(a), cy + r * 0.6 * std::sin(a));
+            cairo_line_to(cr, cx + r * 1.12 * std::cos(a + 0.05), cy + r * 1.12 * std::sin(a + 0.05));
+        }
+        cairo_set_line_width(cr, 2);
+        setColor(cr, rgb255(235, 215, 180, 0.6));
+        cairo_stroke(cr);
+        circle(cr, cx, cy, r * 0.72);
+        fillColor(cr, rgb255(30, 20, 12));
+        circle(cr, cx, cy, r * 0.66);
+        fillRadial(cr, cx, cy, r * 0.66, {{0, rgb255(255, 240, 120)}, {0.5, rgb255(255, 190, 20)}, {1, rgb255(200, 100, 0)}});
+        for (int i = 0; i < 30; ++i) {
+            double a = 2 * M_PI * i / 30;
+            cairo_move_to(cr, cx + r * 0.32 * std::cos(a), cy + r * 0.32 * std::sin(a));
+            cairo_line_to(cr, cx + r * 0.6 * std::cos(a), cy + r * 0.6 * std::sin(a));
+        }
+        cairo_set_line_width(cr, 0.7);
+        setColor(cr, rgb255(180, 90, 0, 0.5));
+        cairo_stroke(cr);
+        circle(cr, cx + side * 2, cy, r * 0.3);
+        fillColor(cr, rgb255(10, 5, 5));
+        ellipse(cr, cx - r * 0.18, cy - r * 0.2, r * 0.12, r * 0.08, -0.5);
+        fillColor(cr, rgb(1, 1, 1, 0.9));
+        circle(cr, cx + r * 0.22, cy + r * 0.2, r * 0.04);
+        fillColor(cr, rgb(1, 1, 1, 0.7));
+        // Brow feathers slanting down towards the beak.
+        cairo_move_to(cr, cx - side * r * 0.05, cy - r * 0.95);
+        cairo_curve_to(cr, cx - side * r * 0.5, cy - r * 0.85, cx - side * r * 0.9, cy - r * 0.5, cx - side * r * 1.05,
+                       cy - r * 0.2);
+        cairo_set_line_width(cr, 3);
+        setColor(cr, rgb255(240, 225, 200, 0.7));
+        cairo_stroke(cr);
+    }
+    cairo_move_to(cr, w / 2 - 7, h * 0.55);
+    cairo_line_to(cr, w / 2 + 7, h * 0.55);
+    cairo_curve_to(cr, w / 2 + 5, h * 0.68, w / 2 + 1, h * 0.75, w / 2, h * 0.78);
+    cairo_curve_to(cr, w / 2 - 1, h * 0.75, w / 2 - 5, h * 0.68, w / 2 - 7, h * 0.55);
+    cairo_close_path(cr);
+    fillLinear(cr, w / 2 - 7, 0, w / 2 + 7, 0, {{0, rgb255(250, 200, 80)}, {1, rgb255(170, 110, 20)}});
+    vignette(cr, w, h, 0.45);
+    glassGloss(cr, w, h, 0.22);
+}
+
+// A classic ball: a white sphere with a central pentagon, its five
+// neighbours foreshortened towards the rim, and the seams between them.
+void soccerBall(cairo_t* cr, double cx, double cy, double r, double angle, Color panel = rgb255(25, 25, 30)) {
+    circle(cr, cx + r * 0.08, cy + r * 0.12, r);
+    fillColor(cr, rgb(0, 0, 0, 0.3));
+    cairo_save(cr);
+    circle(cr, cx, cy, r);
+    cairo_clip(cr);
+    circle(cr, cx, cy, r);
+    fillColor(cr, rgb255(248, 248, 248));
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, angle);
+    auto pentagon = [&](double px, double py, double pr, double rot, double squash) {
+        cairo_save(cr);
+        cairo_translate(cr, px, py);
+        cairo_rotate(cr, rot);
+        cairo_scale(cr, squash, 1);
+        cairo_new_sub_path(cr);
+        for (int k = 0; k < 5; ++k) {
+            double a = -M_PI / 2 + k * 2 * M_PI / 5;
+            cairo_line_to(cr, pr * std::cos(a), pr * std::sin(a));
+        }
+        cairo_close_path(cr);
+        cairo_restore(cr);
+    };
+    pentagon(0, 0, r * 0.3, 0, 1);
+    for (int k = 0; k < 5; ++k) {
+        double a = M_PI / 2 + k * 2 * M_PI / 5;
+        pentagon(r * 0.86 * std::cos(a), r * 0.86 * std::sin(a), r * 0.3, a + M_PI / 2, 0.55);
+    }
+    fillColor(cr, panel);
+    for (int k = 0; k < 5; ++k) {
+        double a = -M_PI / 2 + k * 2 * M_PI / 5;
+        cairo_move_to(cr, r * 0.3 * std::cos(a), r * 0.3 * std::sin(a));
+        cairo_line_to(cr, r * 0.62 * std::cos(a), r * 0.62 * std::sin(a));
+        cairo_line_to(cr, r * 0.72 * std::cos(a - 0.42), r * 0.72 * std::sin(a - 0.42));
+        cairo_move_to(cr, r * 0.62 * std::cos(a), r * 0.62 * std::sin(a));
+        cairo_line_to(cr, r * 0.72 * std::cos(a + 0.42), r * 0.72 * std::sin(a + 0.42));
+        cairo_move_to(cr, r * 0.62 * std::cos(a), r * 0.62 * std::sin(a));
+        cairo_line_to(cr, r * 1.05 * std::cos(a), r * 1.05 * std::sin(a));
+    }
+    cairo_set_line_width(cr, std::max(0.5, r * 0.025));
+    setColor(cr, rgb255(120, 120, 130));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    circle(cr, cx, cy, r);
+    fillRadial(cr, cx - r * 0.35, cy - r * 0.4, r * 1.5, {{0, rgb(1, 1, 1, 0.3)}, {0.5, rgb(0, 0, 0, 0)}, {1, rgb(0, 0, 0.1, 0.55)}});
+    ellipse(cr, cx - r * 0.35, cy - r * 0.5, r * 0.35, r * 0.18, -0.4);
+    fillColor(cr, rgb(1, 1, 1, 0.45));
+}
+
+// A floodlit pitch with mown stripes seen in perspective.
+void pitch(cairo_t* cr, double w, double h, double top) {
+    for (int i = 0; i < 10; ++i) {
+        double x0 = w * (i / 10.0), x1 = w * ((i + 1) / 10.0);
+        double spread = 1.6;
+        cairo_move_to(cr, w / 2 + (x0 - w / 2) * 0.6, top);
+        cairo_line_to(cr, w / 2 + (x1 - w / 2) * 0.6, top);
+        cairo_line_to(cr, w / 2 + (x1 - w / 2) * spread, h);
+        cairo_line_to(cr, w / 2 + (x0 - w / 2) * spread, h);
+        cairo_close_path(cr);
+        fillColor(cr, i % 2 ? rgb255(40, 150, 50) : rgb255(55, 170, 60));
+    }
+    cairo_rectangle(cr, 0, top, w, h - top);
+    fillLinear(cr, 0, top, 0, h, {{0, rgb(0, 0, 0, 0.3)}, {1, rgb(0, 0, 0, 0)}});
+}
+
+void stadiumBackground(cairo_t* cr, double w, double h, double pitchTop, uint64_t seed) {
+    paintVertical(cr, pitchTop, {{0, rgb255(10, 15, 40)}, {1, rgb255(40, 50, 90)}});
+    Rng rng(seed);
+    cairo_rectangle(cr, 0, pitchTop - 22, w, 22);
+    fillColor(cr, rgb255(30, 30, 50));
+    for (int i = 0; i < 400; ++i) cairo_rectangle(cr, rng.range(0, w), rng.range(pitchTop - 21, pitchTop - 1), 1.2, 1.2);
+    fillColor(cr, rgb(1, 1, 1, 0.35));
+    for (double x : {w * 0.08, w * 0.92}) {
+        glow(cr, x, h * 0.1, 40, rgb255(230, 240, 255, 0.45));
+        roundedRect(cr, {x - 10, h * 0.06, 20, 8}, 2);
+        fillColor(cr, rgb255(250, 250, 240));
+    }
+    pitch(cr, w, h, pitchTop);
+}
+
+void soccer2010Skin(cairo_t* cr, double w, double h) {
+    // Bold bands in the colours of the 2010 host, with a woven zig-zag trim.
+    const std::array<Color, 6> bands{rgb255(0, 122, 77), rgb255(255, 184, 28), rgb255(222, 56, 49),
+                                     rgb255(0, 35, 149), rgb255(20, 20, 20), rgb255(255, 255, 255)};
+    paint(cr, bands[0]);
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_rotate(cr, -0.35);
+    for (int i = -8; i < 8; ++i) {
+        cairo_rectangle(cr, -w, i * 16, 2 * w, 16);
+        fillColor(cr, bands[(i + 16) % bands.size()]);
+        for (double x = -w; x < w; x += 8) {
+            cairo_move_to(cr, x, i * 16 + 16);
+            cairo_line_to(cr, x + 4, i * 16 + 12);
+            cairo_line_to(cr, x + 8, i * 16 + 16);
+        }
+        fillColor(cr, rgb(1, 1, 1, 0.25));
+    }
+    cairo_restore(cr);
+    glow(cr, w * 0.5, h * 0.5, 80, rgb(1, 1, 1, 0.35));
+    Rng rng(471);
+    for (int i = 0; i < 14; ++i) {
+        star5(cr, rng.range(0, w), rng.range(0, h), rng.range(2, 5), rng.range(0, 1));
+        fillColor(cr, rgb(1, 1, 1, 0.8));
+    }
+    soccerBall(cr, w * 0.5, h * 0.5, h * 0.34, 0.2);
+    vignette(cr, w, h, 0.45);
+    glassGloss(cr, w, h, 0.25);
+}
+
+// A player in silhouette striking the ball, leaning back from the kick.
+void playerSilhouette(cairo_t* cr, double x, double footY, double s, Color c) {
+    cairo_save(cr);
+    cairo_translate(cr, x, footY);
+    cairo_scale(cr, s / 100, s / 100);
+    circle(cr, -6, -90, 8);
+    cairo_move_to(cr, -16, -80);  // torso
+    cairo_line_to(cr, 2, -78);
+    cairo_line_to(cr, 4, -46);
+    cairo_line_to(cr, -14, -44);
+    cairo_close_path(cr);
+    fillColor(cr, c);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 9);
+    setColor(cr, c);
+    cairo_move_to(cr, -10, -46);  // standing leg
+    cairo_line_to(cr, -14, -22);
+    cairo_line_to(cr, -20, 0);
+    cairo_move_to(cr, -2, -46);  // kicking leg
+    cairo_line_to(cr, 18, -34);
+    cairo_line_to(cr, 36, -28);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 6);
+    cairo_move_to(cr, -14, -76);  // arms out for balance
+    cairo_line_to(cr, -34, -66);
+    cairo_line_to(cr, -44, -74);
+    cairo_move_to(cr, 0, -76);
+    cairo_line_to(cr, 18, -86);
+    cairo_line_to(cr, 28, -80);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+void soccerPlayerSkin(cairo_t* cr, double w, double h) {
+    stadiumBackground(cr, w, h, h * 0.45, 481);
+    double foot = h * 0.92;
+    ellipse(cr, w * 0.42, foot, 30, 5);
+    fillColor(cr, rgb(0, 0, 0, 0.3));
+    playerSilhouette(cr, w * 0.42, foot, 86, rgb255(15, 20, 35));
+    // Motion streaks behind the struck ball.
+    for (int i = 0; i < 4; ++i) {
+        cairo_move_to(cr, w * 0.56, h * 0.66 - i * 4);
+        cairo_line_to(cr, w * 0.72, h * 0.52 - i * 4);
+    }
+    cairo_set_line_width(cr, 1.5);
+    setColor(cr, rgb(1, 1, 1, 0.5));
+    cairo_stroke(cr);
+    soccerBall(cr, w * 0.78, h * 0.47, 13, 0.6);
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h, 0.22);
+}
+
+void worldcupBallSkin(cairo_t* cr, double w, double h) {
+    stadiumBackground(cr, w, h, h * 0.5, 491);
+    sunburst(cr, w, h, w / 2, h * 0.5, 36, rgb(0, 0, 0, 0), rgb255(255, 215, 90, 0.12), 0.05);
+    glow(cr, w / 2, h * 0.5, 90, rgb255(255, 230, 150, 0.4));
+    ellipse(cr, w / 2, h * 0.93, 50, 7);
+    fillColor(cr, rgb(0, 0, 0, 0.35));
+    soccerBall(cr, w / 2, h * 0.52, h * 0.4, -0.3, rgb255(20, 40, 120));
+    Rng rng(492);
+    for (int i = 0; i < 14; ++i) sparkle(cr, rng.range(0, w), rng.range(0, h * 0.5), rng.range(1.5, 4), rgb(1, 1, 1, 0.9));
+    vignette(cr, w, h, 0.4);
+    glassGloss(cr, w, h, 0.22);
+}
+
+}  // namespace
+
+// =============================================================================
+// [SECTION] Registration
+// =============================================================================
+
+void registerSkinImages(Registry& registry) {
+    struct Skin {
+        const char* file;
+        DrawFunction draw;
+    };
+    const std::vector<Skin> skins{
+        {"blue_skin.png", solid(rgb255(20, 110, 230), 1)},
+        {"green_skin.png", solid(rgb255(20, 160, 70), 2)},
+        {"navy_skin.png", solid(rgb255(20, 40, 110), 3)},
+        {"neon_green_skin.png", neonGreenSkin},
+        {"orange_skin.png", solid(rgb255(250, 130, 20), 5)},
+        {"pink_skin.png", solid(rgb255(245, 90, 170), 6)},
+        {"purple_skin.png", solid(rgb255(120, 50, 190), 7)},
+        {"red_skin.png", redSkin},
+        {"rainbow_skin.png", rainbowSkin},
+        {"rainbow_stars_skin.png", rainbowStarsSkin},
+        {"argyle_pink_skin.png", argylePinkSkin},
+        {"burberry_skin.png", plaidSkin},
+        {"confetti_skin.png", confettiSkin},
+        {"paisley_skin.png", paisleySkin},
+        {"pink_polkadots_skin.png",
+         [](cairo_t* cr, double w, double h) {
+             polkaSkin(cr, w, h, rgb255(255, 140, 195), rgb255(200, 50, 120), rgb255(255, 255, 255));
+         }},
+        {"blue_polkadots_skin.png",
+         [](cairo_t* cr, double w, double h) {
+             polkaSkin(cr, w, h, rgb255(80, 160, 240), rgb255(20, 70, 170), rgb255(255, 255, 255));
+         }},
+        {"white_polkadots_skin.png",
+         [](cairo_t* cr, double w, double h) {
+             polkaSkin(cr, w, h, rgb255(60, 60, 68), rgb255(15, 15, 20), rgb255(250, 250, 250));
+         }},
+        {"alligator_skin.png", alligatorSkin},
+        {"angelfish_skin.png", butterflyfishSkin},
+        {"cheetah_skin.png", cheetahSkin},
+        {"gecko_skin.png", geckoSkin},
+        {"giraffe_skin.png", giraffeSkin},
+        {"snow_leopard_skin.png", snowLeopardSkin},
+        {"tiger_skin.png", tigerSkin},
+        {"zebra_skin.png", zebraSkin},
+        {"clouds_skin.png", cloudsSkin},
+        {"water_drops_skin.png", waterDropsSkin},
+        {"snowflakes_skin.png", snowflakesSkin},
+        {"valentines.png", valentinesSkin},
+        {"original_green_skin.png", originalGreenSkin},
+        {"renewal_skin.png", renewalSkin},
+        {"aero_skin.png", aeroSkin},
+        {"enzo_skin.png", enzoSkin},
+        {"flag_us_skin.png", flagUS},
+        {"flag_uk_skin.png", flagUK},
+        {"flag_argentina_skin.png", flagArgentina},
+        {"flag_australia_skin.png", flagAustralia},
+        {"flag_brasil_skin.png", flagBrasil},
+        {"flag_canada.png", flagCanada},
+        {"flag_china_skin.png", flagChina},
+        {"flag_columbia_skin.png", flagColombia},
+        {"flag_france_skin.png", flagFrance},
+        {"flag_germany.png", flagGermany},
+        {"flag_india.png", flagIndia},
+        {"flag_indonesia.png", flagIndonesia},
+        {"flag_ireland_skin.png", flagIreland},
+        {"flag_israel_skin.png", flagIsrael},
+        {"flag_italy.png", flagItaly},
+        {"flag_japan_skin.png", flagJapan},
+        {"flag_malasia.png", flagMalaysia},
+        {"flag_mexico.png", flagMexico},
+        {"flag_nicaguara_skin.png", flagNicaragua},
+        {"flag_norway_skin.png", flagNorway},
+        {"flag_philippines.png", flagPhilippines},
+        {"flag_puerto_rico_skin.png", flagPuertoRico},
+        {"flag_russia.png", flagRussia},
+        {"flag_saudia_arabia.png", flagSaudiArabia},
+        {"flag_spain.png", flagSpain},
+        {"flag_sweden_skin.png", flagSweden},
+        {"flag_switzerland.png", flagSwitzerland},
+        {"fall_bridge_skin.png", fallBridgeSkin},
+        {"fall_leaves_skin.png", fallLeavesSkin},
+        {"forest_road_skin.png", forestRoadSkin},
+        {"lightening_skin.png", lightningSkin},
+        {"lunar_earth_skin.png", lunarEarthSkin},
+        {"seashore_skin.png", seashoreSkin},
+        {"tropical_skin.png", tropicalSkin},
+        {"universe_skin.png", universeSkin},
+        {"iceberg_skin.png", icebergSkin},
+        {"calm_water_skin.png", calmWaterSkin},
+        {"castle_skin.png", castleSkin},
+        {"tour_eiffel_skin.png", eiffelSkin},
+        {"smiley_large_skin.png", smileySkin},
+        {"nyc_skyline_skin.png", nycSkylineSkin},
+        {"apple_skin_lrg.png", appleSkin},
+        {"peace1_skin.png", groovyPeaceSkin},
+        {"peace2_skin.png", glowingPeaceSkin},
+        {"snowboarder1_skin.png", snowboarderSkySkin},
+        {"snowboarder2_skin.png", snowboarderTreesSkin},
+        {"snow_hiker.png", snowHikerSkin},
+        {"skin_anime.png", animeSkin},
+        {"kittys.png", kittensSkin},
+        {"puppy_friends.png", puppyFriendsSkin},
+        {"anime_hair_skin.png", animeHairSkin},
+        {"anime_eyes_skin.png", animeEyesSkin},
+        {"flaming_guitar_skin.png", flamingGuitarSkin},
+        {"guitar_flame_play_skin.png", guitarFlamePlayerSkin},
+        {"owl_skin.png", owlEyesSkin},
+        {"2010soccer_skin.png", soccer2010Skin},
+        {"soccer_player_skin.png", soccerPlayerSkin},
+        {"tropical_beach_skin.png", tropicalBeachSkin},
+        {"worldcup_ball_skin.png", worldcupBallSkin},
+    };
+    for (const Skin& skin : skins) {
+        // The battery shell expects an opaque face: start every skin on black
+        // so no antialiased edge can leave a see-through pixel.
+        registry.image(skin.file, 272, 143, [draw = skin.draw](cairo_t* cr, double w, double h) {
+            paint(cr, black);
+            draw(cr, w, h);
+        });
+    }
+}
 
 }  // namespace resgen

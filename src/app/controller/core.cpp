@@ -1,1 +1,474 @@
-// controller core
+// Controller core: start-up, the settings store and the device profile.
+//
+// Index of this file
+//   [SECTION] Construction and lifecycle   ZelvoraProViewController, init, shouldAutorotate..., didReceiveMemoryWarning
+//   [SECTION] Start-up steps               setUpAudioSession, measureDisk, scanCustomThemes, registerBatteryObservers
+//   [SECTION] Settings store               writeFirstLaunchSettings, loadSettings
+//   [SECTION] Device profile               buildDeviceProfile
+#include "app/ZelvoraProViewController.h"
+
+#include "app/UIDevice+machine.h"
+
+#include "platform/device/Device.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/media/AudioSession.h"
+#include "platform/services/LocationServices.h"
+#include "platform/ui/AlertView.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/statvfs.h>
+
+namespace fs = std::filesystem;
+
+namespace zvp {
+
+namespace {
+// The layout of the settings this version writes; any other means a reset.
+constexpr const char* kLayoutVersion = "5.5";
+}  // namespace
+
+bool deviceIsCharging = false;
+bool deviceStateHasBeenCheckedOnce = false;
+
+float leadingFloat(const std::string& text) {
+    errno = 0;
+    float value = std::strtof(text.c_str(), nullptr);
+    return errno == ERANGE ? 0.0f : value;
+}
+
+// ============================================================================
+// [SECTION] Construction and lifecycle
+// ============================================================================
+
+ZelvoraProViewController::ZelvoraProViewController(AppServices& s) : services(s) {}
+
+ZelvoraProViewController::~ZelvoraProViewController() {
+    // Only at process end; observers would otherwise call into a dead controller.
+    services.notificationCenter.removeObserver(levelObserver_);
+    services.notificationCenter.removeObserver(stateObserver_);
+}
+
+bool ZelvoraProViewController::init() {
+    toppingChargeTimerDone = false;
+    songPickerLoaded = false;
+
+    setUpAudioSession();
+
+    // The flags and counters that start-up gives a value before anything runs.
+    chargingDashLoaded = appsScreenLoaded = soundPickersLoaded = tipSlidesLoaded = skinFilesLoaded = false;
+    weAreShowingFullChargeExplainationMessage = false;
+    secondsRemaining = 100;
+    stageOneChargeDoneBeep = stageTwoChargeDoneBeep = false;
+    currentAlarmAlertOffOnRepeat = 0;
+    chargingStageCompleted = 0;
+    pushedCustomizeButton = false;
+    secondsThatSlideHasShown = rotatingTextColorNum = 0;
+    chargedUpAlarmPlaying = false;
+    bulletLargeStage1 = bulletLargeStage2 = false;
+    bulletSmallStage1 = bulletSmallStage2 = true;
+    mainScreenActive = themeScreenActive = settingsScreenActive = false;
+    tipsScreenActive = chargeScreenActive = appsScreenActive = false;
+    buttonPushedWas = thisActivitySlot = thisSkinSlot = 0;
+    playSongSampleNow = false;
+    playSongSampleSecondsPlayed = 0;
+    vibrateAlarmOn = false;
+    alarmSoundNum = 0;
+    alarmVol = 5;
+    showingAlarmSoundsPicker = showingAlarmPlaylistPicker = false;
+    deviceIsiPod1stGen = isIpad = false;
+    batteryGlowing = false;
+    secondsInThisOnePercentCharging = nonChargingBatteryLevelEstimateAddOn = secondsSinceAppLaunch = 0;
+
+    batteryAlert = services.systemSounds.create(services.paths.resources / "zelvora_sound.wav");
+
+    isIphone3GS = isIphone4 = isIpod4 = false;
+    lateLoadingDone = startedFullChargeCycle = customizingSkins = false;
+    isFullChargeDueticks = 0;
+
+    // The status bar: a desktop window has none to hide.
+
+    measureDisk();
+    areLocationServicesEnabled = locationServicesEnabled();
+
+    skinPreviewSelected = pickingSkins = false;
+    beepOnLoad = true;
+
+    bounds = {0, 0, 320, 480};
+
+    skinsTitles.clear();
+    skinsFiles.clear();
+    scanCustomThemes();
+    appendSkin("   Blue", "blue_skin.png");
+    appendSkin("   Green", "green_skin.png");
+    appendSkin("   Navy", "navy_skin.png");
+    appendSkin("   Neon Green", "neon_green_skin.png");
+
+    std::optional<std::string> storedVersion = services.defaults.stringForKey("zvp_version");
+    zvpVersionPresent = storedVersion.has_value();
+    zvpVersion = storedVersion.value_or("");
+
+    skinRowSelected = 3;
+    activitiesRowLast = 2;
+    skinFileInUse = skinsFiles[3];
+
+    Device& device = services.device;
+    deviceType = device.model();
+    systemVersionStr = device.systemVersion();
+    systemVersionFloat = leadingFloat(systemVersionStr);
+    deviceVersion = machine(device);
+
+    if (systemVersionFloat < 3.0f) {
+        auto alert = std::make_shared<AlertView>("Software 3.0 Update Required",
+                                                 "Zelvora requires that your device be updated to OS 3.0 or later",
+                                                 nullptr, std::vector<std::string>{"OK"});
+        alert->show();
+        systemUpdateAlertShown = true;
+    }
+
+    secondsInToppingCharge = 180;
+    deviceIsSlow = false;
+
+    buildDeviceProfile();
+    secondsToCharge1Percent = secondsToCharge5Percent / 5;
+    secondsToChargeOneTenthPercent = secondsToCharge1Percent / 10;
+
+    registerBatteryObservers();
+
+    if (!zvpVersionPresent || zvpVersion != kLayoutVersion) {
+        writeFirstLaunchSettings();
+    } else {
+        loadSettings();
+    }
+    return true;
+}
+
+bool ZelvoraProViewController::shouldAutorotateToInterfaceOrientation(int orientation) {
+    return orientation == 1;  // upright portrait only
+}
+
+void ZelvoraProViewController::didReceiveMemoryWarning() { ViewController::didReceiveMemoryWarning(); }
+
+// ============================================================================
+// [SECTION] Start-up steps
+// ============================================================================
+
+void ZelvoraProViewController::setUpAudioSession() {
+    AudioSession& session = services.audioSession;
+    session.initialize();
+    // Mix with music that is already playing; otherwise take over playback.
+    bool otherAudio = session.otherAudioIsPlaying();
+    session.setCategory(otherAudio ? AudioSession::Category::Ambient : AudioSession::Category::MediaPlayback);
+    session.setActive(true);
+}
+
+void ZelvoraProViewController::measureDisk() {
+    struct statvfs fsInfo{};
+    if (statvfs(services.paths.home.c_str(), &fsInfo) != 0) {
+        diskSize = diskAvail = songCapacityRemaining = 0;
+        return;
+    }
+    const float gigabyte = 1.0f / (1024.0f * 1024.0f * 1024.0f);  // 2^-30
+    diskSize = float(double(fsInfo.f_blocks) * fsInfo.f_frsize) * gigabyte;
+    diskAvail = float(double(fsInfo.f_bavail) * fsInfo.f_frsize) * gigabyte;
+    songCapacityRemaining = diskAvail * 109.375f;
+}
+
+void ZelvoraProViewController::appendSkin(const std::string& title, const std::string& file) {
+    skinsTitles.push_back(title);
+    skinsFiles.push_back(file);
+}
+
+namespace {
+// The number n when name is exactly "IMAGE_%04d.PNG" of some n >= 1.
+std::optional<int> themeFileNumber(const std::string& name) {
+    if (name.size() < 14 || name.rfind("IMAGE_", 0) != 0 || name.substr(name.size() - 4) != ".PNG") return {};
+    std::string digits = name.substr(6, name.size() - 10);
+    if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return {};
+    int n = std::stoi(digits);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "IMAGE_%04d.PNG", n);
+    if (n < 1 || name != expected) return {};
+    return n;
+}
+}  // namespace
+
+void ZelvoraProViewController::scanCustomThemes() {
+    // Only theme files: the report markers and anything else in the folder
+    // are skipped. Listed by number, so the rows come back in a stable order.
+    std::vector<std::pair<int, std::string>> themes;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(services.paths.documents, ec)) {
+        std::string name = entry.path().filename().string();
+        if (auto n = themeFileNumber(name); n && entry.is_regular_file(ec)) themes.emplace_back(*n, name);
+    }
+    std::sort(themes.begin(), themes.end());
+    for (const auto& [number, name] : themes) {
+        customSkinPath = (services.paths.home / "Documents" / name).string();
+        appendSkin("   Custom Theme", customSkinPath);
+    }
+}
+
+void ZelvoraProViewController::registerBatteryObservers() {
+    NotificationCenter& center = services.notificationCenter;
+    levelObserver_ = center.addObserver(kBatteryLevelDidChangeNotification,
+                                        [this](const Notification&) { batteryLevelDidChange(); });
+    stateObserver_ = center.addObserver(kBatteryStateDidChangeNotification,
+                                        [this](const Notification&) { batteryStateDidChange(); });
+    services.device.setBatteryMonitoringEnabled(true);
+}
+
+// ============================================================================
+// [SECTION] Settings store
+// ============================================================================
+
+void ZelvoraProViewController::writeFirstLaunchSettings() {
+    // Assigned from std::string values: GCC 12 warns falsely (-Wrestrict) on
+    // short literal assignments to strings here.
+    zvpVersion = std::string(kLayoutVersion);
+    skinRowSelectedStr = std::string("3");
+    activitiesRowLast = 2;
+    percentageIsColorWhite = 1;
+    batteryPercentageCenterX = 150;
+    batteryPercentageCenterY = 85;
+    percentFontSize = 2;
+    soundFxOn = 1;
+    showIcons = deviceIsSlow ? 0 : 1;
+    fullChargeLastCompletedUnixTime = 0;
+    fullChargeCycleProgressUnixTime = 0;
+    showFasterLoadingHowTo = 1;
+    showHowToStartFullCycle = 1;
+    lastTimeAppOpenedWhileNotChargingUnixTime = 0;
+    lastTimeAppOpenedWhileNotChargingBatteryLevel_1 = 0;
+    lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_1 = 0;
+    lastTimeAppOpenedWhileNotChargingBatteryLevel_2 = 0;
+    lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_2 = 0;
+    lastTimeAppOpenedWhileChargingBatteryLevel5Percent = 0;
+    lastTimeAppOpenedWhileChargingBatteryLevel1Percents = 0;
+    lastTimeAppOpenedWhileChargingSecondsInThisOnePercentCharging = 0;
+    lastTimeAppOpenedWhileChargingUnixTime = 0;
+    alarmUsesSound = 1;
+    alarmSoundNum = 0;
+    alarmSongTitle = std::string("na");
+    rapidChargeAlertOffOnRepeat = 0;
+    fullChargeAlertOffOnRepeat = 1;
+    alarmVol = 5;
+
+    defaults = &services.defaults;
+    defaults->setObject(zvpVersion, "zvp_version");
+    defaults->setObject("neon_green_skin.png", "skin_file_in_use");
+    defaults->setObject(skinRowSelectedStr, "skin_row_selected");
+    defaults->setInteger(activitiesRowLast, "activities_row_last");
+    defaults->setInteger(percentageIsColorWhite, "percentageiscolorwhite");
+    defaults->setInteger(int64_t(batteryPercentageCenterX), "battery_percentage_center_x");
+    defaults->setInteger(int64_t(batteryPercentageCenterY), "battery_percentage_center_y");
+    defaults->setInteger(percentFontSize, "percent_font_size");
+    defaults->setInteger(soundFxOn, "soundfx");
+    defaults->setInteger(showIcons, "show_icons");
+    defaults->setObject("na", "full_charge_last_completed_string");
+    defaults->setInteger(int64_t(fullChargeLastCompletedUnixTime), "full_charge_last_completed_unix");
+    defaults->setObject("na", "full_charge_next_due_string");
+    defaults->setInteger(int64_t(fullChargeCycleProgressUnixTime), "full_charge_cycle_progress_unix_time");
+    defaults->setInteger(showFasterLoadingHowTo, "show_how_to_faster_loading");
+    defaults->setInteger(showHowToStartFullCycle, "show_howto_start_fullcycle");
+    defaults->setInteger(int64_t(lastTimeAppOpenedWhileNotChargingUnixTime),
+                         "last_time_app_opened_whilenotcharging_unix_time");
+    defaults->setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevel_1,
+                         "last_time_app_opened_whilenotcharging_battery_level_1");
+    defaults->setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_1,
+                         "last_time_app_opened_whilenotcharging_battery_level_adjusted_1");
+    defaults->setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevel_2,
+                         "last_time_app_opened_whilenotcharging_battery_level_2");
+    defaults->setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_2,
+                         "last_time_app_opened_whilenotcharging_battery_level_adjusted_2");
+    defaults->setInteger(lastTimeAppOpenedWhileChargingBatteryLevel5Percent,
+                         "last_time_app_opened_whilecharging_battery_level_5_percent");
+    defaults->setInteger(lastTimeAppOpenedWhileChargingBatteryLevel1Percents,
+                         "last_time_app_opened_whilecharging_battery_level_1_percent");
+    defaults->setInteger(lastTimeAppOpenedWhileChargingSecondsInThisOnePercentCharging,
+                         "last_time_app_opened_whilecharging_seconds_in_this_onepercent");
+    defaults->setInteger(int64_t(lastTimeAppOpenedWhileChargingUnixTime),
+                         "last_time_app_opened_whilecharging_unix_time");
+    defaults->setInteger(alarmUsesSound, "alarm_uses_sound_file");
+    defaults->setInteger(alarmSoundNum, "alarm_sound_number");
+    defaults->setObject(alarmSongTitle, "alarm_song_title");
+    defaults->setInteger(rapidChargeAlertOffOnRepeat, "rapid_charge_alarm_off_on_repeat");
+    defaults->setInteger(fullChargeAlertOffOnRepeat, "full_charge_alarm_off_on_repeat");
+    defaults->setInteger(alarmVol, "alarm_vol");
+    defaults->synchronize();
+}
+
+void ZelvoraProViewController::loadSettings() {
+    UserDefaults& store = services.defaults;
+    auto integer = [&](const char* key) { return int(store.integerForKey(key)); };
+    showFasterLoadingHowTo = integer("show_how_to_faster_loading");
+    showHowToStartFullCycle = integer("show_howto_start_fullcycle");
+    alarmSoundNum = integer("alarm_sound_number");
+    percentFontSize = integer("percent_font_size");
+    activitiesRowLast = integer("activities_row_last");
+    rapidChargeAlertOffOnRepeat = integer("rapid_charge_alarm_off_on_repeat");
+    fullChargeAlertOffOnRepeat = integer("full_charge_alarm_off_on_repeat");
+    soundFxOn = integer("soundfx");
+    showIcons = integer("show_icons");
+    percentageIsColorWhite = integer("percentageiscolorwhite");
+    skinFileInUse = store.stringForKey("skin_file_in_use").value_or("");
+    skinRowSelectedStr = store.stringForKey("skin_row_selected").value_or("");
+    skinRowSelected = int(leadingFloat(skinRowSelectedStr));
+    batteryPercentageCenterX = float(store.integerForKey("battery_percentage_center_x"));
+    batteryPercentageCenterY = float(store.integerForKey("battery_percentage_center_y"));
+    fullChargeLastCompletedUnixTime = double(store.integerForKey("full_charge_last_completed_unix"));
+    fullChargeCycleProgressUnixTime = double(store.integerForKey("full_charge_cycle_progress_unix_time"));
+    lastTimeAppOpenedWhileNotChargingUnixTime =
+        double(store.integerForKey("last_time_app_opened_whilenotcharging_unix_time"));
+    lastTimeAppOpenedWhileNotChargingBatteryLevel_1 = integer("last_time_app_opened_whilenotcharging_battery_level_1");
+    lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_1 =
+        integer("last_time_app_opened_whilenotcharging_battery_level_adjusted_1");
+    lastTimeAppOpenedWhileNotChargingBatteryLevel_2 = integer("last_time_app_opened_whilenotcharging_battery_level_2");
+    lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_2 =
+        integer("last_time_app_opened_whilenotcharging_battery_level_adjusted_2");
+    lastTimeAppOpenedWhileChargingUnixTime = double(store.integerForKey("last_time_app_opened_whilecharging_unix_time"));
+    lastTimeAppOpenedWhileChargingBatteryLevel5Percent =
+        integer("last_time_app_opened_whilecharging_battery_level_5_percent");
+    lastTimeAppOpenedWhileChargingBatteryLevel1Percents =
+        integer("last_time_app_opened_whilecharging_battery_level_1_percent");
+    secondsInThisOnePercentChargingSaved = integer("last_time_app_opened_whilecharging_seconds_in_this_onepercent");
+    alarmUsesSound = integer("alarm_uses_sound_file");
+    alarmSoundNum = integer("alarm_sound_number");
+    alarmVol = integer("alarm_vol");
+    alarmSongTitle = store.stringForKey("alarm_song_title").value_or("");
+}
+
+// ============================================================================
+// [SECTION] Device profile
+// ============================================================================
+
+namespace {
+
+// Minutes of each activity that one percent of charge lasts, and the charging rate.
+struct ActivityRates {
+    float game3D, game, talk3G, talk2G, threeG, wifi, videoPlayback, audioPlayback, iBooks, pages, numbers,
+        kindleApp, smsTexting, emailing, aim, pandora, faceBook, youtube, takingPhotos, videoCamera, standby;
+    int secondsToCharge5Percent;
+};
+
+//                                 3D   game  t3G   t2G   3Gnet wifi  video   audio iBk  pgs  num  kindl sms  mail aim  pand face youtb photo vcam standby s5
+constexpr ActivityRates kPhone2G{1.0f, 2.0f, 0.0f, 4.8f, 0.0f, 3.6f, 4.209f, 14.4f, 0, 0, 0, 4.8f, 2.4f, 3.0f, 2.4f, 2.6f, 3.1f, 2.0f, 0.9f, 0.0f, 150.0f, 360};
+constexpr ActivityRates kPhone3G{1.0f, 2.0f, 3.0f, 6.0f, 3.0f, 3.6f, 4.209f, 14.4f, 0, 0, 0, 6.0f, 3.0f, 3.9f, 3.0f, 3.2f, 4.0f, 2.6f, 1.2f, 0.0f, 180.0f, 360};
+constexpr ActivityRates kPhone3GS{1.0f, 2.0f, 3.0f, 7.2f, 3.0f, 5.4f, 6.0f, 18.0f, 0, 0, 0, 7.2f, 3.6f, 4.5f, 3.6f, 3.8f, 4.7f, 3.0f, 1.4f, 1.1f, 180.0f, 360};
+constexpr ActivityRates kPhone4{1.0f, 2.0f, 4.35f, 8.7f, 3.6f, 6.0f, 6.0f, 24.0f, 0, 0, 0, 7.2f, 3.6f, 4.5f, 3.6f, 3.8f, 4.7f, 3.0f, 1.4f, 1.1f, 180.0f, 360};
+constexpr ActivityRates kIpod{1.0f, 2.0f, 0.0f, 0.0f, 0.0f, 5.4f, 3.6f, 18.0f, 0, 0, 0, 6.0f, 0.0f, 3.9f, 3.0f, 3.2f, 4.0f, 2.6f, 0.0f, 0.0f, 180.0f, 360};
+constexpr ActivityRates kTablet{3.6f, 5.1f, 0.0f, 0.0f, 0.0f, 6.0f, 7.1f, 25.0f, 6.2f, 5.9f, 5.7f, 0.0f, 0.0f, 5.9f, 5.7f, 20.0f, 6.6f, 3.5f, 0.0f, 0.0f, 432.0f, 1050};
+
+struct ClassNames {
+    const char* shortName;
+    const char* name;
+    const char* longName;
+};
+
+}  // namespace
+
+void ZelvoraProViewController::buildDeviceProfile() {
+    auto setRates = [this](const ActivityRates& r) {
+        game3DMultiplier = r.game3D;
+        gameMultiplier = r.game;
+        talk3GMultiplier = r.talk3G;
+        talk2GMultiplier = r.talk2G;
+        threeGMultiplier = r.threeG;
+        wifiMultiplier = r.wifi;
+        videoPlaybackMultiplier = r.videoPlayback;
+        audioPlaybackMultiplier = r.audioPlayback;
+        iBooksMultiplier = r.iBooks;
+        pagesMultiplier = r.pages;
+        numbersMultiplier = r.numbers;
+        kindleAppMultiplier = r.kindleApp;
+        smsTextingMultiplier = r.smsTexting;
+        emailingMultiplier = r.emailing;
+        aimMultiplier = r.aim;
+        pandoraMultiplier = r.pandora;
+        faceBookMultiplier = r.faceBook;
+        youtubeMultiplier = r.youtube;
+        takingPhotosMultiplier = r.takingPhotos;
+        videoCameraMultiplier = r.videoCamera;
+        standbyMultiplier = r.standby;
+        secondsToCharge5Percent = r.secondsToCharge5Percent;
+    };
+    auto setNames = [this](const ClassNames& n) {
+        deviceStrShort = n.shortName;
+        deviceStr = n.name;
+        deviceStrLong = n.longName;
+    };
+    // The fourth and later iPod generations have cameras and better media playback.
+    auto setIpod4Rates = [this] {
+        videoPlaybackMultiplier = 4.209f;
+        audioPlaybackMultiplier = 24.0f;
+        takingPhotosMultiplier = 1.4f;
+        videoCameraMultiplier = 1.1f;
+    };
+
+    if (deviceType == "iPhone") {
+        isIphone1stgen = false;
+        if (deviceVersion == "iPhone2,1") {
+            isIphone3GS = true;
+            setNames({"3GS", "iPhone 3GS", "   Your Device         iPhone 3GS"});
+            setRates(kPhone3GS);
+        } else if (deviceVersion == "iPhone1,2") {
+            deviceIsSlow = true;
+            setNames({"3G", "iPhone 3G", "   Your Device           iPhone 3G"});
+            setRates(kPhone3G);
+        } else if (deviceVersion == "iPhone1,1") {
+            deviceIsSlow = true;
+            isIphone1stgen = true;
+            setNames({"2G", "iPhone 2G", "   Your Device           iPhone 2G"});
+            setRates(kPhone2G);
+        } else {
+            isIphone4 = true;
+            setNames({"4G", "iPhone 4", "   Your Device             iPhone 4"});
+            setRates(kPhone4);
+        }
+        isIphone = true;
+    } else if (deviceType == "iPod touch") {
+        setRates(kIpod);
+        if (deviceVersion == "iPod2,1") {
+            // The 8 GB model of this hardware was sold as the third generation.
+            if (diskSize > 6 && diskSize < 10) {
+                setNames({"IPOD", "iPod 3rd Gen", "   Your Device      iPod 3rd Gen"});
+            } else {
+                setNames({"IPOD", "iPod 2nd Gen", "   Your Device     iPod 2nd Gen"});
+            }
+            deviceIsSlow = true;
+        } else if (deviceVersion == "iPod1,1") {
+            deviceIsSlow = true;
+            deviceIsiPod1stGen = true;
+            setNames({"IPOD", "iPod 1st Gen", "   Your Device       iPod 1st Gen"});
+        } else if (deviceVersion == "iPod3,1") {
+            setNames({"IPOD", "iPod 3rd Gen", "   Your Device      iPod 3rd Gen"});
+        } else if (deviceVersion == "iPod4,1") {
+            isIpod4 = true;
+            setIpod4Rates();
+            setNames({"IPOD", "iPod 4th Gen", "   Your Device      iPod 4th Gen"});
+        } else {
+            isIpod4 = true;
+            setIpod4Rates();
+            setNames({"IPOD", "iPod 5th Gen", "   Your Device      iPod 5th Gen"});
+        }
+        isIphone = false;
+    } else if (deviceType == "iPad") {
+        isIphone = false;
+        isIpad = true;
+        setRates(kTablet);
+        if (deviceVersion == "iPad1,1") {
+            setNames({"IPAD", "iPad 1st Gen", "   Your Device       iPad 1st Gen"});
+        } else {
+            setNames({"IPAD", "iPad 2nd Gen", "   Your Device      iPad 2nd Gen"});
+        }
+    }
+    // Any other model (a simulator, a later product) keeps every flag off and every rate 0.
+}
+
+}  // namespace zvp

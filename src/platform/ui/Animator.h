@@ -4,15 +4,22 @@
 // what is drawn moves over the duration (ease in and out). When the
 // animation ends its completion runs with the name and finished = true.
 // Starting a new animation of a property that is still animating on the same
-// view ends the old one at once with finished = false. Completions run on the
-// main run loop after the frame in which the animation ended, in the order
-// the animations ended; an animation without a completion reports nothing.
+// view ends the old one at once with finished = false; so does changing that
+// property outside any block (the view then jumps to the new value). Ending
+// an animation ends every property it moves. Completions run on the main run
+// loop after the frame in which the animation ended, in the order the
+// animations ended; an animation without a completion reports nothing.
+// Destroying the animator never calls a completion.
+//
+// The animator registers itself with the loop as a deadline source and as
+// the views' property observer. Main thread only.
 #pragma once
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/View.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace zvp {
@@ -23,16 +30,27 @@ public:
 
     explicit Animator(RunLoop& loop);
     ~Animator() override;
+    Animator(const Animator&) = delete;
+    Animator& operator=(const Animator&) = delete;
 
     // The one animator of the process (made in main); views and widgets reach it here.
     static Animator& shared();
 
+    // Blocks may nest; changes go to the innermost open block. A duration of
+    // 0 (or less) applies the changes at once and queues the completion.
     void beginAnimations(std::string name, double duration);
     void setCompletion(Completion completion);  // for the open block
     void commitAnimations();
 
-    // True while any animation runs (the window then draws up to 30 frames a second).
+    // True while any animation moves a view (the window then draws up to 30
+    // frames a second). An animation that changed nothing still runs its
+    // duration before it completes, but does not count here.
     bool isAnimating() const;
+
+    // Writes the values shown at the clock's current time into the views'
+    // presentation state. The window calls it before it draws, so a frame or
+    // a screenshot taken between deadlines shows the interpolated values.
+    void updatePresentation();
 
     // RunLoop::DeadlineSource
     std::optional<double> nextDeadline() const override;
@@ -40,6 +58,9 @@ public:
     // PropertyObserver
     void viewPropertyWillChange(View& view, AnimatableProperty property) override;
     void viewPropertyDidChange(View& view, AnimatableProperty property) override;
+
+    // The easing curve of every animation: progress 0..1 in, eased 0..1 out.
+    static double easeInOut(double progress);
 
 private:
     struct Impl;

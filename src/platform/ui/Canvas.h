@@ -20,8 +20,15 @@ public:
     // A vertical gradient, top colour to bottom colour.
     virtual void fillGradient(Rect rect, Color top, Color bottom) = 0;
     virtual void drawImage(const ImageSource& image, Rect rect) = 0;
+    // Text wrapped within box.width, lines from the top of box down; "\n"
+    // breaks a line. Alignment is horizontal within the box.
     virtual void drawText(const std::string& text, Rect box, const std::string& fontName, float fontSize,
                           Color color, TextAlignment alignment) = 0;
+    // One line without wrapping, centred vertically in box (labels, buttons).
+    virtual void drawTextLine(const std::string& text, Rect box, const std::string& fontName, float fontSize,
+                              Color color, TextAlignment alignment) {
+        drawText(text, box, fontName, fontSize, color, alignment);
+    }
 };
 
 }  // namespace zvp

@@ -1,5 +1,7 @@
 #include "platform/ui/ImageView.h"
 
+#include "platform/ui/Canvas.h"
+
 namespace zvp {
 
 void ImageView::describe(Json& object) const {
@@ -12,6 +14,10 @@ void ImageView::describe(Json& object) const {
                                     std::to_string(image_.pixels ? image_.pixels->height : 0));
             break;
     }
+}
+
+void ImageView::drawContent(Canvas& canvas) const {
+    if (image_.kind != ImageSource::Kind::None) canvas.drawImage(image_, bounds());
 }
 
 }  // namespace zvp

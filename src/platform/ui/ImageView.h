@@ -46,6 +46,8 @@ public:
 
     std::string typeName() const override { return "image"; }
     void describe(Json& object) const override;
+    // The image stretched over the bounds.
+    void drawContent(Canvas& canvas) const override;
 
 private:
     ImageSource image_;

@@ -1,5 +1,7 @@
 #include "platform/ui/TextView.h"
 
+#include "platform/ui/Canvas.h"
+
 namespace zvp {
 
 void TextView::describe(Json& object) const {
@@ -10,6 +12,18 @@ void TextView::describe(Json& object) const {
     color.push(textColor_.r).push(textColor_.g).push(textColor_.b).push(textColor_.a);
     object.set("textColor", color);
     object.set("alignment", alignment_ == TextAlignment::Left ? "left" : alignment_ == TextAlignment::Center ? "center" : "right");
+}
+
+void TextView::drawContent(Canvas& canvas) const {
+    if (text_.empty()) return;
+    const Rect b = bounds();
+    canvas.drawText(text_, {b.x + kTextInset, b.y + kTextInset, b.width - 2 * kTextInset, b.height - 2 * kTextInset},
+                    fontName_, fontSize_, textColor_, alignment_);
+}
+
+void Label::drawContent(Canvas& canvas) const {
+    if (text().empty()) return;
+    canvas.drawTextLine(text(), bounds(), fontName(), fontSize(), textColor(), alignment());
 }
 
 }  // namespace zvp

@@ -31,6 +31,10 @@ public:
 
     std::string typeName() const override { return "text"; }
     void describe(Json& object) const override;
+    // Wrapped within the width, from the top, inside the text view's inset.
+    void drawContent(Canvas& canvas) const override;
+    // The platform text view's inset on every side, in points.
+    static constexpr float kTextInset = 8;
 
 private:
     std::string text_;
@@ -46,6 +50,8 @@ public:
     Label() = default;
     explicit Label(Rect frame) : TextView(frame) {}
     std::string typeName() const override { return "label"; }
+    // One line, centred vertically in the bounds, no inset.
+    void drawContent(Canvas& canvas) const override;
 };
 
 }  // namespace zvp

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Idle and start-up costs of the program in a real window, beside a bare
+# window with a small scene (zvp_bench_window) measured in the same run.
+#
+#   bench/run.sh BUILD_DIR        (./dev bench calls it)
+#
+# For each case: time from start until the window is mapped and drawn
+# (first frame), CPU time per minute and voluntary context switches (wake-
+# ups) per second over ZVP_BENCH_SECONDS (default 20) after a short settle,
+# resident memory and threads at the end. Cases with an animation add the X
+# server's CPU share, since it does half the work of every frame.
+# Runs under the current $DISPLAY, or starts Xvfb when there is none.
+set -euo pipefail
+
+BUILD=${1:?usage: bench/run.sh BUILD_DIR}
+BUILD=$(cd "$BUILD" && pwd)
+WINDOW_SECONDS=${ZVP_BENCH_SECONDS:-20}
+SETTLE_SECONDS=3
+HERE=$(cd "$(dirname "$0")" && pwd)
+
+for tool in xwininfo; do
+  command -v "$tool" >/dev/null || { echo "bench: $tool is missing (package x11-utils)" >&2; exit 2; }
+done
+BASELINE_BIN=$BUILD/bench/zvp_bench_window
+PROGRAM_BIN=$BUILD/zelvora-pro
+if [ ! -x "$BASELINE_BIN" ]; then
+  cmake --build "$BUILD" --target zvp_bench_window >/dev/null
+fi
+
+SCRATCH=$(mktemp -d)
+XVFB_PID=
+cleanup() {
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+  rm -rf "$SCRATCH"
+}
+trap cleanup EXIT
+
+if [ -z "${DISPLAY:-}" ]; then
+  command -v Xvfb >/dev/null || { echo "bench: no DISPLAY and no Xvfb" >&2; exit 2; }
+  for n in $(seq 90 120); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$SCRATCH/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    break
+  done
+  for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
+fi
+X_PID=${XVFB_PID:-$(pgrep -o -x Xvfb || pgrep -o -x Xorg || true)}
+
+now_ns() { date +%s%N; }
+
+# CPU nanoseconds of every thread of a process (first field of schedstat).
+cpu_ns() {
+  local total=0 t v
+  for t in /proc/"$1"/task/*/schedstat; do
+    read -r v _ <"$t" 2>/dev/null || continue
+    total=$((total + v))
+  done
+  echo "$total"
+}
+
+# Voluntary context switches of every thread of a process.
+wakeups() {
+  local total=0 t v
+  for t in /proc/"$1"/task/*/status; do
+    v=$(awk '/^voluntary_ctxt_switches/ {print $2}' "$t" 2>/dev/null || echo 0)
+    total=$((total + ${v:-0}))
+  done
+  echo "$total"
+}
+
+status_field() { awk -v k="$2:" '$1 == k {print $2}' /proc/"$1"/status; }
+
+# measure NAME COMMAND...: prints "NAME first_ms cpu_ms_per_min wakeups_per_s rss_mb threads x_cpu_percent"
+measure() {
+  local name=$1; shift
+  local t0 t1 pid first
+  t0=$(now_ns)
+  "$@" >"$SCRATCH/$name.out" 2>"$SCRATCH/$name.err" &
+  pid=$!
+  first=
+  for _ in $(seq 2000); do
+    if ! kill -0 "$pid" 2>/dev/null; then break; fi
+    if xwininfo -name "Zelvora Pro" 2>/dev/null | grep -q "IsViewable"; then
+      t1=$(now_ns)
+      first=$(( (t1 - t0) / 1000000 ))
+      break
+    fi
+    sleep 0.002
+  done
+  if [ -z "$first" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    echo "$name - - - - - -"
+    echo "bench: $name did not show its window; its messages:" >&2
+    sed 's/^/  /' "$SCRATCH/$name.err" >&2
+    return 0
+  fi
+  sleep "$SETTLE_SECONDS"
+  local c0 w0 x0 c1 w1 x1 s0 s1
+  s0=$(now_ns); c0=$(cpu_ns "$pid"); w0=$(wakeups "$pid"); x0=$( [ -n "$X_PID" ] && cpu_ns "$X_PID" || echo 0 )
+  sleep "$WINDOW_SECONDS"
+  s1=$(now_ns); c1=$(cpu_ns "$pid"); w1=$(wakeups "$pid"); x1=$( [ -n "$X_PID" ] && cpu_ns "$X_PID" || echo 0 )
+  local rss threads
+  rss=$(status_field "$pid" VmRSS)
+  threads=$(status_field "$pid" Threads)
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  awk -v n="$name" -v f="$first" -v c="$((c1 - c0))" -v w="$((w1 - w0))" -v x="$((x1 - x0))" \
+      -v s="$((s1 - s0))" -v r="$rss" -v t="$threads" 'BEGIN {
+    secs = s / 1e9
+    printf "%s %d %.1f %.2f %.1f %d %.2f\n", n, f, c / 1e6 / secs * 60, w / secs, r / 1024, t, (c + x) / s * 100
+  }'
+}
+
+RESOURCES=$BUILD/resources
+results=$SCRATCH/results
+: >"$results"
+echo "bench: measuring ${WINDOW_SECONDS} s per case on DISPLAY=$DISPLAY" >&2
+measure baseline "$BASELINE_BIN" --resources "$RESOURCES" --scale 1 >>"$results"
+measure baseline-animating "$BASELINE_BIN" --resources "$RESOURCES" --scale 1 --animate >>"$results"
+if [ -x "$PROGRAM_BIN" ]; then
+  measure main-screen "$PROGRAM_BIN" --battery sim --sim-level 0.6 --scale 1 --home "$SCRATCH/home-main" >>"$results"
+  measure charging-screen "$PROGRAM_BIN" --battery sim --sim-plugged --sim-level 0.5 --scale 1 \
+    --home "$SCRATCH/home-charging" >>"$results"
+else
+  echo "bench: $PROGRAM_BIN is not built; only the baseline is measured" >&2
+fi
+
+# The table: each case beside the budgets, and the program as a ratio of the baseline.
+awk '
+  { name[NR] = $1; first[NR] = $2; cpu[NR] = $3; wake[NR] = $4; rss[NR] = $5; thr[NR] = $6; xcpu[NR] = $7 }
+  END {
+    printf "%-18s %12s %14s %12s %10s %8s %16s\n", "case", "first frame", "CPU", "wake-ups", "resident", "threads", "CPU incl. X"
+    printf "%-18s %12s %14s %12s %10s %8s %16s\n", "", "ms", "ms/min", "per s", "MB", "", "% of a core"
+    for (i = 1; i <= NR; i++)
+      printf "%-18s %12s %14s %12s %10s %8s %16s\n", name[i], first[i], cpu[i], wake[i], rss[i], thr[i], xcpu[i]
+    printf "%-18s %12s %14s %12s %10s %8s %16s\n", "budget", "<= 50", "<= 50", "<= 2", "<= 20", "", "<= 1.5 (glow)"
+    for (i = 1; i <= NR; i++) {
+      if (name[i] == "baseline") base = i
+    }
+    if (base) {
+      for (i = 1; i <= NR; i++) {
+        if (i == base || first[i] == "-" || name[i] ~ /^baseline/) continue
+        printf "%-18s first frame x%.2f, resident x%.2f of the baseline\n", name[i], first[i] / (first[base] ? first[base] : 1), rss[i] / (rss[base] ? rss[base] : 1)
+      }
+    }
+  }' "$results"

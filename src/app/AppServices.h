@@ -1,0 +1,30 @@
+// The platform services the application reaches, made in main and handed to
+// the delegate and the controller. Nothing here is global.
+#pragma once
+
+#include "platform/foundation/Paths.h"
+
+namespace zvp {
+
+class RunLoop;
+class NotificationCenter;
+class UserDefaults;
+class Device;
+class Random;
+class AudioSession;
+class SystemSounds;
+class Config;
+
+struct AppServices {
+    RunLoop& loop;
+    NotificationCenter& notificationCenter;  // the default notification centre
+    UserDefaults& defaults;                  // the shared settings store
+    Device& device;                          // battery, model texts, identifier
+    const AppPaths& paths;
+    const Config& config;
+    Random& random;
+    AudioSession& audioSession;
+    SystemSounds& systemSounds;
+};
+
+}  // namespace zvp

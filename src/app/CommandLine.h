@@ -1,0 +1,38 @@
+// The program's command-line options.
+#pragma once
+
+#include "platform/device/BatterySources.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zvp {
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::optional<std::string> script;  // file, or "-" for standard input
+    std::optional<std::string> home;
+    std::optional<std::string> resources;
+    std::optional<double> now;          // virtual wall clock at start (Unix seconds)
+    std::optional<uint64_t> seed;
+    std::optional<std::string> model, machine, osVersion;
+    bool trace = false;
+    float scale = 0;                    // window scale; 0 fits the display
+    BatteryOptions battery;
+    bool printDefaults = false;
+    std::vector<std::string> setDefaults;  // KEY=VALUE
+};
+
+// Parses argv; on a bad option returns none and sets *error.
+std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* error);
+
+// A battery state word or digit: 0..3, unknown, unplugged, charging, full.
+std::optional<int> parseBatteryState(const std::string& text);
+
+extern const char* const kUsage;
+
+}  // namespace zvp

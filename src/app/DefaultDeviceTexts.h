@@ -1,0 +1,16 @@
+// What the device calls itself on Linux when neither an option nor the
+// configuration file says: the tablet class (its charging rate and activity
+// list suit a laptop best) and this system's version number.
+#pragma once
+
+#include <string>
+
+namespace zvp {
+
+inline constexpr const char* kDefaultModel = "iPad";
+inline constexpr const char* kDefaultMachine = "iPad2,1";
+
+// VERSION_ID of /etc/os-release ("12"), else the kernel release ("6.1.0-18-amd64").
+std::string systemVersionText();
+
+}  // namespace zvp

@@ -1,0 +1,45 @@
+#include "app/ZelvoraProAppDelegate.h"
+
+#include "app/ZelvoraProViewController.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Window.h"
+
+namespace zvp {
+
+ZelvoraProAppDelegate::ZelvoraProAppDelegate(AppServices& services,
+                                             std::function<std::unique_ptr<Window>()> makeWindow)
+    : services_(services), makeWindow_(std::move(makeWindow)) {}
+
+ZelvoraProAppDelegate::~ZelvoraProAppDelegate() {
+    viewController_.reset();
+    window_.reset();
+}
+
+void ZelvoraProAppDelegate::setWindow(std::unique_ptr<Window> window) { window_ = std::move(window); }
+
+void ZelvoraProAppDelegate::setViewController(std::unique_ptr<ZelvoraProViewController> controller) {
+    viewController_ = std::move(controller);
+}
+
+bool ZelvoraProAppDelegate::applicationDidFinishLaunching() {
+    // The window with the bounds of the main screen. It opens first so that
+    // alerts the controller shows during start-up have a place to appear.
+    std::unique_ptr<Window> window = makeWindow_();
+    std::string error;
+    if (!window->open(&error)) {
+        consoleLog("cannot open the window: " + error);
+        return false;
+    }
+    setWindow(std::move(window));
+
+    auto controller = std::make_unique<ZelvoraProViewController>(services_);
+    controller->init();
+    setViewController(std::move(controller));
+
+    // Asking for the controller's view builds it (loadView).
+    window_->setRootViewController(viewController_.get());
+    window_->makeKeyAndVisible();
+    return true;
+}
+
+}  // namespace zvp

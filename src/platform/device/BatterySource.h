@@ -1,0 +1,37 @@
+// Where the device object gets its battery readings from: UPower, sysfs, the
+// simulator or the headless script. The device object owns one source.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace zvp {
+
+class RunLoop;
+
+// level: fraction 0..1, negative = unknown.
+// state: 0 unknown, 1 unplugged, 2 charging, 3 full.
+struct BatteryReading {
+    float level = -1.0f;
+    int state = 0;
+
+    bool operator==(const BatteryReading&) const = default;
+};
+
+class BatterySource {
+public:
+    virtual ~BatterySource() = default;
+    virtual std::string name() const = 0;  // "upower", "sysfs", "sim", "script"
+    // Begins watching; onReading is called on the main loop's thread (sources
+    // with threads of their own post to the loop) whenever the reading may
+    // have changed. Duplicates are allowed: the device object filters them.
+    // When start() returns, current() holds the first reading.
+    virtual void start(RunLoop& loop, std::function<void(BatteryReading)> onReading) = 0;
+    // After stop() onReading is never called again, not even for readings
+    // that a background thread posted before. Main thread.
+    virtual void stop() {}
+    // Last known reading. Main thread.
+    virtual BatteryReading current() const = 0;
+};
+
+}  // namespace zvp

@@ -1,0 +1,27 @@
+// Choosing and making the battery source from the command-line options.
+#pragma once
+
+#include "platform/device/BatterySource.h"
+
+#include <memory>
+#include <string>
+
+namespace zvp {
+
+struct BatteryOptions {
+    std::string kind = "auto";  // auto | upower | sysfs | sim | script; "sysfs:DIR" gives the folder
+    std::string sysfsFolder = "/sys/class/power_supply";
+    bool simPlugged = false;       // sim: start plugged in
+    double simSpeed = 1.0;         // sim: time factor (10 = ten times faster)
+    float simLevel = 0.64f;        // sim: level at start
+    BatteryReading scriptStart{};  // script: reading at start (--level/--state)
+};
+
+// Makes the source the options name. "auto" takes UPower when its
+// DisplayDevice has a battery present, else sysfs when the folder holds a
+// battery, else the simulator, and logs one line naming the choice. An
+// unknown kind gives nullptr and a message in *error (when error is set).
+// Main thread: auto asks the system bus with short timeouts.
+std::unique_ptr<BatterySource> makeBatterySource(const BatteryOptions& options, std::string* error);
+
+}  // namespace zvp

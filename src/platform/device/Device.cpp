@@ -1,0 +1,65 @@
+#include "platform/device/Device.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+
+#include <cassert>
+#include <cstdio>
+
+namespace zvp {
+
+Device::Device(RunLoop& loop, NotificationCenter& center, std::unique_ptr<BatterySource> source,
+               DeviceInfo info)
+    : loop_(loop), center_(center), source_(std::move(source)), info_(std::move(info)) {
+    assert(source_ && "Device needs a battery source");
+}
+
+Device::~Device() {
+    if (monitoring_) source_->stop();
+}
+
+float Device::batteryLevel() const { return monitoring_ ? reported_.level : -1.0f; }
+
+int Device::batteryState() const { return monitoring_ ? reported_.state : 0; }
+
+void Device::setBatteryMonitoringEnabled(bool enabled) {
+    if (enabled == monitoring_) return;
+    if (!enabled) {
+        monitoring_ = false;
+        source_->stop();
+        reported_ = BatteryReading{};
+        return;
+    }
+    // A source may report while it starts; current() afterwards holds the
+    // same reading, so those calls are dropped and the initial report below
+    // announces it.
+    starting_ = true;
+    source_->start(loop_, [this](BatteryReading reading) { takeReading(reading); });
+    starting_ = false;
+    monitoring_ = true;
+    reported_ = source_->current();
+    postState();
+}
+
+void Device::takeReading(BatteryReading reading) {
+    if (!monitoring_ || starting_) return;
+    const bool levelChanged = reading.level != reported_.level;
+    const bool stateChanged = reading.state != reported_.state;
+    reported_ = reading;
+    if (levelChanged) postLevel();
+    if (stateChanged) postState();
+}
+
+void Device::postLevel() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(reported_.level));
+    trace::emit(std::string("battery level ") + text);
+    center_.post(kBatteryLevelDidChangeNotification, this);
+}
+
+void Device::postState() {
+    trace::emit("battery state " + std::to_string(reported_.state));
+    center_.post(kBatteryStateDidChangeNotification, this);
+}
+
+}  // namespace zvp

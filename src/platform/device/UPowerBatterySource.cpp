@@ -1,0 +1,269 @@
+#include "platform/device/UPowerBatterySource.h"
+
+#include "platform/foundation/Log.h"
+
+#include <systemd/sd-bus.h>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace zvp {
+
+namespace {
+
+constexpr const char* kService = "org.freedesktop.UPower";
+constexpr const char* kDisplayDevicePath = "/org/freedesktop/UPower/devices/DisplayDevice";
+constexpr const char* kDeviceInterface = "org.freedesktop.UPower.Device";
+constexpr const char* kPropertiesInterface = "org.freedesktop.DBus.Properties";
+constexpr uint64_t kCallTimeoutUsec = 1'000'000;
+
+std::string errorText(int negativeErrno, const sd_bus_error* error = nullptr) {
+    if (error && sd_bus_error_is_set(error))
+        return std::string(error->name) + (error->message ? std::string(": ") + error->message : "");
+    return std::strerror(-negativeErrno);
+}
+
+// A system-bus connection whose method calls give up after a second.
+sd_bus* openSystemBus(std::string* failure) {
+    sd_bus* bus = nullptr;
+    int r = sd_bus_open_system(&bus);
+    if (r < 0) {
+        if (failure) *failure = "no system bus (" + errorText(r) + ")";
+        return nullptr;
+    }
+    sd_bus_set_method_call_timeout(bus, kCallTimeoutUsec);
+    return bus;
+}
+
+// The three DisplayDevice properties we read, as far as known.
+struct Properties {
+    std::optional<double> percentage;
+    std::optional<uint32_t> state;
+    std::optional<bool> present;
+
+    BatteryReading reading() const {
+        if (present && !*present) return {};
+        BatteryReading r;
+        if (percentage) r.level = static_cast<float>(std::clamp(*percentage, 0.0, 100.0) / 100.0);
+        if (state) r.state = UPowerBatterySource::mapState(*state);
+        return r;
+    }
+};
+
+// Reads an a{sv} dictionary at the message's position into props; entries
+// of other names or unexpected types are skipped.
+int readPropertyDictionary(sd_bus_message* m, Properties& props) {
+    int r = sd_bus_message_enter_container(m, 'a', "{sv}");
+    if (r < 0) return r;
+    while ((r = sd_bus_message_enter_container(m, 'e', "sv")) > 0) {
+        const char* key = nullptr;
+        if ((r = sd_bus_message_read(m, "s", &key)) < 0) return r;
+        char type = 0;
+        const char* contents = nullptr;
+        if ((r = sd_bus_message_peek_type(m, &type, &contents)) < 0) return r;
+        const std::string name = key;
+        const std::string signature = contents ? contents : "";
+        if (name == "Percentage" && signature == "d") {
+            double value = 0;
+            if ((r = sd_bus_message_read(m, "v", "d", &value)) < 0) return r;
+            props.percentage = value;
+        } else if (name == "State" && signature == "u") {
+            uint32_t value = 0;
+            if ((r = sd_bus_message_read(m, "v", "u", &value)) < 0) return r;
+            props.state = value;
+        } else if (name == "IsPresent" && signature == "b") {
+            int value = 0;
+            if ((r = sd_bus_message_read(m, "v", "b", &value)) < 0) return r;
+            props.present = value != 0;
+        } else if ((r = sd_bus_message_skip(m, "v")) < 0) {
+            return r;
+        }
+        if ((r = sd_bus_message_exit_container(m)) < 0) return r;
+    }
+    if (r < 0) return r;
+    return sd_bus_message_exit_container(m);
+}
+
+int getAllProperties(sd_bus* bus, Properties& props, std::string* failure) {
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_message* reply = nullptr;
+    int r = sd_bus_call_method(bus, kService, kDisplayDevicePath, kPropertiesInterface, "GetAll",
+                               &error, &reply, "s", kDeviceInterface);
+    if (r >= 0) r = readPropertyDictionary(reply, props);
+    if (r < 0 && failure) *failure = errorText(r, &error);
+    sd_bus_message_unref(reply);
+    sd_bus_error_free(&error);
+    return r;
+}
+
+uint64_t monotonicUsec() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1'000'000 + static_cast<uint64_t>(ts.tv_nsec) / 1000;
+}
+
+}  // namespace
+
+// Everything the watcher thread touches. The main thread only sets stopping
+// and writes stopFd; the bus is the thread's alone once it runs.
+struct UPowerBatterySource::Watch {
+    sd_bus* bus = nullptr;
+    int stopFd = -1;
+    std::atomic<bool> stopping{false};
+    Properties props;
+    bool refetch = false;  // a property was invalidated without its value
+
+    ~Watch() {
+        if (bus) sd_bus_flush_close_unref(bus);
+        if (stopFd >= 0) close(stopFd);
+    }
+
+    static int onPropertiesChanged(sd_bus_message* m, void* userdata, sd_bus_error*) {
+        auto* watch = static_cast<Watch*>(userdata);
+        const char* interface = nullptr;
+        if (sd_bus_message_read(m, "s", &interface) < 0 || std::strcmp(interface, kDeviceInterface) != 0)
+            return 0;
+        if (readPropertyDictionary(m, watch->props) < 0) {
+            watch->refetch = true;
+            return 0;
+        }
+        // Invalidated names come without values: ask for all of them again.
+        if (sd_bus_message_enter_container(m, 'a', "s") > 0) {
+            const char* name = nullptr;
+            if (sd_bus_message_read(m, "s", &name) > 0) watch->refetch = true;
+        }
+        return 0;
+    }
+
+    void run(ReadingRelay::Poster poster, BatteryReading last) {
+        while (!stopping) {
+            int r = sd_bus_process(bus, nullptr);
+            if (r < 0) {
+                consoleLog("battery: UPower connection lost (" + errorText(r) + ")");
+                poster.post(BatteryReading{});
+                return;
+            }
+            if (r > 0) continue;  // more may be queued
+            if (refetch) {
+                refetch = false;
+                std::string failure;
+                if (getAllProperties(bus, props, &failure) < 0)
+                    consoleLog("battery: UPower properties: " + failure);
+            }
+            if (const BatteryReading reading = props.reading(); !(reading == last)) {
+                last = reading;
+                poster.post(reading);
+            }
+
+            const int events = sd_bus_get_events(bus);
+            if (events < 0) {
+                consoleLog("battery: UPower connection lost (" + errorText(events) + ")");
+                poster.post(BatteryReading{});
+                return;
+            }
+            pollfd fds[2] = {{sd_bus_get_fd(bus), static_cast<short>(events), 0}, {stopFd, POLLIN, 0}};
+            uint64_t until = UINT64_MAX;
+            sd_bus_get_timeout(bus, &until);
+            int timeoutMs = -1;
+            if (until != UINT64_MAX) {
+                const uint64_t now = monotonicUsec();
+                timeoutMs = until <= now ? 0
+                                         : static_cast<int>(std::min<uint64_t>((until - now + 999) / 1000, 60'000));
+            }
+            if (poll(fds, 2, timeoutMs) < 0 && errno != EINTR) {
+                consoleLog(std::string("battery: UPower watcher stops: ") + std::strerror(errno));
+                return;
+            }
+        }
+    }
+};
+
+UPowerBatterySource::UPowerBatterySource() = default;
+
+UPowerBatterySource::~UPowerBatterySource() { stop(); }
+
+int UPowerBatterySource::mapState(uint32_t upowerState) {
+    switch (upowerState) {
+    case 1: return 2;           // charging
+    case 4: case 5: return 3;   // fully charged; pending charge (plugged in, not charging)
+    case 2: case 3: case 6: return 1;  // discharging; empty; pending discharge
+    default: return 0;          // unknown
+    }
+}
+
+bool UPowerBatterySource::available() {
+    sd_bus* bus = openSystemBus(nullptr);
+    if (!bus) return false;
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    int present = 0;
+    const int r = sd_bus_get_property_trivial(bus, kService, kDisplayDevicePath, kDeviceInterface,
+                                              "IsPresent", &error, 'b', &present);
+    sd_bus_error_free(&error);
+    sd_bus_flush_close_unref(bus);
+    return r >= 0 && present;
+}
+
+void UPowerBatterySource::start(RunLoop& loop, std::function<void(BatteryReading)> onReading) {
+    stop();
+    reading_ = BatteryReading{};
+    auto poster = relay_.open(loop, [this, onReading = std::move(onReading)](BatteryReading r) {
+        reading_ = r;
+        onReading(r);
+    });
+
+    auto watch = std::make_unique<Watch>();
+    std::string failure;
+    watch->bus = openSystemBus(&failure);
+    if (!watch->bus) {
+        consoleLog("battery: UPower unavailable: " + failure);
+        return;
+    }
+    // Subscribe before the first read so that no change falls in between.
+    int r = sd_bus_match_signal(watch->bus, nullptr, nullptr, kDisplayDevicePath, kPropertiesInterface,
+                                "PropertiesChanged", &Watch::onPropertiesChanged, watch.get());
+    if (r < 0) {
+        consoleLog("battery: UPower signal subscription failed: " + errorText(r));
+        return;
+    }
+    if (getAllProperties(watch->bus, watch->props, &failure) < 0) {
+        consoleLog("battery: UPower DisplayDevice unreadable: " + failure);
+        return;
+    }
+    reading_ = watch->props.reading();
+
+    watch->stopFd = eventfd(0, EFD_CLOEXEC);
+    if (watch->stopFd < 0) {
+        consoleLog(std::string("battery: no eventfd for the UPower watcher: ") + std::strerror(errno));
+        return;
+    }
+    try {
+        watcher_ = std::thread(&Watch::run, watch.get(), poster, reading_);
+    } catch (const std::system_error& e) {
+        consoleLog(std::string("battery: cannot start the UPower watcher: ") + e.what());
+        return;
+    }
+    watch_ = std::move(watch);
+}
+
+void UPowerBatterySource::stop() {
+    relay_.close();
+    if (watcher_.joinable()) {
+        watch_->stopping = true;
+        const uint64_t one = 1;
+        [[maybe_unused]] const auto written = write(watch_->stopFd, &one, sizeof one);
+        watcher_.join();
+    }
+    watch_.reset();
+}
+
+}  // namespace zvp

@@ -1,0 +1,47 @@
+// UPower's DisplayDevice on the system bus: the battery as the desktop shows
+// it, several batteries already combined. A background thread follows its
+// PropertiesChanged signal with a bus connection of its own; readings reach
+// the main thread through the loop.
+#pragma once
+
+#include "platform/device/BatterySource.h"
+#include "platform/device/ReadingRelay.h"
+
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+namespace zvp {
+
+class UPowerBatterySource final : public BatterySource {
+public:
+    UPowerBatterySource();
+    ~UPowerBatterySource() override;
+
+    std::string name() const override { return "upower"; }
+    // Reads the properties once (short timeout), then watches. Without a bus
+    // or service the reading stays unknown and one line is logged.
+    void start(RunLoop& loop, std::function<void(BatteryReading)> onReading) override;
+    void stop() override;
+    BatteryReading current() const override { return reading_; }
+
+    // Whether UPower answers and its DisplayDevice has a battery present.
+    // Blocks for at most about a second.
+    static bool available();
+    // UPower's device state to ours: 1 charging -> 2; 4 fully charged and
+    // 5 pending charge (plugged, not charging) -> 3; 2 discharging, 3 empty,
+    // 6 pending discharge -> 1; anything else -> 0.
+    static int mapState(uint32_t upowerState);
+
+private:
+    struct Watch;  // the watcher thread's bus and state
+
+    BatteryReading reading_;  // last delivered; main thread
+
+    // Watching: set by start(), torn down by stop().
+    ReadingRelay relay_;
+    std::unique_ptr<Watch> watch_;
+    std::thread watcher_;
+};
+
+}  // namespace zvp

@@ -1,0 +1,46 @@
+#include "platform/foundation/Config.h"
+
+#include "platform/foundation/Log.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
+namespace zvp {
+
+namespace {
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+}  // namespace
+
+Config Config::load(const std::filesystem::path& file) {
+    Config config;
+    std::ifstream in(file);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::string content = trim(line.substr(0, line.find('#')));
+        if (content.empty()) continue;
+        auto eq = content.find('=');
+        if (eq == std::string::npos || trim(content.substr(0, eq)).empty()) {
+            consoleLog(file.string() + ":" + std::to_string(number) + ": ignored, expected key = value");
+            continue;
+        }
+        config.values_[trim(content.substr(0, eq))] = trim(content.substr(eq + 1));
+    }
+    return config;
+}
+
+std::string Config::get(const std::string& key, const std::string& fallback) const {
+    std::string env = "ZVP_" + key;
+    std::transform(env.begin(), env.end(), env.begin(), [](unsigned char c) { return std::toupper(c); });
+    if (const char* value = std::getenv(env.c_str())) return value;
+    auto it = values_.find(key);
+    return it == values_.end() ? fallback : it->second;
+}
+
+}  // namespace zvp

@@ -1,0 +1,101 @@
+// Modal alert boxes. An alert covers the whole screen: a dark translucent
+// backdrop that takes every touch, and a rounded blue-grey box in the middle
+// with a bold title (which may hold line breaks), a message and one to three
+// buttons (one wide, two side by side, three stacked). Alerts shown together
+// stack, the newest in front; only the front one is reachable, since it
+// covers the others. A button press removes the alert, then tells the
+// delegate which button it was.
+//
+// Alerts are made with std::make_shared; AlertCenter keeps each one alive
+// while it shows. Main thread only.
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zvp {
+
+class AlertView;
+
+class AlertViewDelegate {
+public:
+    virtual ~AlertViewDelegate() = default;
+    virtual void alertViewClickedButtonAtIndex(AlertView& alert, int buttonIndex) = 0;
+};
+
+class AlertView : public View {
+public:
+    // delegate may be null (not owned); buttons: 1 to 3 labels.
+    AlertView(std::string title, std::string message, AlertViewDelegate* delegate, std::vector<std::string> buttons);
+
+    // Puts the alert in front of the others; trace "alert shown <title>"
+    // with line breaks written as \n. Showing an alert already up does nothing.
+    void show();
+    // Removes the alert, then calls the delegate with index; trace
+    // "alert button <index> <label>". Does nothing for an index outside the
+    // buttons or an alert that is not showing.
+    void pressButton(int index);
+    bool isVisible() const;
+
+    const std::string& title() const { return title_; }
+    const std::string& message() const { return message_; }
+    const std::vector<std::string>& buttons() const { return buttons_; }
+
+    std::string typeName() const override { return "alert"; }
+    void describe(Json& object) const override;
+
+    bool takesTouches() const override { return true; }
+    void touchBegan(Point p) override;
+    void touchMoved(Point p) override;
+    void touchEnded(Point p) override;
+    void touchCancelled() override;
+
+private:
+    friend class AlertCenter;
+    // Sizes the alert to the screen and lays the box out in its middle.
+    void layout(Size screen);
+    int buttonAt(Point p) const;
+    void highlight(int index);
+
+    std::string title_;
+    std::string message_;
+    AlertViewDelegate* delegate_;
+    std::vector<std::string> buttons_;
+
+    // Parts of the box, made by layout()
+    std::shared_ptr<View> box_;
+    std::vector<std::shared_ptr<View>> buttonViews_;
+
+    // Touch tracking: the button the touch began on, -1 for none
+    int pressedButton_ = -1;
+};
+
+class AlertCenter {
+public:
+    static AlertCenter& shared();
+
+    // The full-screen layer alerts are shown in (the window's alert layer).
+    // Alerts already showing move into it.
+    void setHost(std::shared_ptr<View> layer);
+    std::vector<std::shared_ptr<AlertView>> visibleAlerts() const { return stack_; }  // back to front
+    std::shared_ptr<AlertView> front() const { return stack_.empty() ? nullptr : stack_.back(); }
+    // Takes every alert down without telling the delegates (shutdown, tests).
+    void removeAll();
+
+private:
+    friend class AlertView;
+    void push(std::shared_ptr<AlertView> alert);
+    void remove(AlertView& alert);
+    // Only the front alert draws the backdrop, so the screen darkens once
+    // however many alerts wait behind it.
+    void restack();
+    Size screenSize() const;
+
+    std::shared_ptr<View> host_;
+    std::vector<std::shared_ptr<AlertView>> stack_;
+};
+
+}  // namespace zvp

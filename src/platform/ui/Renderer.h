@@ -1,0 +1,50 @@
+// Draws view trees with an SDL renderer onto a 320 x 480 point canvas at a
+// pixel density of its own (1 pixel per point, 2 when scaled 2x, ...).
+//
+// The tree is walked back to front. Hidden views and their children are
+// skipped, alpha multiplies down the tree, transforms act around the anchor
+// point, a view's bounds origin offsets its children, and clipsToBounds clips
+// the children to the box around the view's bounds. Presentation values are
+// drawn while a view animates. Images are decoded once and kept as textures:
+// named resources (name@2x.png when drawing at 2x or more and it exists),
+// files (read again when their modification time or size changes) and
+// pixels the program made. Text is drawn with SDL2_ttf at the pixel density,
+// so it stays crisp when the window is scaled.
+//
+// Owns its textures and fonts, not the SDL_Renderer. Main thread only.
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+struct SDL_Renderer;
+
+namespace zvp {
+
+class Renderer {
+public:
+    Renderer(SDL_Renderer* renderer, std::filesystem::path resources, float pixelScale);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears to black and draws the trees, first one at the back. Each root
+    // is placed in the canvas by its own frame. Does not present.
+    void drawScene(const std::vector<const View*>& roots);
+
+    float pixelScale() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The font file for one of the program's font names: resources/fonts/<name>.ttf,
+// else the system's Liberation or DejaVu file; an unknown name gets the
+// regular sans face. Empty when none exists.
+std::filesystem::path fontFileFor(const std::filesystem::path& resources, const std::string& fontName);
+
+}  // namespace zvp

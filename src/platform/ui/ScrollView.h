@@ -1,0 +1,95 @@
+// A scroll view: its children are laid out on a content area of
+// contentSize, and the content offset is the view's bounds origin (so the
+// renderer, hit-testing and point conversion shift the children by it).
+// An axis scrolls only when the content is larger than the view along it.
+// Offsets are kept inside the content, for the program's scrolls as for the
+// user's. With paging on, a swipe comes to rest on a whole page.
+//
+// The delegate hears scrollViewDidEndDecelerating once for each swipe by the
+// user that came to rest; taps and the program's scrolls are not reported.
+// Make it with std::make_shared: its animations hold it weakly. Main thread only.
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <vector>
+
+namespace zvp {
+
+class ScrollView;
+
+class ScrollViewDelegate {
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewDidEndDecelerating(ScrollView&) {}
+};
+
+class ScrollView : public View {
+public:
+    explicit ScrollView(Rect frame);
+
+    void setContentSize(Size size);
+    Size contentSize() const { return contentSize_; }
+    // The offset shown now: while an animated scroll runs, the position it
+    // has reached (right after it starts, still the old offset).
+    Point contentOffset() const;
+    void setContentOffset(Point offset, bool animated);
+    // Scrolls the least distance that shows rect (in content coordinates).
+    void scrollRectToVisible(Rect rect, bool animated);
+
+    void setPagingEnabled(bool paging) { paging_ = paging; }
+    bool isPagingEnabled() const { return paging_; }
+    void setBounces(bool bounces) { bounces_ = bounces; }
+    bool bounces() const { return bounces_; }
+    // Kept for the program's settings; the indicators are not drawn.
+    void setShowsHorizontalScrollIndicator(bool shows) { showsHorizontalIndicator_ = shows; }
+    void setShowsVerticalScrollIndicator(bool shows) { showsVerticalIndicator_ = shows; }
+    void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }  // not owned
+
+    std::string typeName() const override { return "scroll"; }
+    void describe(Json& object) const override;
+
+    bool takesTouches() const override { return true; }
+    void touchBegan(Point p) override;
+    void touchMoved(Point p) override;
+    void touchEnded(Point p) override;
+    void touchCancelled() override;
+
+private:
+    enum class Motion { Program, User };
+
+    Point maxOffset() const;
+    Point clampOffset(Point offset) const;
+    // Sets the offset at once, ending an animated scroll under way.
+    void setOffsetNow(Point offset);
+    void scrollTo(Point target, double duration, Motion motion);
+    // Where a released swipe comes to rest.
+    Point restingOffset(bool flick) const;
+    void settle(Motion motion);
+    void dragTo(Point finger);
+
+    Size contentSize_;
+    bool paging_ = false;
+    bool bounces_ = true;
+    bool showsHorizontalIndicator_ = true;
+    bool showsVerticalIndicator_ = true;
+    ScrollViewDelegate* delegate_ = nullptr;
+
+    // Animated scroll (set by scrollTo, cleared by its completion or setOffsetNow)
+    bool scrolling_ = false;
+    Motion scrollMotion_ = Motion::Program;
+    Point scrollFrom_;                     // the offset shown when it started
+    uint64_t scrollToken_ = 0;             // a completion with an older token is stale
+
+    // Touch tracking (set by touchBegan, read until touchEnded/Cancelled)
+    bool tracking_ = false;
+    bool dragged_ = false;                 // moved beyond the tap slop
+    bool interruptedScroll_ = false;       // the touch stopped a scroll under way
+    Motion interruptedMotion_ = Motion::Program;
+    Point startFinger_;                    // in the view's own (unscrolled) space
+    Point startOffset_;
+    Point lastFinger_;
+    std::vector<Point> recentSteps_;       // last few finger steps, points per event
+};
+
+}  // namespace zvp

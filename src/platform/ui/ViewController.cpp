@@ -1,0 +1,21 @@
+#include "platform/ui/ViewController.h"
+
+#include <cassert>
+
+namespace zvp {
+
+std::shared_ptr<View> ViewController::view() {
+    if (!view_) {
+        loadView();
+        assert(view_ && "loadView must set a view");
+    }
+    return view_;
+}
+
+void ViewController::loadView() {
+    auto root = std::make_shared<View>(Rect{0, 0, 320, 480});
+    root->setBackgroundColor(Color::black());
+    setView(std::move(root));
+}
+
+}  // namespace zvp

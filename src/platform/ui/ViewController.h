@@ -1,0 +1,43 @@
+// The owner of a screen's root view and the receiver of the touches no
+// widget takes. The window holds a non-owning pointer to its root view
+// controller; the controller owns its view. Main thread only.
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <vector>
+
+namespace zvp {
+
+struct Touch {
+    Point location;  // in points of the 320 x 480 root view
+};
+using TouchSet = std::vector<Touch>;
+
+class ViewController {
+public:
+    virtual ~ViewController() = default;
+
+    // The root view; the first call runs loadView() when no view was set.
+    std::shared_ptr<View> view();
+    bool isViewLoaded() const { return view_ != nullptr; }
+    void setView(std::shared_ptr<View> view) { view_ = std::move(view); }
+
+    // Builds the root view. The default is a plain 320 x 480 view with a
+    // black background; an override calls setView().
+    virtual void loadView();
+
+    virtual void touchesBegan(const TouchSet&) {}
+    virtual void touchesMoved(const TouchSet&) {}
+    virtual void touchesEnded(const TouchSet&) {}
+    virtual void touchesCancelled(const TouchSet&) {}
+    // The program only runs upright: 1 is portrait.
+    virtual bool shouldAutorotateToInterfaceOrientation(int orientation) { return orientation == 1; }
+    virtual void didReceiveMemoryWarning() {}
+
+private:
+    std::shared_ptr<View> view_;
+};
+
+}  // namespace zvp

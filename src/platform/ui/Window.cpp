@@ -1,0 +1,345 @@
+#include "platform/ui/Window.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ModalHost.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/ViewTree.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zvp {
+
+namespace {
+constexpr int kPointsWide = 320;
+constexpr int kPointsHigh = 480;
+constexpr double kFrameInterval = 1.0 / 30.0;
+constexpr float kMaxFitScale = 2;  // software drawing cost grows with the pixel count
+
+std::shared_ptr<View> makeLayer(const char* name) {
+    auto layer = std::make_shared<View>(Rect{0, 0, kPointsWide, kPointsHigh});
+    layer->setDebugName(name);
+    return layer;
+}
+
+bool hasVisibleChild(const View& layer) {
+    for (const auto& child : layer.subviews())
+        if (!child->isHidden() && child->alpha() >= 0.01f) return true;
+    return false;
+}
+}  // namespace
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;  // headless target
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Renderer> drawer;
+    Uint32 wakeEvent = 0;
+    bool videoStarted = false;
+    bool imageStarted = false;
+    float windowScale = 1;  // window coordinates per point (mouse events come in these)
+
+    ~Impl() {
+        drawer.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        if (window) SDL_DestroyWindow(window);
+        if (imageStarted) IMG_Quit();
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+Window::Window(RunLoop& loop, Animator& animator, std::filesystem::path resources, WindowOptions options)
+    : loop_(loop),
+      animator_(animator),
+      resources_(std::move(resources)),
+      options_(options),
+      modalLayer_(makeLayer("modalLayer")),
+      alertLayer_(makeLayer("alertLayer")) {}
+
+Window::~Window() {
+    if (impl_) {
+        loop_.removeSource(this);
+        if (!options_.headless) {
+            loop_.setWaiter(nullptr);
+            loop_.setIdleHook({});
+        }
+    }
+    impl_.reset();
+}
+
+bool Window::isOpen() const { return impl_ != nullptr; }
+
+bool Window::open(std::string* error) {
+    auto fail = [error](const std::string& what) {
+        if (error) *error = what + ": " + SDL_GetError();
+        return false;
+    };
+    if (impl_) return true;
+    auto impl = std::make_unique<Impl>();
+    if (options_.headless) {
+        const float scale = options_.scale > 0 ? options_.scale : 1;
+        impl->surface = SDL_CreateRGBSurfaceWithFormat(0, int(std::lround(kPointsWide * scale)),
+                                                       int(std::lround(kPointsHigh * scale)), 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+        if (!impl->surface) return fail("cannot make the drawing surface");
+        impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+        if (!impl->renderer) return fail("cannot make the software renderer");
+        impl->windowScale = scale;
+    } else {
+        // The software renderer presenting straight to the window surface:
+        // no GL context, no GL threads, a few megabytes.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // The idle timer decides about the screen saver, not the window.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
+        impl->videoStarted = true;
+        // Text input would start an input method connection: we take no text.
+        SDL_StopTextInput();
+        float scale = options_.scale;
+        if (scale <= 0) {
+            scale = 1;
+            SDL_Rect usable;
+            if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+                const float fit = std::min(float(usable.w) / kPointsWide, float(usable.h) / kPointsHigh);
+                scale = fit >= 1 ? std::min(std::floor(fit), kMaxFitScale) : fit;
+            }
+        }
+        impl->window = SDL_CreateWindow("Zelvora Pro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        int(std::lround(kPointsWide * scale)), int(std::lround(kPointsHigh * scale)),
+                                        SDL_WINDOW_HIDDEN);
+        if (!impl->window) return fail("cannot open the window");
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+        if (!impl->renderer) return fail("cannot make the window's renderer");
+        int w = 0, h = 0;
+        SDL_GetWindowSize(impl->window, &w, &h);
+        impl->windowScale = float(w) / kPointsWide;
+        impl->wakeEvent = SDL_RegisterEvents(1);
+        if (impl->wakeEvent == Uint32(-1)) return fail("cannot register the wake-up event");
+    }
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    impl->imageStarted = true;
+    int pixelsWide = 0, pixelsHigh = 0;
+    if (SDL_GetRendererOutputSize(impl->renderer, &pixelsWide, &pixelsHigh) != 0)
+        return fail("cannot read the renderer's size");
+    impl->drawer = std::make_unique<Renderer>(impl->renderer, resources_, float(pixelsWide) / kPointsWide);
+    impl_ = std::move(impl);
+
+    loop_.addSource(this);
+    if (!options_.headless) {
+        loop_.setWaiter(this);
+        loop_.setIdleHook([this] { drawIfNeeded(); });
+    }
+    AlertCenter::shared().setHost(alertLayer_);
+    ModalHost::shared().setHost(modalLayer_);
+    return true;
+}
+
+float Window::pixelScale() const { return impl_ ? impl_->drawer->pixelScale() : 1; }
+
+void Window::setRootViewController(ViewController* controller) {
+    rootController_ = controller;
+    rootView_ = controller ? controller->view() : nullptr;
+    View::markSceneChanged();
+}
+
+void Window::makeKeyAndVisible() {
+    if (!impl_ || options_.headless) return;
+    SDL_ShowWindow(impl_->window);
+    SDL_RaiseWindow(impl_->window);
+    visible_ = true;
+    needsFrame_ = true;
+    drawIfNeeded();
+}
+
+std::vector<const View*> Window::layers() const { return {rootView_.get(), modalLayer_.get(), alertLayer_.get()}; }
+
+void Window::drawScene() {
+    animator_.updatePresentation();
+    impl_->drawer->drawScene(layers());
+}
+
+void Window::drawIfNeeded() {
+    if (!impl_ || options_.headless || !visible_) return;
+    if (!needsFrame_ && !animator_.isAnimating() && View::sceneGeneration() == drawnGeneration_) return;
+    const double now = loop_.clock().monotonicSeconds();
+    // Held back to 30 frames a second; service() lets the loop wake for it.
+    if (lastFrame_ >= 0 && now - lastFrame_ < kFrameInterval - 0.002) {
+        pendingFrame_ = lastFrame_ + kFrameInterval;
+        return;
+    }
+    pendingFrame_.reset();
+    drawScene();
+    SDL_RenderPresent(impl_->renderer);
+    drawnGeneration_ = View::sceneGeneration();
+    needsFrame_ = false;
+    lastFrame_ = now;
+    ++framesDrawn_;
+    if (firstFrameTime_ < 0) firstFrameTime_ = now;
+}
+
+void Window::service(double) { pendingFrame_.reset(); }
+
+bool Window::screenshot(const std::string& pngPath, std::string* error) {
+    if (!impl_) {
+        if (error) *error = "the window is not open";
+        return false;
+    }
+    drawScene();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = shot && SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                           shot->pitch) == 0;
+    if (ok) ok = IMG_SavePNG(shot, pngPath.c_str()) == 0;
+    if (!ok && error) *error = "cannot write " + pngPath + ": " + SDL_GetError();
+    if (shot) SDL_FreeSurface(shot);
+    if (!options_.headless && visible_) {
+        // The window shows the same frame as the file.
+        SDL_RenderPresent(impl_->renderer);
+        drawnGeneration_ = View::sceneGeneration();
+    }
+    return ok;
+}
+
+// --- Touches ---
+
+void Window::injectTouch(TouchPhase phase, Point p) { routeTouch(phase, p); }
+
+void Window::routeTouch(TouchPhase phase, Point p) {
+    if (phase == TouchPhase::Began) {
+        // A new touch while one is in progress ends the old one first.
+        if (touchOwner_ != TouchOwner::None) routeTouch(TouchPhase::Cancelled, p);
+        touchOwner_ = TouchOwner::Controller;
+        touchView_.reset();
+        for (View* layer : {alertLayer_.get(), modalLayer_.get(), rootView_.get()}) {
+            if (!layer) continue;
+            if (View* target = touchTarget(*layer, p)) {
+                touchOwner_ = TouchOwner::Widget;
+                touchView_ = target->weak_from_this();
+                break;
+            }
+            if (layer != rootView_.get() && hasVisibleChild(*layer)) {
+                touchOwner_ = TouchOwner::Swallowed;  // an alert or a modal screen is up
+                break;
+            }
+        }
+    }
+    const TouchOwner owner = touchOwner_ == TouchOwner::None ? TouchOwner::Controller : touchOwner_;
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) touchOwner_ = TouchOwner::None;
+
+    switch (owner) {
+        case TouchOwner::Widget: {
+            auto view = touchView_.lock();
+            if (!view) return;
+            const Point local = convertFromTreeTop(*view, p);
+            switch (phase) {
+                case TouchPhase::Began: view->touchBegan(local); break;
+                case TouchPhase::Moved: view->touchMoved(local); break;
+                case TouchPhase::Ended: view->touchEnded(local); break;
+                case TouchPhase::Cancelled: view->touchCancelled(); break;
+            }
+            break;
+        }
+        case TouchOwner::Controller: sendToController(phase, p); break;
+        case TouchOwner::Swallowed:
+        case TouchOwner::None: break;
+    }
+    if (touchOwner_ == TouchOwner::None) touchView_.reset();
+}
+
+void Window::sendToController(TouchPhase phase, Point p) {
+    if (!rootController_) return;
+    const TouchSet touches{Touch{rootView_ ? rootView_->convertFromSuperview(p) : p}};
+    switch (phase) {
+        case TouchPhase::Began: rootController_->touchesBegan(touches); break;
+        case TouchPhase::Moved: rootController_->touchesMoved(touches); break;
+        case TouchPhase::Ended: rootController_->touchesEnded(touches); break;
+        case TouchPhase::Cancelled: rootController_->touchesCancelled(touches); break;
+    }
+}
+
+// --- Events ---
+
+void Window::wait(double timeoutSeconds) {
+    if (!impl_) return;
+    auto handle = [this](const SDL_Event& e) {
+        const float s = impl_->windowScale;
+        switch (e.type) {
+            case SDL_QUIT: loop_.quit(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) loop_.quit();
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    needsFrame_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
+                    mouseDown_ = false;
+                    routeTouch(TouchPhase::Cancelled, {});
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE)
+                    loop_.quit();
+                else if (keyHandler_ && !e.key.repeat)
+                    keyHandler_(int(e.key.keysym.sym));
+                break;
+            // Touch screens arrive here too: SDL turns the first finger into the mouse.
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown_ = true;
+                    routeTouch(TouchPhase::Began, {float(e.button.x) / s, float(e.button.y) / s});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_) routeTouch(TouchPhase::Moved, {float(e.motion.x) / s, float(e.motion.y) / s});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                    mouseDown_ = false;
+                    routeTouch(TouchPhase::Ended, {float(e.button.x) / s, float(e.button.y) / s});
+                }
+                break;
+            default: break;
+        }
+    };
+    const int ms = timeoutSeconds < 0 ? -1 : int(std::ceil(timeoutSeconds * 1000));
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, ms)) {
+        handle(event);
+        while (SDL_PollEvent(&event)) handle(event);
+    }
+}
+
+void Window::wake() {
+    if (!impl_ || !impl_->wakeEvent) return;
+    SDL_Event event{};
+    event.type = impl_->wakeEvent;
+    SDL_PushEvent(&event);
+}
+
+// --- Dump ---
+
+Json Window::dumpViews() const {
+    Json out = Json::object();
+    out.set("views", rootView_ ? dumpView(*rootView_) : Json());
+    Json alerts = Json::array();
+    for (const auto& alert : AlertCenter::shared().visibleAlerts()) {
+        Json a = Json::object();
+        a.set("title", alert->title());
+        a.set("message", alert->message());
+        Json buttons = Json::array();
+        for (const auto& label : alert->buttons()) buttons.push(label);
+        a.set("buttons", buttons);
+        alerts.push(a);
+    }
+    out.set("alerts", alerts);
+    const std::string modal = ModalHost::shared().presentedName();
+    out.set("modal", modal.empty() ? Json() : Json(modal));
+    return out;
+}
+
+}  // namespace zvp

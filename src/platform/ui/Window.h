@@ -1,0 +1,133 @@
+// The program's one window: a 320 x 480 point portrait canvas, either a real
+// SDL window ("Zelvora Pro", software renderer, scaled to fit the display)
+// or, headless, a software renderer on a surface in memory.
+//
+// Layers, back to front: the root view controller's view, the modal layer
+// (modal screens) and the alert layer (alert boxes). The two layers are
+// full-screen containers; while one holds a visible view it keeps touches
+// that no widget in it takes from reaching the layers below.
+//
+// Touches: a touch that starts on the deepest visible, interaction-enabled
+// view that takesTouches() belongs to that view for its whole life, in that
+// view's bounds space; every other touch goes to the root view controller's
+// touch callbacks in root-view points.
+//
+// Windowed, the window is the run loop's event waiter (it blocks in SDL's
+// event wait until the next deadline and handles input there) and draws in
+// the loop's idle hook only when the scene changed or an animation runs, at
+// most 30 frames a second. Headless, it draws only for screenshots.
+// Escape and closing the window quit the loop.
+//
+// The window keeps references to the loop and the animator, and a
+// non-owning pointer to the root view controller. Main thread only, except
+// that wake() may be called from any thread.
+#pragma once
+
+#include "platform/foundation/Json.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zvp {
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+struct WindowOptions {
+    bool headless = false;
+    float scale = 0;  // pixels per point; 0: the largest whole scale that fits the display (at most 2)
+};
+
+class Window : public RunLoop::EventWaiter, public RunLoop::DeadlineSource {
+public:
+    Window(RunLoop& loop, Animator& animator, std::filesystem::path resources, WindowOptions options);
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Starts SDL video (or, headless, a renderer in memory), installs the
+    // window in the loop and hands the two layers to AlertCenter and
+    // ModalHost. On failure returns false with the reason in *error.
+    bool open(std::string* error);
+    bool isOpen() const;
+
+    // Puts controller->view() in the window (loading it on first use).
+    void setRootViewController(ViewController* controller);
+    ViewController* rootViewController() const { return rootController_; }
+    // Shows the window and draws the first frame.
+    void makeKeyAndVisible();
+
+    // Writes what the window shows now as a PNG, at the window's pixel size.
+    bool screenshot(const std::string& pngPath, std::string* error);
+
+    // Feeds a touch in as the mouse would, at a point of the 320 x 480 canvas.
+    void injectTouch(TouchPhase phase, Point p);
+
+    // {"views": root view tree, "alerts": [{"title","message","buttons"}...]
+    // front last, "modal": presented screen's name or null}.
+    Json dumpViews() const;
+
+    // Keys other than Escape, as SDL key codes.
+    void setKeyHandler(std::function<void(int sdlKeycode)> handler) { keyHandler_ = std::move(handler); }
+
+    View& alertLayer() { return *alertLayer_; }
+    View& modalLayer() { return *modalLayer_; }
+
+    // Pixels per point of the canvas (1 unless scaled).
+    float pixelScale() const;
+    // Monotonic time of the first frame shown, or a negative number before it.
+    double firstFrameTime() const { return firstFrameTime_; }
+    // Frames drawn for the screen so far (screenshots not counted).
+    uint64_t framesDrawn() const { return framesDrawn_; }
+
+    // RunLoop::EventWaiter
+    void wait(double timeoutSeconds) override;
+    void wake() override;
+    // RunLoop::DeadlineSource: a frame held back by the 30-a-second limit.
+    std::optional<double> nextDeadline() const override { return pendingFrame_; }
+    void service(double now) override;
+
+private:
+    struct Impl;
+    void drawIfNeeded();
+    void drawScene();
+    std::vector<const View*> layers() const;
+
+    // Hit-testing and routing (Window.cpp)
+    enum class TouchOwner { None, Widget, Controller, Swallowed };
+    void routeTouch(TouchPhase phase, Point p);
+    void sendToController(TouchPhase phase, Point p);
+
+    RunLoop& loop_;
+    Animator& animator_;
+    std::filesystem::path resources_;
+    WindowOptions options_;
+    std::unique_ptr<Impl> impl_;  // SDL objects, once open
+
+    ViewController* rootController_ = nullptr;  // not owned
+    std::shared_ptr<View> rootView_;
+    std::shared_ptr<View> modalLayer_;
+    std::shared_ptr<View> alertLayer_;
+    std::function<void(int)> keyHandler_;
+
+    // The touch in progress
+    TouchOwner touchOwner_ = TouchOwner::None;
+    std::weak_ptr<View> touchView_;
+    bool mouseDown_ = false;
+
+    // Drawing (windowed only)
+    bool visible_ = false;
+    bool needsFrame_ = true;        // set by exposure: draw even if no view changed
+    uint64_t drawnGeneration_ = 0;  // View::sceneGeneration() of the last frame
+    double lastFrame_ = -1;
+    std::optional<double> pendingFrame_;
+    double firstFrameTime_ = -1;
+    uint64_t framesDrawn_ = 0;
+};
+
+}  // namespace zvp

@@ -1,0 +1,13 @@
+# Shared helpers for the end-to-end scripts: each gets the binary as $1.
+set -euo pipefail
+BIN=${1:?usage: $0 path/to/zelvora-pro}
+WORK=$(mktemp -d /tmp/zvp-e2e-XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+expect_contains() { # haystack needle what
+  case "$1" in *"$2"*) ;; *) fail "$3: expected to find [$2] in [$1]" ;; esac
+}
+expect_status() { # expected actual what
+  [ "$1" = "$2" ] || fail "$3: exit status $2, expected $1"
+}

@@ -1,0 +1,123 @@
+#include "platform/device/Device.h"
+#include "platform/device/ScriptBatterySource.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace zvp;
+
+namespace {
+
+struct DeviceOnScript : ::testing::Test {
+    VirtualClock clock{1'700'000'000.0};
+    RunLoop loop{clock};
+    NotificationCenter center{loop};
+    ScriptBatterySource* script = nullptr;  // owned by device
+    std::unique_ptr<Device> device;
+    std::vector<std::string> delivered;  // what observers saw, with the reading at delivery
+
+    void SetUp() override {
+        auto source = std::make_unique<ScriptBatterySource>(BatteryReading{0.5f, 1});
+        script = source.get();
+        device = std::make_unique<Device>(loop, center, std::move(source),
+                                          DeviceInfo{"Desktop", "6.1", "x86_64", "ID"});
+        for (const char* name : {kBatteryLevelDidChangeNotification, kBatteryStateDidChangeNotification}) {
+            center.addObserver(name, [this](const Notification& n) {
+                EXPECT_EQ(n.object, device.get());
+                const bool level = n.name == kBatteryLevelDidChangeNotification;
+                char text[64];
+                std::snprintf(text, sizeof text, "%s %g/%d", level ? "level" : "state",
+                              device->batteryLevel(), device->batteryState());
+                delivered.push_back(text);
+            });
+        }
+    }
+
+    std::vector<std::string> deliveredSinceLast() {
+        loop.runPending();
+        auto out = std::move(delivered);
+        delivered.clear();
+        return out;
+    }
+};
+
+using Strings = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(DeviceOnScript, MonitoringOffReadsUnknownAndPostsNothing) {
+    script->set({0.8f, 2});
+    EXPECT_FLOAT_EQ(device->batteryLevel(), -1.0f);
+    EXPECT_EQ(device->batteryState(), 0);
+    EXPECT_TRUE(deliveredSinceLast().empty());
+
+    device->setBatteryMonitoringEnabled(true);
+    EXPECT_FLOAT_EQ(device->batteryLevel(), 0.8f);
+    device->setBatteryMonitoringEnabled(false);
+    EXPECT_FALSE(device->isBatteryMonitoringEnabled());
+    deliveredSinceLast();
+
+    script->set({0.3f, 1});
+    EXPECT_FLOAT_EQ(device->batteryLevel(), -1.0f);
+    EXPECT_EQ(device->batteryState(), 0);
+    EXPECT_TRUE(deliveredSinceLast().empty());
+}
+
+TEST_F(DeviceOnScript, SwitchingOnPostsOneStateNotificationAsTheInitialReport) {
+    device->setBatteryMonitoringEnabled(true);
+    device->setBatteryMonitoringEnabled(true);  // already on: no second report
+    EXPECT_TRUE(device->isBatteryMonitoringEnabled());
+    EXPECT_EQ(deliveredSinceLast(), Strings{"state 0.5/1"});
+}
+
+TEST_F(DeviceOnScript, ChangesPostLevelThenStateOnlyForWhatChanged) {
+    device->setBatteryMonitoringEnabled(true);
+    deliveredSinceLast();
+    struct Step {
+        BatteryReading reading;
+        Strings expected;
+    };
+    const Step steps[] = {
+        {{0.45f, 1}, {"level 0.45/1"}},
+        {{0.45f, 2}, {"state 0.45/2"}},
+        {{0.45f, 2}, {}},  // a duplicate from the source
+        {{1.0f, 3}, {"level 1/3", "state 1/3"}},
+        {{-1.0f, 0}, {"level -1/0", "state -1/0"}},
+    };
+    for (const Step& step : steps) {
+        script->set(step.reading);
+        EXPECT_EQ(deliveredSinceLast(), step.expected)
+            << "after " << step.reading.level << "/" << step.reading.state;
+    }
+}
+
+TEST_F(DeviceOnScript, EveryNotificationEmitsATraceLine) {
+    trace::setEnabled(true);
+    ::testing::internal::CaptureStdout();
+    device->setBatteryMonitoringEnabled(true);
+    script->set({0.42f, 2});
+    script->set({0.07f, 2});
+    loop.runPending();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    trace::setEnabled(false);
+    EXPECT_EQ(out,
+              "trace battery state 1\n"
+              "trace battery level 0.42\n"
+              "trace battery state 2\n"
+              "trace battery level 0.07\n");
+}
+
+TEST_F(DeviceOnScript, SwitchingOnAgainGivesAFreshInitialReport) {
+    device->setBatteryMonitoringEnabled(true);
+    device->setBatteryMonitoringEnabled(false);
+    script->set({0.2f, 2});
+    deliveredSinceLast();
+    device->setBatteryMonitoringEnabled(true);
+    EXPECT_EQ(deliveredSinceLast(), Strings{"state 0.2/2"});
+}

@@ -1,0 +1,135 @@
+// A private message bus standing in for the system bus: a dbus-daemon child
+// process, DBUS_SYSTEM_BUS_ADDRESS pointing at it, and a service connection
+// on a thread of its own where a test registers fake services.
+#pragma once
+
+#include <systemd/sd-bus.h>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace zvp::testing {
+
+class FakeSystemBus {
+public:
+    // activatable: names the bus lists as startable (their start would fail).
+    explicit FakeSystemBus(const std::vector<std::string>& activatable = {}) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "fakebus.XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        folder_ = pattern;
+        std::filesystem::create_directory(folder_ / "services");
+        for (const std::string& name : activatable)
+            std::ofstream(folder_ / "services" / (name + ".service"))
+                << "[D-BUS Service]\nName=" << name << "\nExec=/bin/false\n";
+        std::ofstream(folder_ / "bus.conf")
+            << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+               "<busconfig><type>session</type><listen>unix:tmpdir="
+            << folder_.string() << "</listen><auth>EXTERNAL</auth><servicedir>"
+            << (folder_ / "services").string()
+            << "</servicedir><policy context=\"default\">"
+               "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+               "<allow own=\"*\"/></policy></busconfig>\n";
+        std::string configArg = "--config-file=" + (folder_ / "bus.conf").string();
+
+        int out[2];
+        if (pipe(out) < 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        // The daemon complains about its fd limit when not allowed to raise it.
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        char program[] = "dbus-daemon";
+        char* config = configArg.data();
+        char nofork[] = "--nofork";
+        char print[] = "--print-address=1";
+        char* argv[] = {program, config, nofork, print, nullptr};
+        const int spawned = posix_spawnp(&daemon_, program, &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        if (spawned != 0) {
+            daemon_ = -1;
+            close(out[0]);
+            return;
+        }
+        std::string address;
+        char c;
+        while (read(out[0], &c, 1) == 1 && c != '\n') address += c;
+        close(out[0]);
+        if (address.empty()) return;
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
+
+        sd_bus* bus = nullptr;
+        if (sd_bus_open_system(&bus) < 0) return;
+        bus_ = bus;
+        service_ = std::thread([this] { serve(); });
+    }
+
+    ~FakeSystemBus() {
+        if (service_.joinable()) {
+            call([this](sd_bus*) { stopping_ = true; });
+            service_.join();
+        }
+        if (bus_) sd_bus_flush_close_unref(bus_);
+        unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+        if (daemon_ > 0) {
+            kill(daemon_, SIGTERM);
+            waitpid(daemon_, nullptr, 0);
+        }
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    }
+
+    bool ok() const { return service_.joinable(); }
+
+    // Runs work on the service thread with its connection and waits for it.
+    void call(std::function<void(sd_bus*)> work) {
+        std::unique_lock lock(mutex_);
+        work_ = std::move(work);
+        cv_.wait(lock, [this] { return !work_; });
+    }
+
+private:
+    void serve() {
+        while (!stopping_) {
+            while (sd_bus_process(bus_, nullptr) > 0) {
+            }
+            sd_bus_wait(bus_, 10'000);
+            std::lock_guard lock(mutex_);
+            if (work_) {
+                work_(bus_);
+                work_ = nullptr;
+                cv_.notify_all();
+            }
+        }
+    }
+
+    std::filesystem::path folder_;  // config, services and socket
+    pid_t daemon_ = -1;
+    sd_bus* bus_ = nullptr;
+    std::thread service_;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::function<void(sd_bus*)> work_;  // guarded by mutex_
+    bool stopping_ = false;              // service thread only
+};
+
+}  // namespace zvp::testing

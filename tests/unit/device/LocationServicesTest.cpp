@@ -1,0 +1,61 @@
+#include "FakeSystemBus.h"
+
+#include "platform/services/LocationServices.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+
+using namespace zvp;
+using zvp::testing::FakeSystemBus;
+
+namespace {
+
+constexpr const char* kGeoClue = "org.freedesktop.GeoClue2";
+
+struct FakeManager {
+    uint32_t availableAccuracyLevel = 0;  // service thread only
+};
+
+const sd_bus_vtable kManagerVtable[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_PROPERTY("AvailableAccuracyLevel", "u", nullptr, offsetof(FakeManager, availableAccuracyLevel), 0),
+    SD_BUS_VTABLE_END};
+
+}  // namespace
+
+TEST(LocationServices, DisabledWithoutASystemBus) {
+    if (std::getenv("DBUS_SYSTEM_BUS_ADDRESS") || std::filesystem::exists("/run/dbus/system_bus_socket"))
+        GTEST_SKIP() << "this machine has a system bus";
+    EXPECT_FALSE(locationServicesEnabled());
+}
+
+TEST(LocationServices, RunningGeoClueCountsUnlessItsAccuracyIsNone) {
+    FakeSystemBus bus;
+    if (!bus.ok()) GTEST_SKIP() << "no dbus-daemon to stand in for the system bus";
+    EXPECT_FALSE(locationServicesEnabled()) << "no GeoClue at all";
+
+    for (const uint32_t level : {8u, 0u}) {
+        FakeManager manager{level};
+        sd_bus_slot* slot = nullptr;
+        bus.call([&](sd_bus* b) {
+            ASSERT_GE(sd_bus_add_object_vtable(b, &slot, "/org/freedesktop/GeoClue2/Manager",
+                                               "org.freedesktop.GeoClue2.Manager", kManagerVtable, &manager),
+                      0);
+            ASSERT_GE(sd_bus_request_name(b, kGeoClue, 0), 0);
+        });
+        EXPECT_EQ(locationServicesEnabled(), level > 0) << "accuracy level " << level;
+        bus.call([&](sd_bus* b) {
+            sd_bus_release_name(b, kGeoClue);
+            sd_bus_slot_unref(slot);
+        });
+    }
+}
+
+TEST(LocationServices, ActivatableGeoClueCountsWithoutStartingIt) {
+    FakeSystemBus bus({kGeoClue});
+    if (!bus.ok()) GTEST_SKIP() << "no dbus-daemon to stand in for the system bus";
+    EXPECT_TRUE(locationServicesEnabled());
+}

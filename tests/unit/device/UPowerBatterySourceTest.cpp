@@ -1,0 +1,146 @@
+#include "FakeSystemBus.h"
+
+#include "platform/device/UPowerBatterySource.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+using namespace zvp;
+
+TEST(UPowerBatterySource, MapsUPowerStatesToBatteryStates) {
+    const struct {
+        uint32_t upower;
+        int expected;
+    } cases[] = {
+        {0, 0},  // unknown
+        {1, 2},  // charging
+        {2, 1},  // discharging
+        {3, 1},  // empty
+        {4, 3},  // fully charged
+        {5, 3},  // pending charge: plugged in, not charging
+        {6, 1},  // pending discharge
+        {7, 0},  // beyond the known values
+    };
+    for (const auto& c : cases) EXPECT_EQ(UPowerBatterySource::mapState(c.upower), c.expected) << c.upower;
+}
+
+TEST(UPowerBatterySource, WithoutASystemBusIsUnavailableAndReadsUnknown) {
+    if (std::getenv("DBUS_SYSTEM_BUS_ADDRESS") || std::filesystem::exists("/run/dbus/system_bus_socket"))
+        GTEST_SKIP() << "this machine has a system bus";
+    EXPECT_FALSE(UPowerBatterySource::available());
+
+    VirtualClock clock{1'700'000'000.0};
+    RunLoop loop{clock};
+    UPowerBatterySource source;
+    int calls = 0;
+    source.start(loop, [&](BatteryReading) { ++calls; });
+    EXPECT_EQ(source.current(), BatteryReading{});
+    loop.advanceBy(5);
+    source.stop();
+    EXPECT_EQ(calls, 0);
+}
+
+namespace {
+
+// The DisplayDevice as UPower publishes it, served on the fake bus. Read and
+// written on the bus's service thread only.
+struct FakeDisplayDevice {
+    double percentage = 42.0;
+    uint32_t state = 2;  // discharging
+    int present = 1;
+    const char* nativePath = "BAT0";  // a property the source does not read
+};
+
+const sd_bus_vtable kDisplayDeviceVtable[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_PROPERTY("NativePath", "s", nullptr, offsetof(FakeDisplayDevice, nativePath), 0),
+    SD_BUS_PROPERTY("Percentage", "d", nullptr, offsetof(FakeDisplayDevice, percentage),
+                    SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE),
+    SD_BUS_PROPERTY("State", "u", nullptr, offsetof(FakeDisplayDevice, state),
+                    SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE),
+    // Announced without its value, so the source has to ask again.
+    SD_BUS_PROPERTY("IsPresent", "b", nullptr, offsetof(FakeDisplayDevice, present),
+                    SD_BUS_VTABLE_PROPERTY_EMITS_INVALIDATION),
+    SD_BUS_VTABLE_END};
+
+constexpr const char* kPath = "/org/freedesktop/UPower/devices/DisplayDevice";
+constexpr const char* kInterface = "org.freedesktop.UPower.Device";
+
+struct UPowerOnFakeBus : ::testing::Test {
+    zvp::testing::FakeSystemBus bus;
+    FakeDisplayDevice fake;
+    VirtualClock clock{1'700'000'000.0};
+    RunLoop loop{clock};
+
+    void SetUp() override {
+        if (!bus.ok()) GTEST_SKIP() << "no dbus-daemon to stand in for the system bus";
+        bus.call([this](sd_bus* b) {
+            ASSERT_GE(sd_bus_add_object_vtable(b, nullptr, kPath, kInterface, kDisplayDeviceVtable, &fake), 0);
+            ASSERT_GE(sd_bus_request_name(b, "org.freedesktop.UPower", 0), 0);
+        });
+    }
+
+    template <typename Done>
+    void runUntil(Done done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!done() && std::chrono::steady_clock::now() < giveUp) {
+            loop.runPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(UPowerOnFakeBus, ReadsTheDisplayDeviceAndFollowsItsChanges) {
+    EXPECT_TRUE(UPowerBatterySource::available());
+
+    UPowerBatterySource source;
+    std::vector<BatteryReading> readings;
+    source.start(loop, [&](BatteryReading r) { readings.push_back(r); });
+    EXPECT_EQ(source.current(), (BatteryReading{0.42f, 1}));
+
+    bus.call([this](sd_bus* b) {
+        fake.percentage = 43.0;
+        fake.state = 1;  // charging
+        sd_bus_emit_properties_changed(b, kPath, kInterface, "Percentage", "State", nullptr);
+    });
+    runUntil([&] { return !readings.empty(); });
+    ASSERT_FALSE(readings.empty());
+    EXPECT_EQ(readings.back(), (BatteryReading{0.43f, 2}));
+    EXPECT_EQ(source.current(), readings.back());
+
+    bus.call([this](sd_bus* b) {
+        fake.present = 0;
+        sd_bus_emit_properties_changed(b, kPath, kInterface, "IsPresent", nullptr);
+    });
+    runUntil([&] { return readings.back() == BatteryReading{}; });
+    EXPECT_EQ(readings.back(), BatteryReading{});
+    EXPECT_FALSE(UPowerBatterySource::available());
+
+    const auto before = std::chrono::steady_clock::now();
+    source.stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500))
+        << "stop() must not wait for a bus timeout";
+
+    const size_t count = readings.size();
+    bus.call([this](sd_bus* b) {
+        fake.present = 1;
+        sd_bus_emit_properties_changed(b, kPath, kInterface, "IsPresent", nullptr);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    loop.runPending();
+    EXPECT_EQ(readings.size(), count);
+}
+
+TEST_F(UPowerOnFakeBus, MissingServiceIsUnavailable) {
+    bus.call([](sd_bus* b) { sd_bus_release_name(b, "org.freedesktop.UPower"); });
+    EXPECT_FALSE(UPowerBatterySource::available());
+}

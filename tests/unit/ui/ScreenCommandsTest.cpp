@@ -1,0 +1,178 @@
+#include "UiFixture.h"
+
+#include "platform/automation/CoreCommands.h"
+#include "platform/automation/ScreenCommands.h"
+#include "platform/automation/ScriptRunner.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ModalHost.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/ViewController.h"
+
+#include <sstream>
+#include <vector>
+
+using namespace zvp;
+using namespace zvp::test;
+
+namespace {
+
+struct Recorder : ViewController, PickerViewDataSource, PickerViewDelegate, AlertViewDelegate {
+    std::vector<std::string> touches;  // "began 50 60"
+    std::vector<double> moveTimes;
+    std::vector<float> moveXs;
+    std::vector<int> picked, pressed;
+    const Clock* clock = nullptr;
+
+    void note(const char* phase, const TouchSet& t) {
+        std::ostringstream s;
+        s << phase << ' ' << t.at(0).location.x << ' ' << t.at(0).location.y;
+        touches.push_back(s.str());
+    }
+    void touchesBegan(const TouchSet& t) override { note("began", t); }
+    void touchesMoved(const TouchSet& t) override {
+        moveTimes.push_back(clock->monotonicSeconds());
+        moveXs.push_back(t.at(0).location.x);
+    }
+    void touchesEnded(const TouchSet& t) override { note("ended", t); }
+
+    int numberOfComponentsInPickerView(PickerView&) override { return 1; }
+    int numberOfRowsInComponent(PickerView&, int) override { return 5; }
+    std::shared_ptr<View> viewForRow(PickerView&, int, int) override {
+        return std::make_shared<View>(Rect{0, 0, 280, 42});
+    }
+    void didSelectRow(PickerView&, int row, int) override { picked.push_back(row); }
+    void alertViewClickedButtonAtIndex(AlertView&, int index) override { pressed.push_back(index); }
+};
+
+struct ScreenCommandsTest : UiFixture {
+    Recorder recorder;
+    std::unique_ptr<Window> window;
+    std::shared_ptr<PickerView> wheel;
+    ScriptRunner runner;
+
+    void SetUp() override {
+        UiFixture::SetUp();
+        recorder.clock = &clock;
+        wheel = named(std::make_shared<PickerView>(Rect{0, 200, 0, 0}), "pickerView");
+        wheel->setDataSource(&recorder);
+        wheel->setDelegate(&recorder);
+        auto badge = named(std::make_shared<ImageView>(Rect{10, 20, 30, 40}), "badgeView");
+        badge->setImageNamed("badge.png");
+        badge->setTransform(AffineTransform::scale(2, 1));
+        auto label = named(std::make_shared<Label>(Rect{5, 6, 7, 8}), "levelLabel");
+        label->setText("42%");
+        label->setFont("Verdana-Bold", 12);
+        auto box = named(std::make_shared<View>(Rect{100, 50, 100, 100}), "box");
+        box->addSubview(label);
+        recorder.view()->addSubview(badge);
+        recorder.view()->addSubview(box);
+        recorder.view()->addSubview(wheel);
+        window = openWindow();
+        window->setRootViewController(&recorder);
+        registerCoreCommands(runner, loop, nullptr);
+        registerScreenCommands(runner, *window, loop);
+    }
+    void TearDown() override {
+        AlertCenter::shared().removeAll();
+        ModalHost::shared().dismiss(false);
+        UiFixture::TearDown();
+    }
+
+    int run(const std::string& script) {
+        std::istringstream in(script);
+        return runner.run(in, "test");
+    }
+};
+
+}  // namespace
+
+TEST_F(ScreenCommandsTest, TapAndTouchPhasesReachTheControllerInScreenPoints) {
+    ASSERT_EQ(run("tap 50 60\ndown 1.5 470\nup 2 471\n"), 0);
+    EXPECT_EQ(recorder.touches,
+              (std::vector<std::string>{"began 50 60", "ended 50 60", "began 1.5 470", "ended 2 471"}));
+}
+
+TEST_F(ScreenCommandsTest, DragMovesInStepsWhileTheClockAdvances) {
+    const double start = clock.monotonicSeconds();
+    ASSERT_EQ(run("drag 10 20 110 20 0.5\n"), 0);
+    EXPECT_NEAR(clock.monotonicSeconds() - start, 0.5, 1e-9);
+    ASSERT_GE(recorder.moveXs.size(), 10u);
+    EXPECT_FLOAT_EQ(recorder.moveXs.back(), 110);
+    EXPECT_TRUE(std::is_sorted(recorder.moveXs.begin(), recorder.moveXs.end()));
+    EXPECT_GT(recorder.moveTimes.front(), start);
+    EXPECT_EQ(recorder.touches, (std::vector<std::string>{"began 10 20", "ended 110 20"}));
+    ASSERT_EQ(run("drag 0 0 0 10\n"), 0);  // default 0.3 s
+    EXPECT_NEAR(clock.monotonicSeconds() - start, 0.8, 1e-9);
+}
+
+TEST_F(ScreenCommandsTest, SelectTurnsTheNamedPickerAsTheUserWould) {
+    ASSERT_EQ(run("select pickerView 3\nwait 2\n"), 0);
+    EXPECT_EQ(wheel->selectedRowInComponent(0), 3);
+    EXPECT_EQ(recorder.picked, (std::vector<int>{3}));
+}
+
+TEST_F(ScreenCommandsTest, AlertPressesAButtonOfTheFrontAlert) {
+    auto back = std::make_shared<AlertView>("Back", "", &recorder, std::vector<std::string>{"OK"});
+    auto front = std::make_shared<AlertView>("Rapid Charge\nComplete", "Unplug now", &recorder,
+                                             std::vector<std::string>{"Dismiss", "Snooze"});
+    back->show();
+    front->show();
+    const std::string dump = window->dumpViews().dump();
+    EXPECT_NE(dump.find(R"("alerts": [{"title": "Back", "message": "", "buttons": ["OK"]}, )"
+                        R"({"title": "Rapid Charge\nComplete", "message": "Unplug now", "buttons": ["Dismiss", "Snooze"]}])"),
+              std::string::npos)
+        << dump;
+    ASSERT_EQ(run("alert 1\n"), 0);
+    EXPECT_EQ(recorder.pressed, (std::vector<int>{1}));
+    EXPECT_EQ(AlertCenter::shared().front(), back);
+}
+
+TEST_F(ScreenCommandsTest, ViewsPrintsTheTreeOnOneLine) {
+    ModalHost::shared().present(std::make_shared<View>(Rect{0, 0, 320, 480}), "songPicker", false);
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(run("views\n"), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line";
+    EXPECT_EQ(out.rfind(R"({"views": {"name": "", "type": "view", "frame": [0, 0, 320, 480], )", 0), 0u) << out;
+    // Images and transforms as set, a frame in the parent's coordinates, text only on text views.
+    for (const char* part : {
+             R"("name": "badgeView", "type": "image", "frame": [-5, 20, 60, 40], "hidden": false, "alpha": 1, )"
+             R"("transform": [2, 0, 0, 1, 0, 0], "layerTransform": [2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1], )"
+             R"("image": "badge.png", "text": null)",
+             R"("name": "box", "type": "view", "frame": [100, 50, 100, 100], "hidden": false, "alpha": 1, )",
+             R"("name": "levelLabel", "type": "label", "frame": [5, 6, 7, 8])",
+             R"("text": "42%", "font": "Verdana-Bold", "fontSize": 12, "textColor": [0, 0, 0, 1])",
+             R"("name": "pickerView", "type": "picker")",
+             R"("alerts": [], "modal": "songPicker"})",
+         })
+        EXPECT_NE(out.find(part), std::string::npos) << part << "\nin " << out;
+}
+
+TEST_F(ScreenCommandsTest, ScreenshotWritesThePicture) {
+    const auto file = dir / "shot.png";
+    ASSERT_EQ(run("screenshot " + file.string() + "\n"), 0);
+    Shot shot(file);
+    ASSERT_TRUE(shot.ok());
+    EXPECT_EQ(shot.width(), 320);
+    EXPECT_NE(run("screenshot " + (dir / "no" / "such" / "dir.png").string() + "\n"), 0);
+}
+
+TEST_F(ScreenCommandsTest, BadArgumentsStopTheScript) {
+    for (const char* line : {"tap 1", "tap x 2", "down 1 2 3", "drag 1 2 3", "drag 1 2 3 4 -1", "select pickerView",
+                             "select nowhere 1", "select pickerView 5", "select badgeView 0", "alert 0", "views now",
+                             "screenshot"}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_NE(run(std::string(line) + "\n"), 0) << line;
+        ::testing::internal::GetCapturedStderr();
+    }
+    auto alert = std::make_shared<AlertView>("Only", "", &recorder, std::vector<std::string>{"OK"});
+    alert->show();
+    ::testing::internal::CaptureStderr();
+    EXPECT_NE(run("alert 1\n"), 0);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(recorder.pressed.empty());
+    EXPECT_TRUE(recorder.touches.empty());
+}

@@ -1,0 +1,165 @@
+#include "UiFixture.h"
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ViewController.h"
+
+#include <string>
+#include <vector>
+
+using namespace zvp;
+using namespace zvp::test;
+
+namespace {
+
+struct Event {
+    std::string who;
+    std::string phase;
+    Point at;
+};
+
+// A widget that writes down what it gets.
+struct Pad : View {
+    Pad(Rect frame, std::string name, std::vector<Event>& log) : View(frame), log_(log) { setDebugName(std::move(name)); }
+    bool takesTouches() const override { return true; }
+    void touchBegan(Point p) override { log_.push_back({debugName(), "began", p}); }
+    void touchMoved(Point p) override { log_.push_back({debugName(), "moved", p}); }
+    void touchEnded(Point p) override { log_.push_back({debugName(), "ended", p}); }
+    void touchCancelled() override { log_.push_back({debugName(), "cancelled", {}}); }
+    std::vector<Event>& log_;
+};
+
+struct RecordingController : ViewController {
+    explicit RecordingController(std::vector<Event>& log) : log_(log) {}
+    void touchesBegan(const TouchSet& t) override { log_.push_back({"controller", "began", t.at(0).location}); }
+    void touchesMoved(const TouchSet& t) override { log_.push_back({"controller", "moved", t.at(0).location}); }
+    void touchesEnded(const TouchSet& t) override { log_.push_back({"controller", "ended", t.at(0).location}); }
+    void touchesCancelled(const TouchSet& t) override {
+        log_.push_back({"controller", "cancelled", t.at(0).location});
+    }
+    std::vector<Event>& log_;
+};
+
+struct TouchRoutingTest : UiFixture {
+    std::vector<Event> log;
+    RecordingController controller{log};
+    std::unique_ptr<Window> window;
+
+    void SetUp() override {
+        UiFixture::SetUp();
+        View& root = *controller.view();
+        root.addSubview(std::make_shared<Pad>(Rect{0, 0, 100, 100}, "plain", log));
+
+        auto hidden = std::make_shared<Pad>(Rect{100, 0, 100, 100}, "hidden", log);
+        hidden->setHidden(true);
+        root.addSubview(hidden);
+
+        // A widget under an image view: image views take no touches, nor do their children.
+        auto picture = std::make_shared<ImageView>(Rect{200, 0, 100, 100});
+        picture->addSubview(std::make_shared<Pad>(Rect{0, 0, 100, 100}, "underImage", log));
+        root.addSubview(picture);
+
+        // A parent scaled 2x around its centre (50, 150), with a widget in its top-left quarter.
+        auto zoom = std::make_shared<View>(Rect{0, 100, 100, 100});
+        zoom->setTransform(AffineTransform::scale(2, 2));
+        zoom->addSubview(std::make_shared<Pad>(Rect{0, 0, 50, 50}, "zoomed", log));
+        root.addSubview(zoom);
+
+        // Content scrolled by 100: the second child shows at the container's left edge.
+        auto scroller = std::make_shared<View>(Rect{0, 300, 200, 100});
+        scroller->setBounds({100, 0, 200, 100});
+        scroller->addSubview(std::make_shared<Pad>(Rect{100, 0, 100, 100}, "scrolled", log));
+        root.addSubview(scroller);
+
+        // Overlapping siblings: the later one is in front.
+        root.addSubview(std::make_shared<Pad>(Rect{200, 300, 100, 100}, "back", log));
+        root.addSubview(std::make_shared<Pad>(Rect{250, 300, 50, 100}, "front", log));
+
+        window = openWindow();
+        window->setRootViewController(&controller);
+    }
+
+    std::string ownerOf(Point p) {
+        log.clear();
+        window->injectTouch(TouchPhase::Began, p);
+        window->injectTouch(TouchPhase::Ended, p);
+        return log.empty() ? "nobody" : log.front().who;
+    }
+};
+
+}  // namespace
+
+TEST_F(TouchRoutingTest, TouchGoesToTheDeepestVisibleWidgetUnderIt) {
+    const struct {
+        Point at;
+        const char* owner;
+    } cases[] = {
+        {{50, 50}, "plain"},
+        {{150, 50}, "controller"},      // the widget there is hidden
+        {{250, 50}, "controller"},      // inside an image view
+        {{10, 60}, "zoomed"},           // scaled about (50, 150), it covers -50..50 x 50..150
+        {{49, 149}, "zoomed"},
+        {{60, 149}, "controller"},
+        {{60, 160}, "controller"},      // outside the zoomed quarter
+        {{50, 350}, "scrolled"},
+        {{150, 350}, "controller"},     // the scrolled widget ends at the container's middle
+        {{220, 350}, "back"},
+        {{260, 350}, "front"},
+        {{310, 470}, "controller"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ownerOf(c.at), c.owner) << "at " << c.at.x << ", " << c.at.y;
+}
+
+TEST_F(TouchRoutingTest, WidgetKeepsItsTouchForItsWholeLifeInItsOwnSpace) {
+    window->injectTouch(TouchPhase::Began, {10, 110});
+    window->injectTouch(TouchPhase::Moved, {300, 470});  // far outside it: still its touch
+    window->injectTouch(TouchPhase::Ended, {60, 160});
+    ASSERT_EQ(log.size(), 3u);
+    for (const auto& e : log) EXPECT_EQ(e.who, "zoomed");
+    // Root (10, 110) is 40 left of and above the parent's centre (50, 150): 20 in its unscaled space.
+    EXPECT_NEAR(log[0].at.x, 30, 1e-4);
+    EXPECT_NEAR(log[0].at.y, 30, 1e-4);
+    EXPECT_NEAR(log[2].at.x, 55, 1e-4);  // outside the widget, still its touch
+    EXPECT_NEAR(log[2].at.y, 55, 1e-4);
+    EXPECT_EQ(log[1].phase, "moved");
+}
+
+TEST_F(TouchRoutingTest, ControllerGetsEveryPhaseInRootPointsEvenOverWidgets) {
+    window->injectTouch(TouchPhase::Began, {150, 470});
+    window->injectTouch(TouchPhase::Moved, {50, 50});  // over a widget, but the touch began elsewhere
+    window->injectTouch(TouchPhase::Cancelled, {50, 50});
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].who, "controller");
+    EXPECT_EQ(log[0].at, (Point{150, 470}));
+    EXPECT_EQ(log[1].who, "controller");
+    EXPECT_EQ(log[1].at, (Point{50, 50}));
+    EXPECT_EQ(log[2].phase, "cancelled");
+}
+
+TEST_F(TouchRoutingTest, LayersPassTouchesThroughOnlyWhileEmpty) {
+    auto modal = std::make_shared<View>(Rect{0, 0, 320, 480});
+    window->modalLayer().addSubview(modal);
+    EXPECT_EQ(ownerOf({50, 50}), "nobody");  // a modal screen is up: nothing below gets it
+    modal->addSubview(std::make_shared<Pad>(Rect{0, 0, 320, 50}, "modalButton", log));
+    EXPECT_EQ(ownerOf({50, 20}), "modalButton");
+    modal->setHidden(true);
+    EXPECT_EQ(ownerOf({50, 50}), "plain");
+
+    auto box = std::make_shared<Pad>(Rect{60, 200, 200, 100}, "alertBox", log);
+    window->alertLayer().addSubview(box);
+    EXPECT_EQ(ownerOf({100, 250}), "alertBox");
+    EXPECT_EQ(ownerOf({50, 50}), "nobody");
+    box->removeFromSuperview();
+    EXPECT_EQ(ownerOf({50, 50}), "plain");
+}
+
+TEST_F(TouchRoutingTest, WidgetRemovedDuringItsTouchGetsNoMoreAndTheNextTouchIsFresh) {
+    auto temporary = std::make_shared<Pad>(Rect{0, 420, 320, 60}, "temporary", log);
+    controller.view()->addSubview(temporary);
+    window->injectTouch(TouchPhase::Began, {10, 450});
+    temporary->removeFromSuperview();
+    temporary.reset();  // gone while its touch goes on
+    window->injectTouch(TouchPhase::Moved, {20, 450});
+    window->injectTouch(TouchPhase::Ended, {20, 450});
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(ownerOf({10, 450}), "controller");
+}

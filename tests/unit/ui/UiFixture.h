@@ -1,0 +1,108 @@
+// A headless window on a virtual clock, a scratch resources folder with
+// small PNGs written by SDL, and pixel reading of screenshots.
+#pragma once
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+namespace zvp::test {
+
+// Writes a w x h PNG of one colour (RGBA 0..255).
+inline void writeSolidPng(const std::filesystem::path& path, int w, int h, std::array<uint8_t, 4> rgba) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr) << SDL_GetError();
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, rgba[0], rgba[1], rgba[2], rgba[3]));
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+}
+
+// A decoded screenshot.
+class Shot {
+public:
+    explicit Shot(const std::filesystem::path& png) {
+        SDL_Surface* loaded = IMG_Load(png.c_str());
+        if (loaded) {
+            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Shot() {
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    Shot(const Shot&) = delete;
+    Shot& operator=(const Shot&) = delete;
+
+    bool ok() const { return surface_ != nullptr; }
+    int width() const { return surface_->w; }
+    int height() const { return surface_->h; }
+    std::array<int, 4> at(int x, int y) const {
+        const auto* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    // Luminance-ish brightness of a pixel: the largest channel.
+    int brightness(int x, int y) const {
+        auto c = at(x, y);
+        return std::max({c[0], c[1], c[2]});
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+// How far a drawn channel may be from the expected one: blending rounds.
+constexpr int kChannelTolerance = 2;
+
+inline ::testing::AssertionResult pixelIs(const Shot& shot, int x, int y, std::array<int, 3> rgb,
+                                          int tolerance = kChannelTolerance) {
+    auto c = shot.at(x, y);
+    for (int k = 0; k < 3; ++k)
+        if (std::abs(c[k] - rgb[k]) > tolerance)
+            return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << c[0] << ", " << c[1]
+                                                 << ", " << c[2] << "), expected (" << rgb[0] << ", " << rgb[1]
+                                                 << ", " << rgb[2] << ") within " << tolerance;
+    return ::testing::AssertionSuccess();
+}
+
+struct UiFixture : ::testing::Test {
+    VirtualClock clock{1'700'000'000.0};
+    RunLoop loop{clock};
+    Animator animator{loop};
+    std::filesystem::path dir;
+
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("zvp-ui-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "res");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::unique_ptr<Window> openWindow(WindowOptions options = {true, 1}) {
+        auto window = std::make_unique<Window>(loop, animator, dir / "res", options);
+        std::string error;
+        EXPECT_TRUE(window->open(&error)) << error;
+        return window;
+    }
+
+    std::filesystem::path shoot(Window& window, const std::string& name) {
+        auto path = dir / (name + ".png");
+        std::string error;
+        EXPECT_TRUE(window.screenshot(path.string(), &error)) << error;
+        return path;
+    }
+};
+
+}  // namespace zvp::test
