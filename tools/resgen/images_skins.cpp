@@ -430,7 +430,7 @@ void pineTree(cairo_t* cr, double x, double baseY, double height, Color dark, Co
     for (int tier = 0; tier < 4; ++tier) {
         double top = baseY - height + tier * height * 0.2;
         double bottom = baseY - height * 0.1 - (3 - tier) * height * 0.12;
-        double half = width * (0.35 + tier * 0.22) / 1.01;
+        double half = width * (0.35 + tier * 0.22);
         cairo_move_to(cr, x, top);
         cairo_curve_to(cr, x + half * 0.4, top + (bottom - top) * 0.5, x + half * 0.8, bottom - 2, x + half, bottom);
         cairo_line_to(cr, x - half, bottom);
@@ -2058,11 +2058,9 @@ void lightningBolt(cairo_t* cr, Rng& rng, double x, double y, double length, dou
     std::vector<Pt> pts{{x, y}};
     int steps = 9;
     for (int i = 1; i <= steps; ++i) {
-        double t = double(i) / steps;
         double a = angle + rng.range(-0.6, 0.6);
         Pt last = pts.back();
         pts.push_back({last.x + std::cos(a) * length / steps, last.y + std::sin(a) * length / steps});
-        (void)t;
     }
     for (double lw : {width * 6, width * 3, width * 1.6, width * 0.7}) {
         cairo_move_to(cr, pts[0].x, pts[0].y);

@@ -159,7 +159,7 @@ void PickerView::selectRow(int row, int component, bool animated) {
     selected_ = row;
     clampSelection();
     if (animated)
-        turnTo(selected_, Report::IfChanged);
+        turnTo(selected_, Report::No);
     else
         setOffsetNow(offsetForRow(selected_));
 }

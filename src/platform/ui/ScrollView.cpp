@@ -48,7 +48,7 @@ Point ScrollView::clampOffset(Point offset) const {
 }
 
 Point ScrollView::contentOffset() const {
-    if (true) return bounds().origin();
+    if (!scrolling_) return bounds().origin();
     // On a virtual clock nothing refreshes the drawn values between
     // deadlines; ask the animator for the ones of this moment.
     Animator::shared().updatePresentation();

@@ -2,8 +2,9 @@
 // contentSize, and the content offset is the view's bounds origin (so the
 // renderer, hit-testing and point conversion shift the children by it).
 // An axis scrolls only when the content is larger than the view along it.
-// Offsets are kept inside the content, for the program's scrolls as for the
-// user's. With paging on, a swipe comes to rest on a whole page.
+// The program's offsets are kept inside the content; a finger may pull the
+// content past an edge (at half pace when it bounces), and it springs back
+// when let go. With paging on, a swipe comes to rest on a whole page.
 //
 // The delegate hears scrollViewDidEndDecelerating once for each swipe by the
 // user that came to rest; taps and the program's scrolls are not reported.
