@@ -155,7 +155,7 @@ void AlertView::layout(Size screen) {
     };
     addText(title_, "Arial-BoldMT", kTitleSize, true);
     addText(message_, "Arial", kMessageSize, false);
-    y += kPadding - 6 + 4;
+    y += 10;  // a little more air above the buttons than between the texts
 
     const bool sideBySide = buttons_.size() == 2;
     const float wide = textWidth, half = (textWidth - kButtonGap) / 2;
