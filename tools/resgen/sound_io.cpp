@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 
 namespace resgen {
 
@@ -203,11 +204,18 @@ bool writeMp3(const std::string& path, const std::vector<float>& samples, int sa
     // were limited to; if the decoded stream overshoots, encode again a
     // little quieter.
     std::vector<unsigned char> mp3;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        if (!encodeMp3(path, input, sampleRate, mp3)) return false;
-        double overshoot = decodedPeak(mp3) / kDecodedCeiling;
-        if (overshoot <= 1.0) break;
-        for (float& s : input) s = float(s / overshoot * 0.995);
+    {
+        // LAME's encoder and decoder fill shared tables on first use and are
+        // not safe to run on two threads at once; sound jobs do, so they take
+        // turns here (encoding is a small part of each job).
+        static std::mutex lameLock;
+        std::lock_guard<std::mutex> lock(lameLock);
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (!encodeMp3(path, input, sampleRate, mp3)) return false;
+            double overshoot = decodedPeak(mp3) / kDecodedCeiling;
+            if (overshoot <= 1.0) break;
+            for (float& s : input) s = float(s / overshoot * 0.995);
+        }
     }
     return writeAtomically(path, mp3);
 }

@@ -422,7 +422,7 @@ Buffer thunderCrack(int rate) {
 Buffer thunderClouds(int rate) {
     const double loop = 6.0;
     Buffer mix(samplesFor(loop, rate), 0.f);
-    addAt(mix, thunderCrack(rate), 0.25, 1.8, rate);
+    addAt(mix, thunderCrack(rate), 0.25, 1.3, rate);
     addAt(mix, rumble(9.0, 1.0, 340, 93, rate), 0.3, 1.2, rate);
     addAt(mix, rumble(10.0, 1.6, 220, 94, rate), 0.7, 1.0, rate);
     addAt(mix, rumble(9.0, 1.4, 260, 95, rate), 3.7, 0.55, rate);  // a second, distant roll
