@@ -419,9 +419,35 @@ private:
     }
 
     // A rectangle in the current space; `top` colours the upper corners and
-    // `bottom` the lower ones. SDL turns an axis-aligned one into exact
-    // pixel rectangles and blits, and draws any other as two triangles.
+    // `bottom` the lower ones. Without rotation or skew it goes to SDL's
+    // rectangle fills and blits on whole pixels, which the software renderer
+    // does about ten times faster than triangles; anything else is drawn as
+    // two triangles.
     void quad(Rect r, SDL_Color top, SDL_Color bottom, SDL_Texture* texture) {
+        const AffineTransform& t = transform;
+        const bool uniform = top.r == bottom.r && top.g == bottom.g && top.b == bottom.b && top.a == bottom.a;
+        if (uniform && t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0) {
+            const int x0 = int(std::lround(t.a * r.minX() + t.tx)), x1 = int(std::lround(t.a * r.maxX() + t.tx));
+            const int y0 = int(std::lround(t.d * r.minY() + t.ty)), y1 = int(std::lround(t.d * r.maxY() + t.ty));
+            if (x1 <= x0 || y1 <= y0) return;
+            const SDL_Rect pixels{x0, y0, x1 - x0, y1 - y0};
+            if (texture) {
+                SDL_SetTextureColorMod(texture, top.r, top.g, top.b);
+                SDL_SetTextureAlphaMod(texture, top.a);
+                SDL_RenderCopy(renderer_, texture, nullptr, &pixels);
+            } else {
+                // An opaque fill needs no blending, the slow part of a fill.
+                SDL_SetRenderDrawBlendMode(renderer_, top.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer_, top.r, top.g, top.b, top.a);
+                SDL_RenderFillRect(renderer_, &pixels);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            }
+            return;
+        }
+        if (texture) {
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+        }
         const SDL_Vertex v[4] = {vertex({r.minX(), r.minY()}, top, {0, 0}), vertex({r.maxX(), r.minY()}, top, {1, 0}),
                                  vertex({r.minX(), r.maxY()}, bottom, {0, 1}),
                                  vertex({r.maxX(), r.maxY()}, bottom, {1, 1})};

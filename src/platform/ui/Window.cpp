@@ -212,6 +212,7 @@ bool Window::screenshot(const std::string& pngPath, std::string* error) {
 void Window::injectTouch(TouchPhase phase, Point p) { routeTouch(phase, p); }
 
 void Window::routeTouch(TouchPhase phase, Point p) {
+    if (phase != TouchPhase::Cancelled) lastTouchPoint_ = p;
     if (phase == TouchPhase::Began) {
         // A new touch while one is in progress ends the old one first.
         if (touchOwner_ != TouchOwner::None) routeTouch(TouchPhase::Cancelled, p);
@@ -278,7 +279,7 @@ void Window::wait(double timeoutSeconds) {
                     needsFrame_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
                     mouseDown_ = false;
-                    routeTouch(TouchPhase::Cancelled, {});
+                    routeTouch(TouchPhase::Cancelled, lastTouchPoint_);
                 }
                 break;
             case SDL_KEYDOWN:

@@ -119,6 +119,7 @@ private:
     TouchOwner touchOwner_ = TouchOwner::None;
     std::weak_ptr<View> touchView_;
     bool mouseDown_ = false;
+    Point lastTouchPoint_;          // where a cancelled touch is reported
 
     // Drawing (windowed only)
     bool visible_ = false;
