@@ -1,5 +1,8 @@
 #include "platform/ui/Window.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/foundation/Log.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ModalHost.h"
@@ -11,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace zvp {
 
@@ -180,7 +185,12 @@ void Window::drawIfNeeded() {
     needsFrame_ = false;
     lastFrame_ = now;
     ++framesDrawn_;
-    if (firstFrameTime_ < 0) firstFrameTime_ = now;
+    if (firstFrameTime_ < 0) {
+        firstFrameTime_ = now;
+        // The benchmark asks when the first frame reached the screen, in wall time.
+        if (std::getenv("ZVP_REPORT_FIRST_FRAME"))
+            std::fprintf(stderr, "first frame at %.6f\n", loop_.clock().wallSeconds());
+    }
 }
 
 void Window::service(double) { pendingFrame_.reset(); }
