@@ -128,6 +128,21 @@ void drawEmoji(cairo_t* cr, const std::string& emoji, Rect box) {
     g_object_unref(layout);
 }
 
+void withShadow(cairo_t* cr, double dy, double alpha, const std::function<void(cairo_t*)>& paint) {
+    cairo_push_group(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    paint(cr);
+    cairo_pattern_t* group = cairo_pop_group(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 0, dy);
+    cairo_set_source_rgba(cr, 0, 0, 0, alpha);
+    cairo_mask(cr, group);
+    cairo_restore(cr);
+    cairo_set_source(cr, group);
+    cairo_paint(cr);
+    cairo_pattern_destroy(group);
+}
+
 void dots(cairo_t* cr, Rect area, double spacing, double radius, Color c, bool staggered) {
     setColor(cr, c);
     int row = 0;

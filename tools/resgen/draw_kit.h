@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <string>
 
 namespace resgen::kit {
@@ -59,6 +60,11 @@ void drawTextShadowed(cairo_t* cr, const std::string& text, Rect box, const Font
                       Align align = Align::Center);
 // An emoji (or any glyph run) from the colour emoji font, fitted into box.
 void drawEmoji(cairo_t* cr, const std::string& emoji, Rect box);
+
+// Paints what `paint` draws (in white unless it sets a colour) with a soft
+// drop shadow under it. The painter works on a transparent group, so it may
+// punch holes with CAIRO_OPERATOR_CLEAR and the shadow follows those holes.
+void withShadow(cairo_t* cr, double dy, double alpha, const std::function<void(cairo_t*)>& paint);
 
 // Repeating helpers for patterns.
 void dots(cairo_t* cr, Rect area, double spacing, double radius, Color c, bool staggered = true);

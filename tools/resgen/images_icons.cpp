@@ -22,6 +22,7 @@ using kit::Color;
 using kit::Rect;
 using kit::rgb;
 using kit::rgb255;
+using kit::withShadow;
 using Painter = std::function<void(cairo_t*)>;
 
 // ---------------------------------------------------------------------------
@@ -30,23 +31,6 @@ using Painter = std::function<void(cairo_t*)>;
 
 const Color white = rgb(1, 1, 1);
 
-// Paints what `paint` draws with a soft drop shadow under it. The painter
-// works on a transparent group, so it may punch holes with CAIRO_OPERATOR_CLEAR
-// (the tile colour then shows through) and the shadow follows those holes.
-void withShadow(cairo_t* cr, double dy, double alpha, const Painter& paint) {
-    cairo_push_group(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    paint(cr);
-    cairo_pattern_t* group = cairo_pop_group(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 0, dy);
-    cairo_set_source_rgba(cr, 0, 0, 0, alpha);
-    cairo_mask(cr, group);
-    cairo_restore(cr);
-    cairo_set_source(cr, group);
-    cairo_paint(cr);
-    cairo_pattern_destroy(group);
-}
 
 // Switches to punching holes into the current group.
 void punch(cairo_t* cr) { cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR); }

@@ -22,6 +22,7 @@ using kit::Font;
 using kit::Rect;
 using kit::rgb;
 using kit::rgb255;
+using kit::withShadow;
 using Painter = std::function<void(cairo_t*)>;
 
 // ---------------------------------------------------------------------------
@@ -37,22 +38,6 @@ void circle(cairo_t* cr, double x, double y, double r) {
     cairo_arc(cr, x, y, r, 0, 2 * M_PI);
 }
 
-// Paints what `paint` draws (in white unless it chooses a colour) with a soft
-// drop shadow under it.
-void withShadow(cairo_t* cr, double dy, double alpha, const Painter& paint) {
-    cairo_push_group(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    paint(cr);
-    cairo_pattern_t* group = cairo_pop_group(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 0, dy);
-    cairo_set_source_rgba(cr, 0, 0, 0, alpha);
-    cairo_mask(cr, group);
-    cairo_restore(cr);
-    cairo_set_source(cr, group);
-    cairo_paint(cr);
-    cairo_pattern_destroy(group);
-}
 
 void radialGlow(cairo_t* cr, double cx, double cy, double radius, Color c, double alpha) {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
