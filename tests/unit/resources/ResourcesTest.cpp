@@ -26,7 +26,7 @@ const fs::path kResources = ZVP_TEST_RESOURCES;
 // Images
 // ---------------------------------------------------------------------------
 
-struct ImageSpec {
+struct ExpectedImage {
     std::string name;
     int width, height;
     int tolerance = 0;  // points either way, for frames the layout gives only roughly
@@ -34,12 +34,12 @@ struct ImageSpec {
 
 struct ImageGroup {
     std::string group;
-    std::vector<ImageSpec> images;
+    std::vector<ExpectedImage> images;
 };
 
 void PrintTo(const ImageGroup& g, std::ostream* os) { *os << g.group; }
 
-void addAll(std::vector<ImageSpec>& out, const std::vector<std::string>& names, int w, int h) {
+void addAll(std::vector<ExpectedImage>& out, const std::vector<std::string>& names, int w, int h) {
     for (const auto& n : names) out.push_back({n, w, h});
 }
 
@@ -174,16 +174,16 @@ class ImageGroupTest : public ::testing::TestWithParam<ImageGroup> {};
 
 TEST_P(ImageGroupTest, EveryImageExistsAtItsFrameSizeAndTwiceThatForDoubleDensity) {
     std::vector<std::string> problems;
-    for (const ImageSpec& spec : GetParam().images) {
+    for (const ExpectedImage& expected : GetParam().images) {
         int w = 0, h = 0, w2 = 0, h2 = 0;
-        if (!pngSize(kResources / spec.name, w, h)) {
-            problems.push_back(spec.name + " missing");
+        if (!pngSize(kResources / expected.name, w, h)) {
+            problems.push_back(expected.name + " missing");
             continue;
         }
-        if (std::abs(w - spec.width) > spec.tolerance || std::abs(h - spec.height) > spec.tolerance)
-            problems.push_back(spec.name + " is " + std::to_string(w) + "x" + std::to_string(h) + ", want " +
-                               std::to_string(spec.width) + "x" + std::to_string(spec.height));
-        std::string doubled = withDoubleSuffix(spec.name);
+        if (std::abs(w - expected.width) > expected.tolerance || std::abs(h - expected.height) > expected.tolerance)
+            problems.push_back(expected.name + " is " + std::to_string(w) + "x" + std::to_string(h) + ", want " +
+                               std::to_string(expected.width) + "x" + std::to_string(expected.height));
+        std::string doubled = withDoubleSuffix(expected.name);
         if (!pngSize(kResources / doubled, w2, h2))
             problems.push_back(doubled + " missing");
         else if (w2 != 2 * w || h2 != 2 * h)
@@ -204,13 +204,13 @@ INSTANTIATE_TEST_SUITE_P(Resources, ImageGroupTest, ::testing::ValuesIn(imageGro
 
 enum class Playback { Once, Loops };
 
-struct SoundSpec {
+struct ExpectedSound {
     std::string name;
     double minSeconds, maxSeconds;
     Playback playback;
 };
 
-const SoundSpec kSounds[] = {
+const ExpectedSound kSounds[] = {
     {"zelvora_sound.wav", 0.3, 0.999, Playback::Once},
     {"system_vibrate.wav", 0.2, 0.8, Playback::Once},
     {"system_click.wav", 0.005, 0.15, Playback::Once},
@@ -233,12 +233,12 @@ const SoundSpec kSounds[] = {
     {"digital_alarm_clock_alarm_tone.mp3", 2.0, 9.0, Playback::Loops},
 };
 
-void PrintTo(const SoundSpec& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const ExpectedSound& s, std::ostream* os) { *os << s.name; }
 
 constexpr int kRate = 44100;
 
 // Decodes through SDL_mixer, as the program plays it: mono 16-bit at 44.1 kHz.
-class SoundTest : public ::testing::TestWithParam<SoundSpec> {
+class SoundTest : public ::testing::TestWithParam<ExpectedSound> {
 public:
     static void SetUpTestSuite() {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -268,13 +268,13 @@ protected:
 double dbfs(double amplitude) { return 20.0 * std::log10(std::max(amplitude, 1e-9)); }
 
 TEST_P(SoundTest, DecodesWithPlausibleLengthAndLevel) {
-    const SoundSpec& spec = GetParam();
-    std::vector<double> x = decode(spec.name);
+    const ExpectedSound& expected = GetParam();
+    std::vector<double> x = decode(expected.name);
     ASSERT_FALSE(x.empty());
 
     double seconds = double(x.size()) / kRate;
-    EXPECT_GE(seconds, spec.minSeconds);
-    EXPECT_LE(seconds, spec.maxSeconds);
+    EXPECT_GE(seconds, expected.minSeconds);
+    EXPECT_LE(seconds, expected.maxSeconds);
 
     double sum = 0, squares = 0, peak = 0;
     for (double v : x) {
@@ -322,15 +322,15 @@ TEST_P(AlarmTest, StartsAtOnceAndLoopsWithoutAClick) {
     EXPECT_LE(seam, sharpest + 1e-6) << "the loop seam clicks";
 }
 
-std::string testName(const ::testing::TestParamInfo<SoundSpec>& info) {
+std::string testName(const ::testing::TestParamInfo<ExpectedSound>& info) {
     std::string name = info.param.name;
     std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum((unsigned char)c); }, '_');
     return name;
 }
 
-std::vector<SoundSpec> loopingSounds() {
-    std::vector<SoundSpec> loops;
-    for (const SoundSpec& s : kSounds)
+std::vector<ExpectedSound> loopingSounds() {
+    std::vector<ExpectedSound> loops;
+    for (const ExpectedSound& s : kSounds)
         if (s.playback == Playback::Loops) loops.push_back(s);
     return loops;
 }
