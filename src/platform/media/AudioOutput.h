@@ -29,6 +29,7 @@ public:
 
 private:
     bool ensureOpen();
+    void close();
     void scheduleClose();
     Mix_Chunk* chunk(const std::filesystem::path& file);
 
