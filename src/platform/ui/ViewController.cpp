@@ -15,6 +15,7 @@ std::shared_ptr<View> ViewController::view() {
 void ViewController::loadView() {
     auto root = std::make_shared<View>(Rect{0, 0, 320, 480});
     root->setBackgroundColor(Color::black());
+    root->setDebugName("view");  // the controller's field that holds it
     setView(std::move(root));
 }
 
