@@ -136,7 +136,7 @@ TEST_F(ScreenCommandsTest, ViewsPrintsTheTreeOnOneLine) {
     const std::string out = ::testing::internal::GetCapturedStdout();
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line";
-    EXPECT_EQ(out.rfind(R"({"views": {"name": "", "type": "view", "frame": [0, 0, 320, 480], )", 0), 0u) << out;
+    EXPECT_EQ(out.rfind(R"({"views": {"name": "view", "type": "view", "frame": [0, 0, 320, 480], )", 0), 0u) << out;
     // Images and transforms as set, a frame in the parent's coordinates, text only on text views.
     for (const char* part : {
              R"("name": "badgeView", "type": "image", "frame": [-5, 20, 60, 40], "hidden": false, "alpha": 1, )"
