@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -41,6 +42,69 @@ struct Texture {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    uint64_t serial = 0;  // tells textures apart in frame stamps, unlike a reused address
+    bool opaque = false;  // every pixel fully opaque: kept without an alpha channel
+};
+
+bool everyPixelOpaque(const SDL_Surface* argb) {
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+uint64_t nextTextureSerial() {
+    static uint64_t serial = 0;
+    return ++serial;
+}
+
+// Folds one value into a frame stamp (the splitmix64 finaliser).
+uint64_t mix(uint64_t h, uint64_t v) {
+    uint64_t z = h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+uint64_t bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+uint64_t bits(SDL_Color c) { return uint64_t(c.r) | uint64_t(c.g) << 8 | uint64_t(c.b) << 16 | uint64_t(c.a) << 24; }
+
+uint64_t bits(const SDL_Rect& r) {
+    return uint64_t(uint16_t(r.x)) | uint64_t(uint16_t(r.y)) << 16 | uint64_t(uint16_t(r.w)) << 32 |
+           uint64_t(uint16_t(r.h)) << 48;
+}
+
+PixelRect toPixelRect(const SDL_Rect& r) { return {r.x, r.y, r.w, r.h}; }
+SDL_Rect toSdlRect(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+// What a view drew in the measuring pass: a stamp of every primitive and the
+// box around their pixels, within the clip in force.
+struct Recorder {
+    uint64_t stamp = 0;
+    PixelRect bounds;
+    PixelRect clip;
+    // Primitives the software renderer draws differently when the clip cuts
+    // them (scaled blits and textured triangles sample from where the clip
+    // starts): a redrawn area takes them whole.
+    std::vector<PixelRect> whole;
+
+    void begin(const PixelRect& c) {
+        clip = c;
+        stamp = mix(0x5eed, bits(toSdlRect(c)));
+        bounds = {};
+    }
+    void add(const PixelRect& pixels, bool drawnWhole) {
+        const PixelRect shown = intersect(pixels, clip);
+        bounds = unite(bounds, shown);
+        if (drawnWhole && !shown.empty()) whole.push_back(shown);
+    }
 };
 
 void destroy(Texture& t) {
@@ -192,8 +256,19 @@ private:
             consoleLog("image: cannot convert " + what + ": " + SDL_GetError());
             return {};
         }
+        // An opaque image without an alpha channel fades with SDL's blit for
+        // one alpha over a whole surface, about ten times faster than the
+        // blit that reads the alpha of every pixel.
+        if (everyPixelOpaque(converted)) {
+            if (SDL_Surface* plain = SDL_ConvertSurfaceFormat(converted, SDL_PIXELFORMAT_RGB888, 0)) {
+                SDL_FreeSurface(converted);
+                converted = plain;
+            }
+        }
         Texture t;
         t.texture = SDL_CreateTextureFromSurface(renderer_, converted);
+        t.serial = nextTextureSerial();
+        t.opaque = converted->format->Amask == 0;
         t.width = converted->w;
         t.height = converted->h;
         SDL_FreeSurface(converted);
@@ -249,6 +324,7 @@ public:
             SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
             if (surface) {
                 t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+                t.serial = nextTextureSerial();
                 t.width = surface->w;
                 t.height = surface->h;
                 SDL_FreeSurface(surface);
@@ -340,6 +416,7 @@ public:
 
     AffineTransform transform;  // the current view's bounds space to pixels
     float opacity = 1;          // the current view's alpha times its ancestors'
+    Recorder* recorder = nullptr;  // set while measuring: primitives are recorded, not drawn
 
     void fillRect(Rect rect, Color color) override {
         if (color.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
@@ -376,8 +453,7 @@ public:
             indices.push_back(k);
             indices.push_back(k == rim ? 1 : k + 1);
         }
-        SDL_RenderGeometry(renderer_, nullptr, vertices.data(), int(vertices.size()), indices.data(),
-                           int(indices.size()));
+        geometry(nullptr, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
     }
 
     void strokeRect(Rect r, Color color, float w) override {
@@ -399,7 +475,7 @@ public:
         const Texture* t = images_.lookup(image);
         if (!t) return;
         const SDL_Color c = toSdl(Color::white(), opacity);
-        quad(rect, c, c, t->texture);
+        quad(rect, c, c, t);
     }
 
     void drawText(const std::string& text, Rect box, const std::string& fontName, float fontSize, Color color,
@@ -423,7 +499,8 @@ private:
     // rectangle fills and blits on whole pixels, which the software renderer
     // does about ten times faster than triangles; anything else is drawn as
     // two triangles.
-    void quad(Rect r, SDL_Color top, SDL_Color bottom, SDL_Texture* texture) {
+    void quad(Rect r, SDL_Color top, SDL_Color bottom, const Texture* image) {
+        SDL_Texture* texture = image ? image->texture : nullptr;
         const AffineTransform& t = transform;
         const bool uniform = top.r == bottom.r && top.g == bottom.g && top.b == bottom.b && top.a == bottom.a;
         if (uniform && t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0) {
@@ -431,7 +508,15 @@ private:
             const int y0 = int(std::lround(t.d * r.minY() + t.ty)), y1 = int(std::lround(t.d * r.maxY() + t.ty));
             if (x1 <= x0 || y1 <= y0) return;
             const SDL_Rect pixels{x0, y0, x1 - x0, y1 - y0};
+            if (recorder) {
+                recorder->stamp = mix(mix(mix(recorder->stamp, bits(pixels)), bits(top)), image ? image->serial : 0);
+                recorder->add(toPixelRect(pixels), image && (pixels.w != image->width || pixels.h != image->height));
+                return;
+            }
             if (texture) {
+                // Unfaded, an opaque image is a copy (blending it at full alpha takes SDL's slowest path).
+                SDL_SetTextureBlendMode(texture,
+                                        image->opaque && top.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_SetTextureColorMod(texture, top.r, top.g, top.b);
                 SDL_SetTextureAlphaMod(texture, top.a);
                 SDL_RenderCopy(renderer_, texture, nullptr, &pixels);
@@ -444,7 +529,8 @@ private:
             }
             return;
         }
-        if (texture) {
+        if (texture && !recorder) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(texture, 255);
         }
@@ -452,7 +538,32 @@ private:
                                  vertex({r.minX(), r.maxY()}, bottom, {0, 1}),
                                  vertex({r.maxX(), r.maxY()}, bottom, {1, 1})};
         static const int indices[6] = {0, 1, 2, 1, 3, 2};
-        SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+        geometry(image, v, 4, indices, 6);
+    }
+
+    // Triangles, drawn or, while measuring, recorded with the box around them.
+    void geometry(const Texture* image, const SDL_Vertex* v, int count, const int* indices, int indexCount) {
+        if (!recorder) {
+            SDL_RenderGeometry(renderer_, image ? image->texture : nullptr, v, count, indices, indexCount);
+            return;
+        }
+        if (count <= 0) return;
+        uint64_t h = mix(recorder->stamp, image ? image->serial : 0);
+        float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+        for (int i = 0; i < count; ++i) {
+            h = mix(mix(mix(h, bits(v[i].position.x) << 32 | bits(v[i].position.y)), bits(v[i].color)),
+                    bits(v[i].tex_coord.x) << 32 | bits(v[i].tex_coord.y));
+            minX = std::min(minX, v[i].position.x);
+            maxX = std::max(maxX, v[i].position.x);
+            minY = std::min(minY, v[i].position.y);
+            maxY = std::max(maxY, v[i].position.y);
+        }
+        for (int i = 0; i < indexCount; ++i) h = mix(h, uint64_t(indices[i]));
+        recorder->stamp = h;
+        // A pixel of margin: the rasteriser's edge rule, rounding.
+        const int x0 = int(std::floor(minX)) - 1, y0 = int(std::floor(minY)) - 1;
+        const int x1 = int(std::ceil(maxX)) + 1, y1 = int(std::ceil(maxY)) + 1;
+        recorder->add({x0, y0, x1 - x0, y1 - y0}, image != nullptr);
     }
 
     void text_(const std::string& text, Rect box, const std::string& fontName, float fontSize, Color color,
@@ -485,7 +596,7 @@ private:
                 const Point snapped{std::round(origin.x), std::round(origin.y)};
                 const AffineTransform saved = transform;
                 transform = AffineTransform::translation(snapped.x - origin.x, snapped.y - origin.y).concat(transform);
-                quad({x, y, w, h}, tint, tint, t->texture);
+                quad({x, y, w, h}, tint, tint, t);
                 transform = saved;
             }
             y += lineSkip;
@@ -503,13 +614,50 @@ private:
 struct Renderer::Impl {
     Impl(SDL_Renderer* r, fs::path resources, float scale)
         : renderer(r), pixelScale(scale), images(r, resources, scale), texts(r, resources),
-          canvas(r, images, texts, scale) {}
+          canvas(r, images, texts, scale) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(r, &w, &h);
+        whole = {0, 0, w, h};
+    }
 
-    void drawView(const View& view, const AffineTransform& parent, float parentAlpha) {
+    // The subtree of a view in a frame's list: how many views follow it
+    // inside it and the box around all of their pixels and its own.
+    struct Extent {
+        size_t descendants = 0;
+        PixelRect tree;
+    };
+
+    // Walks one tree as the drawing does. Measuring (recorder set on the
+    // canvas) it lists every view drawn, with its stamp and box, in `frame`;
+    // drawing with `cull` set it skips what lies outside that area, going by
+    // the list the measuring pass of the same frame made.
+    void visit(const View& view, const AffineTransform& parent, float parentAlpha) {
         if (view.isHidden()) return;
         const PresentationState state = view.presentation() ? *view.presentation() : view.modelState();
         const float alpha = parentAlpha * state.alpha;
         if (alpha <= 0) return;
+        const bool measuring = canvas.recorder != nullptr;
+        size_t index = 0;
+        bool drawOwn = true;
+        if (measuring) {
+            index = frame.size();
+            frame.push_back({&view, 0, {}});
+            extents.push_back({});
+        } else if (cull) {
+            if (cursor >= frame.size() || frame[cursor].view != &view) {
+                cull = nullptr;  // out of step with the list: draw everything, clipped
+            } else {
+                index = cursor;
+                if (!extents[index].tree.intersects(*cull)) {
+                    cursor = index + 1 + extents[index].descendants;
+                    return;
+                }
+                drawOwn = frame[index].rect.intersects(*cull);
+                ++cursor;
+            }
+        }
+        const bool culling = !measuring && cull;
+
         const Point anchor = view.anchorPoint();
         const Rect b = state.bounds;
         // Bounds space -> anchor-relative -> transformed -> parent space.
@@ -519,12 +667,29 @@ struct Renderer::Impl {
                 .concat(AffineTransform::translation(-(b.x + anchor.x * b.width), -(b.y + anchor.y * b.height)));
         const AffineTransform world = parent.concat(local);
 
-        canvas.transform = world;
-        canvas.opacity = alpha;
-        if (view.backgroundColor().a > 0) canvas.fillRect(b, view.backgroundColor());
-        view.drawContent(canvas);
-        if (view.subviews().empty()) return;
+        if (measuring) canvas.recorder->begin(clip ? intersect(toPixelRect(*clip), whole) : whole);
+        if (drawOwn) {
+            canvas.transform = world;
+            canvas.opacity = alpha;
+            if (view.backgroundColor().a > 0) canvas.fillRect(b, view.backgroundColor());
+            view.drawContent(canvas);
+        }
+        if (measuring) {
+            frame[index].stamp = canvas.recorder->stamp;
+            frame[index].rect = canvas.recorder->bounds;
+        }
+        visitChildren(view, b, world, alpha, measuring);
+        if (measuring) {
+            Extent& e = extents[index];
+            e.descendants = frame.size() - index - 1;
+            for (size_t i = index; i < frame.size(); ++i) e.tree = unite(e.tree, frame[i].rect);
+        } else if (culling && cull) {
+            cursor = index + 1 + extents[index].descendants;
+        }
+    }
 
+    void visitChildren(const View& view, const Rect& b, const AffineTransform& world, float alpha, bool measuring) {
+        if (view.subviews().empty()) return;
         const std::optional<SDL_Rect> outer = clip;
         if (view.clipsToBounds()) {
             float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
@@ -546,13 +711,54 @@ struct Renderer::Impl {
             }
             if (x1 <= x0 || y1 <= y0) return;  // nothing of the children can show
             clip = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
-            SDL_RenderSetClipRect(renderer, &*clip);
+            if (!measuring) SDL_RenderSetClipRect(renderer, &*clip);
         }
-        for (const auto& child : view.subviews()) drawView(*child, world, alpha);
+        for (const auto& child : view.subviews()) visit(*child, world, alpha);
         if (view.clipsToBounds()) {
             clip = outer;
-            SDL_RenderSetClipRect(renderer, outer ? &*outer : nullptr);
+            if (!measuring) SDL_RenderSetClipRect(renderer, outer ? &*outer : nullptr);
         }
+    }
+
+    AffineTransform toPixels() const { return AffineTransform::scale(pixelScale, pixelScale); }
+
+    // Lists what every view of the trees draws this frame, drawing nothing.
+    void measure(const std::vector<const View*>& roots) {
+        images.prune();
+        std::swap(previous, frame);
+        frame.clear();
+        extents.clear();
+        recorder.whole.clear();
+        clip.reset();
+        canvas.recorder = &recorder;
+        for (const View* root : roots)
+            if (root) visit(*root, toPixels(), 1);
+        canvas.recorder = nullptr;
+    }
+
+    // Draws the trees over `area` (the whole canvas when null), black first.
+    void paint(const std::vector<const View*>& roots, const PixelRect* area) {
+        if (area) {
+            clip = toSdlRect(*area);
+            SDL_RenderSetClipRect(renderer, &*clip);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer, &*clip);
+        } else {
+            clip.reset();
+            SDL_RenderSetClipRect(renderer, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        }
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        cull = area;
+        cursor = 0;
+        for (const View* root : roots)
+            if (root) visit(*root, toPixels(), 1);
+        cull = nullptr;
+        clip.reset();
+        SDL_RenderSetClipRect(renderer, nullptr);
     }
 
     SDL_Renderer* renderer;
@@ -560,8 +766,20 @@ struct Renderer::Impl {
     ImageCache images;
     TextCache texts;
     SdlCanvas canvas;
-    std::optional<SDL_Rect> clip;
+    PixelRect whole;                // the canvas in pixels
+    std::optional<SDL_Rect> clip;   // in force while walking
+    Recorder recorder;
+    std::vector<DrawnView> frame;     // this frame's views in drawing order
+    std::vector<Extent> extents;      // and their subtrees
+    std::vector<DrawnView> previous;  // the frame before, as the target shows it
+    bool targetHoldsPrevious = false;
+    const PixelRect* cull = nullptr;
+    size_t cursor = 0;
 };
+
+// Past this share of the canvas one full redraw is cheaper than several parts.
+constexpr long kFullRedrawPercent = 60;
+constexpr size_t kMaxDamageRects = 4;
 
 Renderer::Renderer(SDL_Renderer* renderer, fs::path resources, float pixelScale) {
     // SDL_ttf counts its users: every renderer holds one reference.
@@ -576,19 +794,54 @@ Renderer::~Renderer() {
 
 float Renderer::pixelScale() const { return impl_->pixelScale; }
 
+PixelRect Renderer::canvasRect() const { return impl_->whole; }
+
 void Renderer::drawScene(const std::vector<const View*>& roots) {
-    SDL_Renderer* r = impl_->renderer;
-    impl_->images.prune();
-    SDL_RenderSetClipRect(r, nullptr);
-    impl_->clip.reset();
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    const AffineTransform toPixels = AffineTransform::scale(impl_->pixelScale, impl_->pixelScale);
-    for (const View* root : roots)
-        if (root) impl_->drawView(*root, toPixels, 1);
+    impl_->measure(roots);
+    impl_->paint(roots, nullptr);
     impl_->texts.endFrame();
+    impl_->targetHoldsPrevious = true;
 }
+
+std::vector<PixelRect> Renderer::drawChanges(const std::vector<const View*>& roots) {
+    Impl& m = *impl_;
+    m.measure(roots);
+    std::vector<PixelRect> damage;
+    bool full = !m.targetHoldsPrevious;
+    if (!full) {
+        damage = coalesce(changedRects(m.previous, m.frame), kMaxDamageRects);
+        // A redrawn area takes in whole every primitive the clip would cut
+        // differently; growing can make areas meet, hence the repeat.
+        for (bool grown = !damage.empty(); grown;) {
+            grown = false;
+            for (PixelRect& d : damage)
+                for (const PixelRect& w : m.recorder.whole)
+                    if (d.intersects(w) && !d.contains(w)) {
+                        d = unite(d, w);
+                        grown = true;
+                    }
+            if (grown) damage = coalesce(std::move(damage), kMaxDamageRects);
+        }
+        long area = 0;
+        for (PixelRect& r : damage) {
+            r = intersect(r, m.whole);  // what goes to the display must lie on the canvas
+            area += r.area();
+        }
+        damage.erase(std::remove_if(damage.begin(), damage.end(), [](const PixelRect& r) { return r.empty(); }),
+                     damage.end());
+        full = area * 100 > m.whole.area() * kFullRedrawPercent;
+    }
+    if (full) {
+        m.paint(roots, nullptr);
+        damage = {m.whole};
+    } else {
+        for (const PixelRect& r : damage) m.paint(roots, &r);
+    }
+    m.texts.endFrame();
+    m.targetHoldsPrevious = true;
+    return damage;
+}
+
+void Renderer::forgetTarget() { impl_->targetHoldsPrevious = false; }
 
 }  // namespace zvp

@@ -11,9 +11,16 @@
 // pixels the program made. Text is drawn with SDL2_ttf at the pixel density,
 // so it stays crisp when the window is scaled.
 //
+// Between frames it redraws only what changed: each frame it first lists
+// what every view would draw (a stamp of the primitives and the box around
+// their pixels) and compares the list with the last frame's; the areas that
+// differ are cleared and redrawn with everything that overlaps them, back
+// to front, so the result is the pixels a full redraw gives.
+//
 // Owns its textures and fonts, not the SDL_Renderer. Main thread only.
 #pragma once
 
+#include "platform/ui/Damage.h"
 #include "platform/ui/View.h"
 
 #include <filesystem>
@@ -35,7 +42,19 @@ public:
     // is placed in the canvas by its own frame. Does not present.
     void drawScene(const std::vector<const View*>& roots);
 
+    // Redraws what changed since the last drawScene or drawChanges, on a
+    // target that still holds that frame, and returns the pixel rectangles
+    // that were redrawn: none when nothing changed, the whole canvas when
+    // most of it did or the target's content is unknown. Does not present.
+    std::vector<PixelRect> drawChanges(const std::vector<const View*>& roots);
+
+    // The target no longer holds the last frame: the next drawChanges
+    // redraws everything.
+    void forgetTarget();
+
     float pixelScale() const;
+    // The renderer's output in pixels.
+    PixelRect canvasRect() const;
 
 private:
     struct Impl;

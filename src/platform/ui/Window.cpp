@@ -40,7 +40,11 @@ bool hasVisibleChild(const View& layer) {
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
-    SDL_Surface* surface = nullptr;  // headless target
+    // What the renderer draws into. Windowed, the changed parts of it are
+    // copied to the window's surface and only those parts are sent to the
+    // display: the canvas outlives any window surface SDL remakes.
+    SDL_Surface* canvas = nullptr;
+    SDL_Surface* shown = nullptr;  // the window surface last presented to
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<Renderer> drawer;
     Uint32 wakeEvent = 0;
@@ -51,7 +55,7 @@ struct Window::Impl {
     ~Impl() {
         drawer.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
+        if (canvas) SDL_FreeSurface(canvas);
         if (window) SDL_DestroyWindow(window);
         if (imageStarted) IMG_Quit();
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -88,21 +92,31 @@ bool Window::open(std::string* error) {
     auto impl = std::make_unique<Impl>();
     if (options_.headless) {
         const float scale = options_.scale > 0 ? options_.scale : 1;
-        impl->surface = SDL_CreateRGBSurfaceWithFormat(0, int(std::lround(kPointsWide * scale)),
-                                                       int(std::lround(kPointsHigh * scale)), 32,
-                                                       SDL_PIXELFORMAT_ARGB8888);
-        if (!impl->surface) return fail("cannot make the drawing surface");
-        impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+        impl->canvas = SDL_CreateRGBSurfaceWithFormat(0, int(std::lround(kPointsWide * scale)),
+                                                      int(std::lround(kPointsHigh * scale)), 32,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+        if (!impl->canvas) return fail("cannot make the drawing surface");
+        impl->renderer = SDL_CreateSoftwareRenderer(impl->canvas);
         if (!impl->renderer) return fail("cannot make the software renderer");
         impl->windowScale = scale;
     } else {
-        // The software renderer presenting straight to the window surface:
-        // no GL context, no GL threads, a few megabytes.
+        // Software drawing presented through the window surface: no GL
+        // context, no GL threads, a few megabytes.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         // The idle timer decides about the screen saver, not the window.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
+        // Opening the X input method parses the locale's whole compose table,
+        // half of the start-up work, for text entry the program never does.
+        // An empty table for this one call; the variable is restored at once
+        // so that programs started later keep the user's compose keys.
+        const char* composeFile = std::getenv("XCOMPOSEFILE");
+        std::string savedComposeFile = composeFile ? composeFile : "";
+        setenv("XCOMPOSEFILE", "/dev/null", 1);
+        bool videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (composeFile) setenv("XCOMPOSEFILE", savedComposeFile.c_str(), 1);
+        else unsetenv("XCOMPOSEFILE");
+        if (!videoStarted) return fail("cannot start SDL video");
         impl->videoStarted = true;
         // Text input would start an input method connection: we take no text.
         SDL_StopTextInput();
@@ -119,7 +133,16 @@ bool Window::open(std::string* error) {
                                         int(std::lround(kPointsWide * scale)), int(std::lround(kPointsHigh * scale)),
                                         SDL_WINDOW_HIDDEN);
         if (!impl->window) return fail("cannot open the window");
-        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+        int pixelsWide = 0, pixelsHigh = 0;
+        SDL_GetWindowSizeInPixels(impl->window, &pixelsWide, &pixelsHigh);
+        // The canvas in the window surface's format makes presenting a copy.
+        SDL_Surface* target = SDL_GetWindowSurface(impl->window);
+        const Uint32 format = target && target->format->BytesPerPixel == 4 ? target->format->format
+                                                                           : Uint32(SDL_PIXELFORMAT_ARGB8888);
+        impl->canvas = SDL_CreateRGBSurfaceWithFormat(0, pixelsWide, pixelsHigh, 32, format);
+        if (!impl->canvas) return fail("cannot make the drawing surface");
+        SDL_SetSurfaceBlendMode(impl->canvas, SDL_BLENDMODE_NONE);
+        impl->renderer = SDL_CreateSoftwareRenderer(impl->canvas);
         if (!impl->renderer) return fail("cannot make the window's renderer");
         int w = 0, h = 0;
         SDL_GetWindowSize(impl->window, &w, &h);
@@ -169,6 +192,28 @@ void Window::drawScene() {
     impl_->drawer->drawScene(layers());
 }
 
+void Window::present(const std::vector<PixelRect>& rects, bool everything) {
+    SDL_RenderFlush(impl_->renderer);  // the canvas holds every drawn pixel before it is copied
+    SDL_Surface* target = SDL_GetWindowSurface(impl_->window);
+    if (!target) return;
+    // A new window surface (SDL remakes it on resizes) starts out empty.
+    if (target != impl_->shown) everything = true;
+    impl_->shown = target;
+    if (everything) {
+        SDL_BlitSurface(impl_->canvas, nullptr, target, nullptr);
+        SDL_UpdateWindowSurface(impl_->window);
+        return;
+    }
+    std::vector<SDL_Rect> parts;
+    parts.reserve(rects.size());
+    for (const PixelRect& r : rects) {
+        SDL_Rect from{r.x, r.y, r.w, r.h}, to = from;
+        SDL_BlitSurface(impl_->canvas, &from, target, &to);
+        parts.push_back(from);
+    }
+    if (!parts.empty()) SDL_UpdateWindowSurfaceRects(impl_->window, parts.data(), int(parts.size()));
+}
+
 void Window::drawIfNeeded() {
     if (!impl_ || options_.headless || !visible_) return;
     if (!needsFrame_ && !animator_.isAnimating() && View::sceneGeneration() == drawnGeneration_) return;
@@ -179,8 +224,15 @@ void Window::drawIfNeeded() {
         return;
     }
     pendingFrame_.reset();
-    drawScene();
-    SDL_RenderPresent(impl_->renderer);
+    if (needsFrame_) {
+        // Exposed, shown or resized: the window's pixels are not ours to trust.
+        drawScene();
+        present({}, true);
+    } else {
+        animator_.updatePresentation();
+        const std::vector<PixelRect> changed = impl_->drawer->drawChanges(layers());
+        if (!changed.empty()) present(changed, false);
+    }
     drawnGeneration_ = View::sceneGeneration();
     needsFrame_ = false;
     lastFrame_ = now;
@@ -193,7 +245,14 @@ void Window::drawIfNeeded() {
     }
 }
 
-void Window::service(double) { pendingFrame_.reset(); }
+void Window::service(double now) {
+    pendingFrame_.reset();
+    // The held-back frame is drawn in the idle hook that follows. The
+    // animator counts its next frame from here, so that the two stay in
+    // step: otherwise its frames keep arriving early, each one held back,
+    // and the loop wakes twice a frame.
+    if (animator_.isAnimating()) animator_.service(now);
+}
 
 bool Window::screenshot(const std::string& pngPath, std::string* error) {
     if (!impl_) {
@@ -211,7 +270,7 @@ bool Window::screenshot(const std::string& pngPath, std::string* error) {
     if (shot) SDL_FreeSurface(shot);
     if (!options_.headless && visible_) {
         // The window shows the same frame as the file.
-        SDL_RenderPresent(impl_->renderer);
+        present({}, true);
         drawnGeneration_ = View::sceneGeneration();
     }
     return ok;
@@ -285,7 +344,8 @@ void Window::wait(double timeoutSeconds) {
             case SDL_QUIT: loop_.quit(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) loop_.quit();
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     needsFrame_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
                     mouseDown_ = false;

@@ -15,7 +15,10 @@
 // Windowed, the window is the run loop's event waiter (it blocks in SDL's
 // event wait until the next deadline and handles input there) and draws in
 // the loop's idle hook only when the scene changed or an animation runs, at
-// most 30 frames a second. Headless, it draws only for screenshots.
+// most 30 frames a second; it redraws and sends to the display only the
+// parts of the canvas that changed (everything after an exposure).
+// Headless, it draws only for screenshots. Screenshots always draw the
+// whole scene.
 // Escape and closing the window quit the loop.
 //
 // The window keeps references to the loop and the animator, and a
@@ -26,6 +29,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/Damage.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
@@ -33,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zvp {
 
@@ -96,6 +101,8 @@ private:
     struct Impl;
     void drawIfNeeded();
     void drawScene();
+    // Copies the canvas to the window: the rectangles given, or all of it.
+    void present(const std::vector<PixelRect>& rects, bool everything);
     std::vector<const View*> layers() const;
 
     // Hit-testing and routing (Window.cpp)
