@@ -118,6 +118,14 @@ bool Window::open(std::string* error) {
         else unsetenv("XCOMPOSEFILE");
         if (!videoStarted) return fail("cannot start SDL video");
         impl->videoStarted = true;
+        // Without a display SDL falls back to drawing off screen, which would
+        // leave the user with a program running and nothing to see.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* chosen = std::getenv("SDL_VIDEODRIVER");
+        if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") && !chosen) {
+            if (error) *error = "no display to open a window on (set DISPLAY, or use --headless)";
+            return false;
+        }
         // Text input would start an input method connection: we take no text.
         SDL_StopTextInput();
         float scale = options_.scale;
