@@ -52,7 +52,10 @@ AppPaths AppPaths::resolve(const std::optional<fs::path>& homeOverride,
     if (auto chosen = resourcesOverride ? resourcesOverride : environmentPath("ZVP_RESOURCES")) {
         paths.resources = fs::absolute(*chosen);
     } else if (fs::path beside = executableDirectory() / "resources"; fs::is_directory(beside)) {
-        paths.resources = beside;
+        paths.resources = beside;  // the build tree
+    } else if (fs::path shared = executableDirectory().parent_path() / "share/zelvora-pro/resources";
+               fs::is_directory(shared)) {
+        paths.resources = shared;  // installed under any prefix
     } else {
         paths.resources = ZVP_INSTALL_RESOURCES;
     }

@@ -3,7 +3,8 @@
 //   documents  home/Documents (custom themes, report markers)
 //   store      home/settings.sqlite (the settings store)
 //   config     home/zelvora-pro.conf with --home, else $XDG_CONFIG_HOME/zelvora-pro/zelvora-pro.conf
-//   resources  next to the binary in the build tree (resources/), else the installed share folder
+//   resources  next to the binary in the build tree (resources/), else <prefix>/share/zelvora-pro/resources
+//              beside the installed binary, else the folder the build was configured to install to
 #pragma once
 
 #include <filesystem>
