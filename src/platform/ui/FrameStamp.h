@@ -1,0 +1,67 @@
+// What the renderer compares between frames to find what changed: each
+// view's stamp (a hash folded from every primitive it draws) and the box
+// around its pixels, gathered by a Recorder while the canvas measures
+// instead of drawing. A view whose stamp and box are unchanged is taken to
+// draw the same pixels as before.
+#pragma once
+
+#include "platform/ui/Damage.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace zvp {
+
+// Folds one value into a frame stamp (the splitmix64 finaliser).
+inline uint64_t mix(uint64_t h, uint64_t v) {
+    uint64_t z = h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+inline uint64_t bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+inline uint64_t bits(SDL_Color c) {
+    return uint64_t(c.r) | uint64_t(c.g) << 8 | uint64_t(c.b) << 16 | uint64_t(c.a) << 24;
+}
+
+inline uint64_t bits(const SDL_Rect& r) {
+    return uint64_t(uint16_t(r.x)) | uint64_t(uint16_t(r.y)) << 16 | uint64_t(uint16_t(r.w)) << 32 |
+           uint64_t(uint16_t(r.h)) << 48;
+}
+
+inline PixelRect toPixelRect(const SDL_Rect& r) { return {r.x, r.y, r.w, r.h}; }
+inline SDL_Rect toSdlRect(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+// What a view drew in the measuring pass: a stamp of every primitive and the
+// box around their pixels, within the clip in force.
+struct Recorder {
+    uint64_t stamp = 0;
+    PixelRect bounds;
+    PixelRect clip;
+    // Primitives the software renderer draws differently when the clip cuts
+    // them (scaled blits and textured triangles sample from where the clip
+    // starts): a redrawn area takes them whole.
+    std::vector<PixelRect> whole;
+
+    void begin(const PixelRect& c) {
+        clip = c;
+        stamp = mix(0x5eed, bits(toSdlRect(c)));
+        bounds = {};
+    }
+    void add(const PixelRect& pixels, bool drawnWhole) {
+        const PixelRect shown = intersect(pixels, clip);
+        bounds = unite(bounds, shown);
+        if (drawnWhole && !shown.empty()) whole.push_back(shown);
+    }
+};
+
+}  // namespace zvp

@@ -1,0 +1,165 @@
+// Decodes images once and keeps them as textures: named resources (with
+// their @2x files at 2x and above), files on disk (decoded again when they
+// change) and pixel buffers the program made (dropped when nobody holds
+// them). Kept apart from the drawing so the canvas only asks for a texture.
+#include "platform/ui/ImageCache.h"
+
+#include "platform/foundation/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <system_error>
+
+namespace zvp {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool everyPixelOpaque(const SDL_Surface* argb) {
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ImageCache::ImageCache(SDL_Renderer* renderer, fs::path resources, float pixelScale)
+    : renderer_(renderer), resources_(std::move(resources)), pixelScale_(pixelScale) {}
+
+ImageCache::~ImageCache() {
+    for (auto& [name, t] : named_) destroy(t);
+    for (auto& [path, entry] : files_) destroy(entry.texture);
+    for (auto& [key, entry] : pixels_) destroy(entry.texture);
+}
+
+const Texture* ImageCache::lookup(const ImageSource& source) {
+    switch (source.kind) {
+        case ImageSource::Kind::None: return nullptr;
+        case ImageSource::Kind::Resource: return named(source.name);
+        case ImageSource::Kind::File: return file(source.name);
+        case ImageSource::Kind::Pixels: return pixmap(source.pixels);
+    }
+    return nullptr;
+}
+
+void ImageCache::prune() {
+    for (auto it = pixels_.begin(); it != pixels_.end();) {
+        if (it->second.owner.expired()) {
+            destroy(it->second.texture);
+            it = pixels_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+const Texture* ImageCache::named(const std::string& name) {
+    auto it = named_.find(name);
+    if (it == named_.end()) {
+        Texture t;
+        std::error_code ec;
+        fs::path path = resources_ / name;
+        if (pixelScale_ >= 2) {
+            fs::path stem = fs::path(name).replace_extension();
+            fs::path hi = resources_ / (stem.string() + "@2x" + fs::path(name).extension().string());
+            if (fs::exists(hi, ec)) path = hi;
+        }
+        // A name without a resource shows nothing, and says nothing.
+        if (!name.empty() && fs::is_regular_file(path, ec)) t = load(path);
+        it = named_.emplace(name, t).first;
+    }
+    return it->second.texture ? &it->second : nullptr;
+}
+
+const Texture* ImageCache::file(const std::string& pathText) {
+    std::error_code ec;
+    const fs::path path(pathText);
+    const auto modified = fs::last_write_time(path, ec);
+    if (ec) return nullptr;  // gone: nothing to draw
+    const auto size = fs::file_size(path, ec);
+    if (ec) return nullptr;
+    auto it = files_.find(pathText);
+    if (it != files_.end() && it->second.modified == modified && it->second.size == size)
+        return it->second.texture.texture ? &it->second.texture : nullptr;
+    if (it != files_.end()) destroy(it->second.texture);
+    FileEntry entry{load(path), modified, size};
+    files_[pathText] = entry;
+    return entry.texture.texture ? &files_[pathText].texture : nullptr;
+}
+
+const Texture* ImageCache::pixmap(const std::shared_ptr<const Pixmap>& pixels) {
+    if (!pixels || pixels->width <= 0 || pixels->height <= 0) return nullptr;
+    auto it = pixels_.find(pixels.get());
+    if (it != pixels_.end() && it->second.owner.lock() == pixels)
+        return it->second.texture.texture ? &it->second.texture : nullptr;
+    if (it != pixels_.end()) {
+        destroy(it->second.texture);
+        pixels_.erase(it);
+    }
+    Texture t;
+    if (pixels->rgba.size() >= size_t(pixels->width) * size_t(pixels->height) * 4) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint8_t*>(pixels->rgba.data()), pixels->width, pixels->height, 32, pixels->width * 4,
+            SDL_PIXELFORMAT_RGBA32);
+        if (surface) {
+            t = fromSurface(surface, "pixels");
+            SDL_FreeSurface(surface);
+        }
+    } else {
+        consoleLog("image: pixel buffer smaller than " + std::to_string(pixels->width) + "x" +
+                   std::to_string(pixels->height));
+    }
+    pixels_[pixels.get()] = {pixels, t};
+    return t.texture ? &pixels_[pixels.get()].texture : nullptr;
+}
+
+Texture ImageCache::load(const fs::path& path) {
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) {
+        // One line per bad file, however often it is drawn.
+        if (reported_.insert(path.string()).second)
+            consoleLog("image: cannot decode " + path.string() + ": " + IMG_GetError());
+        return {};
+    }
+    Texture t = fromSurface(surface, path.string());
+    SDL_FreeSurface(surface);
+    return t;
+}
+
+Texture ImageCache::fromSurface(SDL_Surface* surface, const std::string& what) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!converted) {
+        consoleLog("image: cannot convert " + what + ": " + SDL_GetError());
+        return {};
+    }
+    // An opaque image without an alpha channel fades with SDL's blit for
+    // one alpha over a whole surface, about ten times faster than the
+    // blit that reads the alpha of every pixel.
+    if (everyPixelOpaque(converted)) {
+        if (SDL_Surface* plain = SDL_ConvertSurfaceFormat(converted, SDL_PIXELFORMAT_RGB888, 0)) {
+            SDL_FreeSurface(converted);
+            converted = plain;
+        }
+    }
+    Texture t;
+    t.texture = SDL_CreateTextureFromSurface(renderer_, converted);
+    t.serial = nextTextureSerial();
+    t.opaque = converted->format->Amask == 0;
+    t.width = converted->w;
+    t.height = converted->h;
+    SDL_FreeSurface(converted);
+    if (!t.texture) {
+        consoleLog("image: cannot make a texture of " + what + ": " + SDL_GetError());
+        return {};
+    }
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    return t;
+}
+
+}  // namespace zvp

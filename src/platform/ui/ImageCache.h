@@ -1,0 +1,61 @@
+// The images views draw, decoded once and kept as textures: named
+// resources (name@2x.png when drawing at 2x or more and it exists), files
+// (decoded again when their modification time or size changes) and pixel
+// buffers the program made. The canvas asks for a texture by image source.
+#pragma once
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Texture.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace zvp {
+
+// Decoded images as textures, each decoded once.
+class ImageCache {
+public:
+    ImageCache(SDL_Renderer* renderer, std::filesystem::path resources, float pixelScale);
+    ~ImageCache();
+    ImageCache(const ImageCache&) = delete;
+    ImageCache& operator=(const ImageCache&) = delete;
+
+    // Null when there is nothing to draw.
+    const Texture* lookup(const ImageSource& source);
+
+    // Forgets textures of pixmaps nobody holds any more.
+    void prune();
+
+private:
+    struct FileEntry {
+        Texture texture;
+        std::filesystem::file_time_type modified;
+        uintmax_t size = 0;
+    };
+    struct PixmapEntry {
+        std::weak_ptr<const Pixmap> owner;
+        Texture texture;
+    };
+
+    const Texture* named(const std::string& name);
+    const Texture* file(const std::string& pathText);
+    const Texture* pixmap(const std::shared_ptr<const Pixmap>& pixels);
+    Texture load(const std::filesystem::path& path);
+    Texture fromSurface(SDL_Surface* surface, const std::string& what);
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path resources_;
+    float pixelScale_;
+    std::map<std::string, Texture> named_;
+    std::map<std::string, FileEntry> files_;
+    std::map<const Pixmap*, PixmapEntry> pixels_;
+    std::set<std::string> reported_;
+};
+
+}  // namespace zvp

@@ -1,0 +1,208 @@
+// The canvas views draw on, over an SDL renderer. Each primitive is either
+// drawn or, while the renderer measures a frame, folded into the current
+// view's stamp together with the box around its pixels, so that the two
+// passes agree on what a view draws.
+#include "platform/ui/SdlCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zvp {
+
+namespace {
+
+SDL_Color toSdl(Color c, float opacity) {
+    auto channel = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a * opacity)};
+}
+
+}  // namespace
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, ImageCache& images, TextCache& texts, float pixelScale)
+    : renderer_(renderer), images_(images), texts_(texts), pixelScale_(pixelScale) {}
+
+void SdlCanvas::fillRect(Rect rect, Color color) {
+    if (color.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
+    const SDL_Color c = toSdl(color, opacity);
+    quad(rect, c, c, nullptr);
+}
+
+void SdlCanvas::fillRoundedRect(Rect rect, float radius, Color color) {
+    radius = std::min({radius, rect.width / 2, rect.height / 2});
+    if (radius <= 0) return fillRect(rect, color);
+    if (color.a <= 0) return;
+    const SDL_Color c = toSdl(color, opacity);
+    // A fan around the centre through the four corner arcs.
+    constexpr int kSteps = 8;
+    std::vector<SDL_Vertex> vertices;
+    vertices.push_back(vertex({rect.midX(), rect.midY()}, c, {}));
+    const Point centres[4] = {{rect.maxX() - radius, rect.minY() + radius},
+                              {rect.maxX() - radius, rect.maxY() - radius},
+                              {rect.minX() + radius, rect.maxY() - radius},
+                              {rect.minX() + radius, rect.minY() + radius}};
+    for (int corner = 0; corner < 4; ++corner) {
+        const double startAngle = -M_PI / 2 + corner * M_PI / 2;
+        for (int k = 0; k <= kSteps; ++k) {
+            const double a = startAngle + (M_PI / 2) * k / kSteps;
+            vertices.push_back(vertex({centres[corner].x + radius * float(std::cos(a)),
+                                       centres[corner].y + radius * float(std::sin(a))},
+                                      c, {}));
+        }
+    }
+    std::vector<int> indices;
+    const int rim = int(vertices.size()) - 1;
+    for (int k = 1; k <= rim; ++k) {
+        indices.push_back(0);
+        indices.push_back(k);
+        indices.push_back(k == rim ? 1 : k + 1);
+    }
+    geometry(nullptr, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
+}
+
+void SdlCanvas::strokeRect(Rect r, Color color, float w) {
+    if (w <= 0) return;
+    w = std::min({w, r.width / 2, r.height / 2});
+    fillRect({r.x, r.y, r.width, w}, color);
+    fillRect({r.x, r.maxY() - w, r.width, w}, color);
+    fillRect({r.x, r.y + w, w, r.height - 2 * w}, color);
+    fillRect({r.maxX() - w, r.y + w, w, r.height - 2 * w}, color);
+}
+
+void SdlCanvas::fillGradient(Rect rect, Color top, Color bottom) {
+    if (rect.width <= 0 || rect.height <= 0) return;
+    quad(rect, toSdl(top, opacity), toSdl(bottom, opacity), nullptr);
+}
+
+void SdlCanvas::drawImage(const ImageSource& image, Rect rect) {
+    if (rect.width <= 0 || rect.height <= 0) return;
+    const Texture* t = images_.lookup(image);
+    if (!t) return;
+    const SDL_Color c = toSdl(Color::white(), opacity);
+    quad(rect, c, c, t);
+}
+
+void SdlCanvas::drawText(const std::string& text, Rect box, const std::string& fontName, float fontSize, Color color,
+                         TextAlignment alignment) {
+    text_(text, box, fontName, fontSize, color, alignment, true);
+}
+
+void SdlCanvas::drawTextLine(const std::string& text, Rect box, const std::string& fontName, float fontSize,
+                             Color color, TextAlignment alignment) {
+    text_(text, box, fontName, fontSize, color, alignment, false);
+}
+
+SDL_Vertex SdlCanvas::vertex(Point p, SDL_Color c, SDL_FPoint uv) const {
+    const Point q = transform.apply(p);
+    return SDL_Vertex{{q.x, q.y}, c, uv};
+}
+
+// A rectangle in the current space; `top` colours the upper corners and
+// `bottom` the lower ones. Without rotation or skew it goes to SDL's
+// rectangle fills and blits on whole pixels, which the software renderer
+// does about ten times faster than triangles; anything else is drawn as
+// two triangles.
+void SdlCanvas::quad(Rect r, SDL_Color top, SDL_Color bottom, const Texture* image) {
+    SDL_Texture* texture = image ? image->texture : nullptr;
+    const AffineTransform& t = transform;
+    const bool uniform = top.r == bottom.r && top.g == bottom.g && top.b == bottom.b && top.a == bottom.a;
+    if (uniform && t.b == 0 && t.c == 0 && t.a > 0 && t.d > 0) {
+        const int x0 = int(std::lround(t.a * r.minX() + t.tx)), x1 = int(std::lround(t.a * r.maxX() + t.tx));
+        const int y0 = int(std::lround(t.d * r.minY() + t.ty)), y1 = int(std::lround(t.d * r.maxY() + t.ty));
+        if (x1 <= x0 || y1 <= y0) return;
+        const SDL_Rect pixels{x0, y0, x1 - x0, y1 - y0};
+        if (recorder) {
+            recorder->stamp = mix(mix(mix(recorder->stamp, bits(pixels)), bits(top)), image ? image->serial : 0);
+            recorder->add(toPixelRect(pixels), image && (pixels.w != image->width || pixels.h != image->height));
+            return;
+        }
+        if (texture) {
+            // Unfaded, an opaque image is a copy (blending it at full alpha takes SDL's slowest path).
+            SDL_SetTextureBlendMode(texture,
+                                    image->opaque && top.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(texture, top.r, top.g, top.b);
+            SDL_SetTextureAlphaMod(texture, top.a);
+            SDL_RenderCopy(renderer_, texture, nullptr, &pixels);
+        } else {
+            // An opaque fill needs no blending, the slow part of a fill.
+            SDL_SetRenderDrawBlendMode(renderer_, top.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, top.r, top.g, top.b, top.a);
+            SDL_RenderFillRect(renderer_, &pixels);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
+        return;
+    }
+    if (texture && !recorder) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    const SDL_Vertex v[4] = {vertex({r.minX(), r.minY()}, top, {0, 0}), vertex({r.maxX(), r.minY()}, top, {1, 0}),
+                             vertex({r.minX(), r.maxY()}, bottom, {0, 1}),
+                             vertex({r.maxX(), r.maxY()}, bottom, {1, 1})};
+    static const int indices[6] = {0, 1, 2, 1, 3, 2};
+    geometry(image, v, 4, indices, 6);
+}
+
+// Triangles, drawn or, while measuring, recorded with the box around them.
+void SdlCanvas::geometry(const Texture* image, const SDL_Vertex* v, int count, const int* indices, int indexCount) {
+    if (!recorder) {
+        SDL_RenderGeometry(renderer_, image ? image->texture : nullptr, v, count, indices, indexCount);
+        return;
+    }
+    if (count <= 0) return;
+    uint64_t h = mix(recorder->stamp, image ? image->serial : 0);
+    float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+    for (int i = 0; i < count; ++i) {
+        h = mix(mix(mix(h, bits(v[i].position.x) << 32 | bits(v[i].position.y)), bits(v[i].color)),
+                bits(v[i].tex_coord.x) << 32 | bits(v[i].tex_coord.y));
+        minX = std::min(minX, v[i].position.x);
+        maxX = std::max(maxX, v[i].position.x);
+        minY = std::min(minY, v[i].position.y);
+        maxY = std::max(maxY, v[i].position.y);
+    }
+    for (int i = 0; i < indexCount; ++i) h = mix(h, uint64_t(indices[i]));
+    recorder->stamp = h;
+    // A pixel of margin: the rasteriser's edge rule, rounding.
+    const int x0 = int(std::floor(minX)) - 1, y0 = int(std::floor(minY)) - 1;
+    const int x1 = int(std::ceil(maxX)) + 1, y1 = int(std::ceil(maxY)) + 1;
+    recorder->add({x0, y0, x1 - x0, y1 - y0}, image != nullptr);
+}
+
+void SdlCanvas::text_(const std::string& text, Rect box, const std::string& fontName, float fontSize, Color color,
+                      TextAlignment alignment, bool wrap) {
+    if (text.empty() || fontSize <= 0 || color.a <= 0) return;
+    const int pixelSize = std::max(1, int(std::lround(fontSize * pixelScale_)));
+    TTF_Font* font = texts_.font(fontName, pixelSize);
+    if (!font) return;
+    const std::string fontKey = fontName + "/" + std::to_string(pixelSize);
+    std::vector<std::string> lines;
+    if (wrap) {
+        lines = wrapLines(font, text, std::max(1, int(std::floor(box.width * pixelScale_))));
+    } else {
+        std::string one = text;
+        std::replace(one.begin(), one.end(), '\n', ' ');
+        lines.push_back(one);
+    }
+    const float lineSkip = float(TTF_FontLineSkip(font)) / pixelScale_;
+    float y = wrap ? box.y : box.y + (box.height - float(TTF_FontHeight(font)) / pixelScale_) / 2;
+    const SDL_Color tint = toSdl(color, opacity);
+    for (const std::string& line : lines) {
+        if (wrap && y >= box.maxY()) break;  // the text view shows what starts inside it
+        if (const Texture* t = texts_.line(font, fontKey, line)) {
+            const float w = float(t->width) / pixelScale_, h = float(t->height) / pixelScale_;
+            float x = box.x;
+            if (alignment == TextAlignment::Center) x = box.x + (box.width - w) / 2;
+            if (alignment == TextAlignment::Right) x = box.maxX() - w;
+            // Whole pixels keep the glyphs as sharp as they were rendered.
+            const Point origin = transform.apply({x, y});
+            const Point snapped{std::round(origin.x), std::round(origin.y)};
+            const AffineTransform saved = transform;
+            transform = AffineTransform::translation(snapped.x - origin.x, snapped.y - origin.y).concat(transform);
+            quad({x, y, w, h}, tint, tint, t);
+            transform = saved;
+        }
+        y += lineSkip;
+    }
+}
+
+}  // namespace zvp
