@@ -133,13 +133,16 @@ TEST(SysfsBatterySource, FallbackTimerPicksUpChangesUntilStopped) {
     EXPECT_EQ(readings[0], (BatteryReading{0.79f, 1}));
     EXPECT_EQ(source.current(), readings[0]);
 
-    // A read already queued on the loop must not arrive after stop().
+    // A read already queued on the loop must not arrive after stop(). (On a
+    // busy machine the read may instead arrive while advanceBy still runs the
+    // loop, before stop: what counts is that nothing comes after it.)
     fake.set("BAT0", "capacity", "78");
     loop.advanceBy(SysfsBatterySource::kFallbackIntervalSeconds);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const size_t deliveredBeforeStop = readings.size();
     source.stop();
     loop.advanceBy(3 * SysfsBatterySource::kFallbackIntervalSeconds);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     loop.runPending();
-    EXPECT_EQ(readings.size(), 1u);
+    EXPECT_EQ(readings.size(), deliveredBeforeStop);
 }
