@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/stat.h>
 #include <system_error>
 
 namespace zvp {
@@ -47,7 +48,8 @@ const Texture* ImageCache::lookup(const ImageSource& source) {
     return nullptr;
 }
 
-void ImageCache::prune() {
+void ImageCache::beginFrame() {
+    for (auto& [path, entry] : files_) entry.checkedThisFrame = false;
     for (auto it = pixels_.begin(); it != pixels_.end();) {
         if (it->second.owner.expired()) {
             destroy(it->second.texture);
@@ -77,19 +79,24 @@ const Texture* ImageCache::named(const std::string& name) {
 }
 
 const Texture* ImageCache::file(const std::string& pathText) {
-    std::error_code ec;
-    const fs::path path(pathText);
-    const auto modified = fs::last_write_time(path, ec);
-    if (ec) return nullptr;  // gone: nothing to draw
-    const auto size = fs::file_size(path, ec);
-    if (ec) return nullptr;
-    auto it = files_.find(pathText);
-    if (it != files_.end() && it->second.modified == modified && it->second.size == size)
-        return it->second.texture.texture ? &it->second.texture : nullptr;
-    if (it != files_.end()) destroy(it->second.texture);
-    FileEntry entry{load(path), modified, size};
-    files_[pathText] = entry;
-    return entry.texture.texture ? &files_[pathText].texture : nullptr;
+    FileEntry& entry = files_[pathText];
+    if (!entry.checkedThisFrame) {
+        // One stat a frame tells whether the file changed since it was read.
+        entry.checkedThisFrame = true;
+        struct stat info{};
+        const bool exists = ::stat(pathText.c_str(), &info) == 0;
+        const int64_t modified = int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+        const bool changed = exists != entry.exists || modified != entry.modifiedNanoseconds ||
+                             int64_t(info.st_size) != entry.size;
+        if (changed) {
+            destroy(entry.texture);
+            entry.exists = exists;
+            entry.modifiedNanoseconds = exists ? modified : 0;
+            entry.size = exists ? int64_t(info.st_size) : 0;
+            if (exists) entry.texture = load(pathText);  // gone: nothing to draw
+        }
+    }
+    return entry.texture.texture ? &entry.texture : nullptr;
 }
 
 const Texture* ImageCache::pixmap(const std::shared_ptr<const Pixmap>& pixels) {

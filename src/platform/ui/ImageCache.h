@@ -29,14 +29,17 @@ public:
     // Null when there is nothing to draw.
     const Texture* lookup(const ImageSource& source);
 
-    // Forgets textures of pixmaps nobody holds any more.
-    void prune();
+    // Starts a frame: forgets textures of pixmaps nobody holds any more, and
+    // lets each image file be looked at on disk again (once a frame).
+    void beginFrame();
 
 private:
     struct FileEntry {
         Texture texture;
-        std::filesystem::file_time_type modified;
-        uintmax_t size = 0;
+        bool exists = false;
+        int64_t modifiedNanoseconds = 0;
+        int64_t size = 0;
+        bool checkedThisFrame = false;  // the file was looked at on disk this frame
     };
     struct PixmapEntry {
         std::weak_ptr<const Pixmap> owner;

@@ -130,7 +130,7 @@ struct Renderer::Impl {
 
     // Lists what every view of the trees draws this frame, drawing nothing.
     void measure(const std::vector<const View*>& roots) {
-        images.prune();
+        images.beginFrame();
         std::swap(previous, frame);
         frame.clear();
         extents.clear();
