@@ -1,8 +1,8 @@
 #include "app/CommandLine.h"
 
-#include <cerrno>
+#include "platform/foundation/NumberText.h"
+
 #include <cmath>
-#include <cstdlib>
 
 namespace zvp {
 
@@ -31,24 +31,6 @@ const char* const kUsage =
     "  --help, --version\n"
     "\n"
     "In the window: P plugs and unplugs the simulated battery, Escape quits.\n";
-
-std::optional<int> parseBatteryState(const std::string& text) {
-    if (text == "0" || text == "unknown") return 0;
-    if (text == "1" || text == "unplugged") return 1;
-    if (text == "2" || text == "charging") return 2;
-    if (text == "3" || text == "full") return 3;
-    return std::nullopt;
-}
-
-namespace {
-std::optional<double> parseNumber(const std::string& text) {
-    char* end = nullptr;
-    errno = 0;
-    double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-}  // namespace
 
 std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* error) {
     CommandLine cl;

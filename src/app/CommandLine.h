@@ -30,9 +30,6 @@ struct CommandLine {
 // Parses argv; on a bad option returns none and sets *error.
 std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* error);
 
-// A battery state word or digit: 0..3, unknown, unplugged, charging, full.
-std::optional<int> parseBatteryState(const std::string& text);
-
 extern const char* const kUsage;
 
 }  // namespace zvp

@@ -2,11 +2,10 @@
 
 #include "app/SettingsKeys.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 
 namespace zvp {
 
@@ -32,15 +31,13 @@ bool setDefaultFromText(UserDefaults& store, const std::string& assignment, std:
     std::string value = assignment.substr(eq + 1);
     if (settingKind(key) == SettingKind::Integer) {
         // The program keeps these as signed 32-bit whole numbers.
-        char* end = nullptr;
-        errno = 0;
-        long long n = std::strtoll(value.c_str(), &end, 10);
-        if (value.empty() || *end != '\0' || errno == ERANGE || n < INT32_MIN || n > INT32_MAX) {
+        std::optional<long long> n = parseWholeNumber(value);
+        if (!n || *n < INT32_MIN || *n > INT32_MAX) {
             *error = "\"" + key + "\" holds a whole number from " + std::to_string(INT32_MIN) + " to " +
                      std::to_string(INT32_MAX) + ", not \"" + value + "\"";
             return false;
         }
-        store.setInteger(n, key);
+        store.setInteger(*n, key);
     } else {
         store.setObject(value, key);
     }

@@ -1,28 +1,20 @@
 #include "platform/automation/CoreCommands.h"
 
 #include "platform/automation/ScriptRunner.h"
+#include "platform/device/BatterySources.h"
 #include "platform/device/ScriptBatterySource.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace zvp {
 
-namespace {
-int stateFromWord(const std::string& word) {
-    if (word == "0" || word == "unknown") return 0;
-    if (word == "1" || word == "unplugged") return 1;
-    if (word == "2" || word == "charging") return 2;
-    if (word == "3" || word == "full") return 3;
-    throw ScriptError("state \"" + word + "\" is not 0..3, unknown, unplugged, charging or full");
-}
-}  // namespace
-
 void registerCoreCommands(ScriptRunner& runner, RunLoop& loop, ScriptBatterySource* battery) {
     runner.addCommand("battery", "battery <fraction> <state>", [&loop, battery](const ScriptRunner::Args& args) {
         ScriptRunner::expectCount(args, 2, 2, "battery <fraction> <state>");
         float level = float(ScriptRunner::number(args, 0, "fraction"));
-        int state = stateFromWord(args[1]);
+        std::optional<int> state = parseBatteryState(args[1]);
+        if (!state) throw ScriptError("state \"" + args[1] + "\" is not 0..3, unknown, unplugged, charging or full");
         if (!battery) throw ScriptError("the battery is not scripted (start with --battery script)");
-        battery->set({level, state});
+        battery->set({level, *state});
         loop.runPending();  // deliver the notifications before the next command
     });
     runner.addCommand("wait", "wait <seconds>", [&loop](const ScriptRunner::Args& args) {

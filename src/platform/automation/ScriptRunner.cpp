@@ -1,9 +1,8 @@
 #include "platform/automation/ScriptRunner.h"
 
-#include <cerrno>
-#include <cmath>
+#include "platform/foundation/NumberText.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 
 namespace zvp {
@@ -42,24 +41,16 @@ int ScriptRunner::run(std::istream& input, const std::string& sourceName) {
 
 double ScriptRunner::number(const Args& args, size_t index, const std::string& what) {
     if (index >= args.size()) throw ScriptError("missing " + what);
-    const std::string& text = args[index];
-    char* end = nullptr;
-    errno = 0;
-    double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(value))
-        throw ScriptError(what + " \"" + text + "\" is not a number");
-    return value;
+    std::optional<double> value = parseNumber(args[index]);
+    if (!value) throw ScriptError(what + " \"" + args[index] + "\" is not a number");
+    return *value;
 }
 
 long long ScriptRunner::integer(const Args& args, size_t index, const std::string& what) {
     if (index >= args.size()) throw ScriptError("missing " + what);
-    const std::string& text = args[index];
-    char* end = nullptr;
-    errno = 0;
-    long long value = std::strtoll(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != '\0' || errno == ERANGE)
-        throw ScriptError(what + " \"" + text + "\" is not a whole number");
-    return value;
+    std::optional<long long> value = parseWholeNumber(args[index]);
+    if (!value) throw ScriptError(what + " \"" + args[index] + "\" is not a whole number");
+    return *value;
 }
 
 void ScriptRunner::expectCount(const Args& args, size_t min, size_t max, const std::string& usage) {
