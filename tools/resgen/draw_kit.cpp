@@ -143,6 +143,35 @@ void withShadow(cairo_t* cr, double dy, double alpha, const std::function<void(c
     cairo_pattern_destroy(group);
 }
 
+void circle(cairo_t* cr, double cx, double cy, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+}
+
+void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotation) {
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < points * 2; ++i) {
+        double r = (i % 2) ? inner : outer;
+        double a = rotation - M_PI / 2 + i * M_PI / points;
+        double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
+        if (i == 0) cairo_move_to(cr, x, y);
+        else cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+}
+
+void wifiSymbol(cairo_t* cr, double cx, double cy, double scale) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 2.8 * scale);
+    for (double r : {5.8, 11.0, 16.2}) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, cy, r * scale, -M_PI * 0.75, -M_PI * 0.25);
+        cairo_stroke(cr);
+    }
+    circle(cr, cx, cy, 2.2 * scale);
+    cairo_fill(cr);
+}
+
 void dots(cairo_t* cr, Rect area, double spacing, double radius, Color c, bool staggered) {
     setColor(cr, c);
     int row = 0;

@@ -66,6 +66,14 @@ void drawEmoji(cairo_t* cr, const std::string& emoji, Rect box);
 // punch holes with CAIRO_OPERATOR_CLEAR and the shadow follows those holes.
 void withShadow(cairo_t* cr, double dy, double alpha, const std::function<void(cairo_t*)>& paint);
 
+// Shapes (paths only: the caller fills or strokes).
+void circle(cairo_t* cr, double cx, double cy, double r);
+// A star with n points; rotation 0 puts a point straight up.
+void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points = 5, double rotation = 0);
+// The Wi-Fi symbol (three arcs over a dot) in the current source, about
+// 35 x 22 points at scale 1, its dot at (cx, cy).
+void wifiSymbol(cairo_t* cr, double cx, double cy, double scale);
+
 // Repeating helpers for patterns.
 void dots(cairo_t* cr, Rect area, double spacing, double radius, Color c, bool staggered = true);
 

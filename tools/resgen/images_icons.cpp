@@ -22,6 +22,7 @@ using kit::Color;
 using kit::Rect;
 using kit::rgb;
 using kit::rgb255;
+using kit::circle;
 using kit::withShadow;
 using Painter = std::function<void(cairo_t*)>;
 
@@ -39,10 +40,6 @@ void unpunch(cairo_t* cr) {
     cairo_set_source_rgb(cr, 1, 1, 1);
 }
 
-void circle(cairo_t* cr, double x, double y, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-}
 
 void polygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> points) {
     bool first = true;
@@ -337,19 +334,8 @@ void symRecharge(cairo_t* cr) {
     cairo_restore(cr);
 }
 
-void wifiArcs(cairo_t* cr, double cx, double cy, double scale) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, 2.8 * scale);
-    for (double r : {5.8, 11.0, 16.2}) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, cx, cy, r * scale, -M_PI * 0.75, -M_PI * 0.25);
-        cairo_stroke(cr);
-    }
-    circle(cr, cx, cy, 2.2 * scale);
-    cairo_fill(cr);
-}
 
-void symWifi(cairo_t* cr) { wifiArcs(cr, 17.75, 25.5, 1.0); }
+void symWifi(cairo_t* cr) { kit::wifiSymbol(cr, 17.75, 25.5, 1.0); }
 
 void symVideo(cairo_t* cr) {
     filmStrip(cr, {5.5, 8.5, 24.5, 17.5});

@@ -379,14 +379,7 @@ void moonShape(cairo_t* cr, Rect b) {
 }
 
 void starShape(cairo_t* cr, Rect b) {
-    double cx = b.x + b.w / 2, cy = b.y + b.h / 2, r = b.w / 2;
-    for (int i = 0; i < 8; ++i) {
-        double a = i * M_PI / 4 - M_PI / 2;
-        double rr = (i % 2) ? r * 0.3 : r;
-        if (i == 0) cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-        else cairo_line_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
-    }
-    cairo_close_path(cr);
+    kit::starPath(cr, b.x + b.w / 2, b.y + b.h / 2, b.w / 2, b.w / 2 * 0.3, 4);
     cairo_fill(cr);
 }
 

@@ -31,6 +31,8 @@ using kit::mix;
 using kit::Rect;
 using kit::rgb;
 using kit::rgb255;
+using kit::circle;
+using kit::starPath;
 using kit::roundedRect;
 using kit::setColor;
 
@@ -115,10 +117,6 @@ void fillColor(cairo_t* cr, Color c) {
     cairo_fill(cr);
 }
 
-void circle(cairo_t* cr, double cx, double cy, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-}
 
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle = 0) {
     cairo_save(cr);
@@ -205,18 +203,6 @@ void flagFinish(cairo_t* cr, double w, double h) {
     glassGloss(cr, w, h, 0.28);
 }
 
-// A star with n points; rotation 0 puts a point straight up.
-void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int points = 5, double rotation = 0) {
-    cairo_new_sub_path(cr);
-    for (int i = 0; i < points * 2; ++i) {
-        double r = (i % 2) ? inner : outer;
-        double a = rotation - M_PI / 2 + i * M_PI / points;
-        double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
-        if (i == 0) cairo_move_to(cr, x, y);
-        else cairo_line_to(cr, x, y);
-    }
-    cairo_close_path(cr);
-}
 
 // A regular five-pointed star (inner radius in the classic ratio).
 void star5(cairo_t* cr, double cx, double cy, double r, double rotation = 0) {

@@ -22,6 +22,7 @@ using kit::Font;
 using kit::Rect;
 using kit::rgb;
 using kit::rgb255;
+using kit::circle;
 using kit::withShadow;
 using Painter = std::function<void(cairo_t*)>;
 
@@ -33,10 +34,6 @@ const Color white = rgb(1, 1, 1);
 const Color black = rgb(0, 0, 0);
 constexpr int kTipCount = 19;
 
-void circle(cairo_t* cr, double x, double y, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-}
 
 
 void radialGlow(cairo_t* cr, double cx, double cy, double radius, Color c, double alpha) {
@@ -148,17 +145,8 @@ void crossBadge(cairo_t* cr, double cx, double cy) {
     cairo_stroke(cr);
 }
 
-void wifiSymbol(cairo_t* cr, double cx, double cy, double scale) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, 7 * scale);
-    for (double r : {14.0, 27.0, 40.0}) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, cx, cy, r * scale, -M_PI * 0.75, -M_PI * 0.25);
-        cairo_stroke(cr);
-    }
-    circle(cr, cx, cy, 5.5 * scale);
-    cairo_fill(cr);
-}
+// The slides' Wi-Fi picture: the icon's symbol, about two and a half times as big.
+void wifiSymbol(cairo_t* cr, double cx, double cy, double scale) { kit::wifiSymbol(cr, cx, cy, 2.45 * scale); }
 
 void chevron(cairo_t* cr, double x, double y, int direction) {
     cairo_set_line_width(cr, 4);
