@@ -98,8 +98,7 @@ int main(int argc, char** argv) {
     NotificationCenter notificationCenter(loop);
     std::unique_ptr<UserDefaults> defaults = UserDefaults::open(paths.storeFile);
 
-    BatteryOptions batteryOptions = cl.battery;
-    std::unique_ptr<BatterySource> source = makeBatterySource(batteryOptions, &error);
+    std::unique_ptr<BatterySource> source = makeBatterySource(cl.battery, &error);
     if (!source) {
         std::fprintf(stderr, "zelvora-pro: %s\n", error.c_str());
         return 2;

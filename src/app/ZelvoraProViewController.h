@@ -32,7 +32,8 @@ public:
     ~ZelvoraProViewController() override;
 
     // --- Lifecycle (core.cpp) ---
-    // Runs the start-up steps in order; false when the base could not start.
+    // Runs the start-up steps that need the platform, in order (every field
+    // already holds its start-up value); false when the base could not start.
     bool init();
     bool shouldAutorotateToInterfaceOrientation(int orientation) override;
     void didReceiveMemoryWarning() override;
@@ -57,11 +58,9 @@ public:
     // --- Start-up and lifecycle: Part of init ---
     Rect bounds{0, 0, 320, 480};  // the screen's application frame (the status bar is hidden)
     SystemSoundID batteryAlert = 0;  // start-up sound from "zelvora_sound.wav"
-    bool systemUpdateAlertShown = false;  // init showed "Software 3.0 Update Required"
 
     // --- Settings store (loaded at start-up, written by their owners) ---
     std::string zvpVersion;                 // "zvp_version"; absent reads as empty
-    bool zvpVersionPresent = false;         // whether "zvp_version" was stored at all
     std::string skinFileInUse;              // "skin_file_in_use": resource name or theme path
     std::string skinRowSelectedStr;         // "skin_row_selected" as text
     int skinRowSelected = 0;                // the same, as a row

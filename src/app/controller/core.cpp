@@ -56,51 +56,16 @@ ZelvoraProViewController::~ZelvoraProViewController() {
 }
 
 bool ZelvoraProViewController::init() {
-    toppingChargeTimerDone = false;
-    songPickerLoaded = false;
-
+    // The flags and counters start with their start-up values from their
+    // declarations; init only does the steps that need the platform.
     setUpAudioSession();
 
-    // The flags and counters that start-up gives a value before anything runs.
-    chargingDashLoaded = appsScreenLoaded = soundPickersLoaded = tipSlidesLoaded = skinFilesLoaded = false;
-    weAreShowingFullChargeExplainationMessage = false;
-    secondsRemaining = 100;
-    stageOneChargeDoneBeep = stageTwoChargeDoneBeep = false;
-    currentAlarmAlertOffOnRepeat = 0;
-    chargingStageCompleted = 0;
-    pushedCustomizeButton = false;
-    secondsThatSlideHasShown = rotatingTextColorNum = 0;
-    chargedUpAlarmPlaying = false;
-    bulletLargeStage1 = bulletLargeStage2 = false;
-    bulletSmallStage1 = bulletSmallStage2 = true;
-    mainScreenActive = themeScreenActive = settingsScreenActive = false;
-    tipsScreenActive = chargeScreenActive = appsScreenActive = false;
-    buttonPushedWas = thisActivitySlot = thisSkinSlot = 0;
-    playSongSampleNow = false;
-    playSongSampleSecondsPlayed = 0;
-    vibrateAlarmOn = false;
-    alarmSoundNum = 0;
-    alarmVol = 5;
-    showingAlarmSoundsPicker = showingAlarmPlaylistPicker = false;
-    deviceIsiPod1stGen = isIpad = false;
-    batteryGlowing = false;
-    secondsInThisOnePercentCharging = nonChargingBatteryLevelEstimateAddOn = secondsSinceAppLaunch = 0;
-
     batteryAlert = services.systemSounds.create(services.paths.resources / "zelvora_sound.wav");
-
-    isIphone3GS = isIphone4 = isIpod4 = false;
-    lateLoadingDone = startedFullChargeCycle = customizingSkins = false;
-    isFullChargeDueticks = 0;
 
     // The status bar: a desktop window has none to hide.
 
     measureDisk();
     areLocationServicesEnabled = locationServicesEnabled();
-
-    skinPreviewSelected = pickingSkins = false;
-    beepOnLoad = true;
-
-    bounds = {0, 0, 320, 480};
 
     skinsTitles.clear();
     skinsFiles.clear();
@@ -110,8 +75,7 @@ bool ZelvoraProViewController::init() {
     appendSkin("   Navy", "navy_skin.png");
     appendSkin("   Neon Green", "neon_green_skin.png");
 
-    std::optional<std::string> storedVersion = services.defaults.stringForKey("zvp_version");
-    zvpVersionPresent = storedVersion.has_value();
+    const std::optional<std::string> storedVersion = services.defaults.stringForKey("zvp_version");
     zvpVersion = storedVersion.value_or("");
 
     skinRowSelected = 3;
@@ -129,11 +93,7 @@ bool ZelvoraProViewController::init() {
                                                  "Zelvora requires that your device be updated to OS 3.0 or later",
                                                  nullptr, std::vector<std::string>{"OK"});
         alert->show();
-        systemUpdateAlertShown = true;
     }
-
-    secondsInToppingCharge = 180;
-    deviceIsSlow = false;
 
     buildDeviceProfile();
     secondsToCharge1Percent = secondsToCharge5Percent / 5;
@@ -141,7 +101,7 @@ bool ZelvoraProViewController::init() {
 
     registerBatteryObservers();
 
-    if (!zvpVersionPresent || zvpVersion != kLayoutVersion) {
+    if (!storedVersion || *storedVersion != kLayoutVersion) {
         writeFirstLaunchSettings();
     } else {
         loadSettings();

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/SettingsKeys.h"
+#include "platform/ui/AlertView.h"
 
 #include <fstream>
 
@@ -133,9 +134,14 @@ TEST_F(AppFixture, AnOldSystemVersionShowsTheUpdateAlertAndCarriesOn) {
         SCOPED_TRACE(c.version);
         DeviceTexts texts;
         texts.systemVersion = c.version;
+        AlertCenter::shared().removeAll();
         auto& controller = start(texts);
         EXPECT_FLOAT_EQ(controller.systemVersionFloat, c.value);
-        EXPECT_EQ(controller.systemUpdateAlertShown, c.alert);
+        auto front = AlertCenter::shared().front();
+        EXPECT_EQ(front != nullptr, c.alert);
+        if (front) {
+            EXPECT_EQ(front->title(), "Software 3.0 Update Required");
+        }
         EXPECT_EQ(controller.secondsToCharge1Percent, 72);  // start-up went on
     }
 }
