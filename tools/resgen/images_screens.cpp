@@ -894,6 +894,18 @@ void drawNavDash(cairo_t* cr, double w, double h) {
     }
 }
 
+// The highlight behind each nav button, in screen order (Main first).
+struct NavHighlight {
+    const char* file;
+    Color color;
+};
+
+const NavHighlight kNavHighlights[6] = {
+    {"nav_color_main.png", palette::accent},          {"nav_color_theme.png", rgb255(240, 70, 200)},
+    {"nav_color_settings.png", rgb255(255, 170, 40)}, {"nav_color_tips.png", rgb255(255, 230, 60)},
+    {"nav_color_charging.png", palette::charge},      {"nav_color_apps.png", rgb255(150, 100, 255)},
+};
+
 void drawNavHighlight(cairo_t* cr, double w, double h, Color c) {
     Rect r{2.5, 2.5, w - 5, h - 5};
     // Outer glow.
@@ -1023,6 +1035,34 @@ void chromeButton(cairo_t* cr, double w, double h, const std::string& text) {
 
 }  // namespace
 
+void drawNavStrip(cairo_t* cr, double top, int screen) {
+    // Each image is drawn on a canvas of its own, as when it is rendered to
+    // its file, and laid on the page as the program lays the highlight view
+    // over the dash view: the strip then matches the real bar pixel for pixel,
+    // whatever drawing state the page left behind.
+    double scale = 1, unused = 0;
+    cairo_user_to_device_distance(cr, &scale, &unused);
+    auto layer = [cr, scale](double x, double y, int w, int h, auto draw) {
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w * scale), int(h * scale));
+        cairo_t* c = cairo_create(image);
+        cairo_scale(c, scale, scale);
+        draw(c, w, h);
+        cairo_destroy(c);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, 1 / scale, 1 / scale);
+        cairo_set_source_surface(cr, image, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(image);
+    };
+    layer(0, top, 320, int(kNavStripHeight), drawNavDash);
+    if (screen < 1 || screen > 6) return;
+    const Color color = kNavHighlights[screen - 1].color;
+    layer(kNavHighlightX + kNavHighlightStep * (screen - 1), top + kNavHighlightY, 41, 41,
+          [color](cairo_t* c, double w, double h) { drawNavHighlight(c, w, h, color); });
+}
+
 void registerScreenImages(Registry& reg) {
     reg.image("charging_dashboard.png", 320, 480, drawChargingDashboard);
     reg.image("charging_dashboard_not_pluggedin.png", 320, 480, drawNotPluggedInDashboard);
@@ -1053,13 +1093,9 @@ void registerScreenImages(Registry& reg) {
               [](cairo_t* cr, double w, double h) { wheelSlot(cr, w, h, rgb255(120, 128, 140)); });
 
     reg.image("nav_dash.png", 320, 48, drawNavDash);
-    const std::pair<const char*, Color> highlights[] = {
-        {"nav_color_main.png", palette::accent},          {"nav_color_theme.png", rgb255(240, 70, 200)},
-        {"nav_color_settings.png", rgb255(255, 170, 40)}, {"nav_color_tips.png", rgb255(255, 230, 60)},
-        {"nav_color_charging.png", palette::charge},      {"nav_color_apps.png", rgb255(150, 100, 255)},
-    };
-    for (const auto& [name, color] : highlights)
-        reg.image(name, 41, 41, [color](cairo_t* cr, double w, double h) { drawNavHighlight(cr, w, h, color); });
+    for (const NavHighlight& highlight : kNavHighlights)
+        reg.image(highlight.file, 41, 41,
+                  [color = highlight.color](cairo_t* cr, double w, double h) { drawNavHighlight(cr, w, h, color); });
 
     reg.image("exclamation_badge.png", 25, 25, drawExclamationBadge);
     reg.image("playing_song_sample.png", 240, 78, drawPlayingSongSample);

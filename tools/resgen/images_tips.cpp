@@ -33,8 +33,8 @@ using Painter = std::function<void(cairo_t*)>;
 const Color white = rgb(1, 1, 1);
 const Color black = rgb(0, 0, 0);
 constexpr int kTipCount = 19;
-
-
+// The screens' numbers on the nav bar, for the highlight drawn on their pictures.
+constexpr int kTipsScreen = 4, kAppsScreen = 6;
 
 void radialGlow(cairo_t* cr, double cx, double cy, double radius, Color c, double alpha) {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
@@ -390,6 +390,8 @@ void drawTipsBackdrop(cairo_t* cr, double w, double h) {
     kit::setColor(cr, rgb(1, 1, 1, 0.08));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
+    // The backdrop covers the nav bar but lets its taps through: show the bar.
+    drawNavStrip(cr, h - kNavStripHeight, kTipsScreen);
 }
 
 // ---------------------------------------------------------------------------
@@ -508,10 +510,8 @@ void drawAppsScreen(cairo_t* cr, double w, double h, const Finish& f) {
     checkLine(cr, panel.x + 14, panel.y + 64, "Light on your battery", f);
     checkLine(cr, panel.x + 14, panel.y + 86, "Free to update", f);
 
-    // Under the nav bar, which covers y 432..480.
-    cairo_rectangle(cr, 0, 426, w, h - 426);
-    kit::setColor(cr, rgb(0, 0, 0, 0.35));
-    cairo_fill(cr);
+    // The apps screen lies over the nav bar but lets its taps through: show the bar.
+    drawNavStrip(cr, h - kNavStripHeight, kAppsScreen);
 }
 
 }  // namespace

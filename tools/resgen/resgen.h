@@ -53,6 +53,15 @@ void registerIconImages(Registry&);              // images_icons.cpp: activity i
 void registerTipImages(Registry&);               // images_tips.cpp: tips slides, backdrop, page dots, apps screens
 void registerSounds(Registry&);                  // sounds.cpp: every sound
 
+// The navigation bar as the program shows it (images_screens.cpp), for the
+// full-screen pictures that cover it: nav_dash.png with its top at `top`, and
+// over it the highlight of screen `screen` (1 Main, 2 Theme, 3 Settings,
+// 4 Tips, 5 Charge, 6 Apps; another number draws none). The highlight starts
+// at (7, 7) inside the dash and moves 52 points per screen, as its view does.
+constexpr double kNavStripHeight = 48;
+constexpr double kNavHighlightX = 7, kNavHighlightY = 7, kNavHighlightStep = 52;
+void drawNavStrip(cairo_t* cr, double top, int screen);
+
 // Writes encoded sound files (sound_io.cpp).
 bool writeWav(const std::string& path, const std::vector<float>& samples, int sampleRate);
 bool writeMp3(const std::string& path, const std::vector<float>& samples, int sampleRate);
