@@ -530,14 +530,17 @@ void drawChargingDashboard(cairo_t* cr, double w, double h) {
              Align::Center);
     drawText(cr, "charge steps are complete", {20, 343, w - 40, 14}, kHintFont, palette::textDim, Align::Center);
 
-    // Night view button: the tap region is 37 < x < 78, 374 < y < 414.
-    Rect strip{26, 369, 268, 50};
-    darkGroup(cr, strip, 25);
-    roundGlossyButton(cr, 57.5, 394, 17, rgb255(58, 72, 150));
-    paintIcon(cr, {48, 384.5, 19, 19}, moonShape, rgb255(255, 246, 200), rgb255(255, 210, 110), 0.5);
-    paintIcon(cr, {63, 383, 5, 5}, starShape, rgb255(255, 250, 220), rgb255(255, 230, 160), 0);
-    drawText(cr, "Night View", {86, 378, 190, 18}, {"DejaVu Sans", 13, true}, palette::text);
-    drawText(cr, "Dim the screen while it charges", {86, 394, 200, 14}, kHintFont, palette::textDim);
+    // Night view button. Only 37 < x < 78, 374 < y < 414 answers a tap, so
+    // the button is a round one that fills exactly that square; its caption
+    // beside it is plain text on the page, with nothing around it that looks
+    // like part of the button.
+    const double cx = 57.5, cy = 394, r = 17.5;  // the bezel adds 2: 38..77 x 374.5..413.5
+    fillCircle(cr, cx, cy + 1, r + 3, rgb(0, 0, 0, 0.35));
+    roundGlossyButton(cr, cx, cy, r, rgb255(58, 72, 150));
+    paintIcon(cr, {cx - 10, cy - 10, 20, 20}, moonShape, rgb255(255, 246, 200), rgb255(255, 210, 110), 0.5);
+    paintIcon(cr, {cx + 5, cy - 12, 5, 5}, starShape, rgb255(255, 250, 220), rgb255(255, 230, 160), 0);
+    drawText(cr, "Night View", {88, 377, 190, 18}, {"DejaVu Sans", 13, true}, palette::text);
+    drawText(cr, "Tap the moon to dim the screen", {88, 394, 200, 14}, kHintFont, palette::textDim);
 }
 
 // The unplugged picture: a plug lying apart from its wall socket.
