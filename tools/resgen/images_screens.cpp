@@ -975,7 +975,8 @@ struct Lcg {
 };
 
 void drawDimScreen(cairo_t* cr, double w, double h) {
-    // Near-flat on purpose: wide gradients this dark show visible banding.
+    // Very dark and nearly flat, for a dark room; the slight fall-off is
+    // dithered (the job draws at 10 bits), so it shows no bands.
     fillVertical(cr, {0, 0, w, h}, 0, rgb255(7, 9, 15), rgb255(3, 3, 5));
     Lcg rng{20240611u};
     for (int i = 0; i < 140; ++i) {
@@ -1039,37 +1040,47 @@ void chromeButton(cairo_t* cr, double w, double h, const std::string& text) {
 }  // namespace
 
 void drawNavStrip(cairo_t* cr, double top, int screen) {
-    // Each image is drawn on a canvas of its own, as when it is rendered to
-    // its file, and laid on the page as the program lays the highlight view
-    // over the dash view: the strip then matches the real bar pixel for pixel,
-    // whatever drawing state the page left behind.
+    // The dash and the highlight are each drawn on a canvas of their own, as
+    // when they are rendered to their files, and the highlight is laid over
+    // the dash as the program lays its view over the dash view. The page then
+    // gets the finished 8-bit strip: it matches the real bar pixel for pixel,
+    // whatever drawing state the page left behind and whatever depth the page
+    // is drawn at.
     double scale = 1, unused = 0;
     cairo_user_to_device_distance(cr, &scale, &unused);
-    auto layer = [cr, scale](double x, double y, int w, int h, auto draw) {
+    auto render = [scale](int w, int h, const DrawFunction& draw) {
         cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w * scale), int(h * scale));
         cairo_t* c = cairo_create(image);
         cairo_scale(c, scale, scale);
         draw(c, w, h);
         cairo_destroy(c);
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        cairo_scale(cr, 1 / scale, 1 / scale);
-        cairo_set_source_surface(cr, image, 0, 0);
-        cairo_paint(cr);
-        cairo_restore(cr);
-        cairo_surface_destroy(image);
+        return image;
     };
-    layer(0, top, 320, int(kNavStripHeight), drawNavDash);
-    if (screen < 1 || screen > 6) return;
-    const Color color = kNavHighlights[screen - 1].color;
-    layer(kNavHighlightX + kNavHighlightStep * (screen - 1), top + kNavHighlightY, 41, 41,
-          [color](cairo_t* c, double w, double h) { drawNavHighlight(c, w, h, color); });
+    cairo_surface_t* strip = render(320, int(kNavStripHeight), drawNavDash);
+    if (screen >= 1 && screen <= 6) {
+        const Color color = kNavHighlights[screen - 1].color;
+        cairo_surface_t* highlight =
+            render(41, 41, [color](cairo_t* c, double w, double h) { drawNavHighlight(c, w, h, color); });
+        cairo_t* c = cairo_create(strip);
+        cairo_set_source_surface(c, highlight, (kNavHighlightX + kNavHighlightStep * (screen - 1)) * scale,
+                                 kNavHighlightY * scale);
+        cairo_paint(c);
+        cairo_destroy(c);
+        cairo_surface_destroy(highlight);
+    }
+    cairo_save(cr);
+    cairo_translate(cr, 0, top);
+    cairo_scale(cr, 1 / scale, 1 / scale);
+    cairo_set_source_surface(cr, strip, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(strip);
 }
 
 void registerScreenImages(Registry& reg) {
-    reg.image("charging_dashboard.png", 320, 480, drawChargingDashboard);
-    reg.image("charging_dashboard_not_pluggedin.png", 320, 480, drawNotPluggedInDashboard);
-    reg.image("settings_dashboard.png", 320, 480, drawSettingsDashboard);
+    reg.image("charging_dashboard.png", 320, 480, drawChargingDashboard, Depth::DitheredFromTen);
+    reg.image("charging_dashboard_not_pluggedin.png", 320, 480, drawNotPluggedInDashboard, Depth::DitheredFromTen);
+    reg.image("settings_dashboard.png", 320, 480, drawSettingsDashboard, Depth::DitheredFromTen);
 
     // Settings overlays, each exactly over the control the dashboard draws.
     const Rect overlay{0, 0, 34, 27};
@@ -1089,7 +1100,7 @@ void registerScreenImages(Registry& reg) {
               [](cairo_t* cr, double w, double h) { alarmModeButton(cr, w, h, "REPEAT", rgb255(240, 136, 30)); });
     reg.image("slider_round_btn.png", 28, 28, drawSliderThumb);
 
-    reg.image("alarm_sounds_panel.png", 320, 480, drawAlarmSoundsPanel);
+    reg.image("alarm_sounds_panel.png", 320, 480, drawAlarmSoundsPanel, Depth::DitheredFromTen);
     reg.image("alarm_event_slot.png", 292, 42,
               [](cairo_t* cr, double w, double h) { wheelSlot(cr, w, h, rgb255(62, 105, 179)); });
     reg.image("scroll_view_slot.png", 292, 42,
@@ -1102,7 +1113,7 @@ void registerScreenImages(Registry& reg) {
 
     reg.image("exclamation_badge.png", 25, 25, drawExclamationBadge);
     reg.image("playing_song_sample.png", 240, 78, drawPlayingSongSample);
-    reg.image("dim_screen_badge.png", 320, 480, drawDimScreen);
+    reg.image("dim_screen_badge.png", 320, 480, drawDimScreen, Depth::DitheredFromTen);
     reg.image("batteryPercentageNightViewBlank.png", 210, 65, drawNightViewBlank);
 
     reg.image("btn_chrome_save.png", 99, 23, [](cairo_t* cr, double w, double h) { chromeButton(cr, w, h, "Save"); });

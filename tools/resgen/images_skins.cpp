@@ -3557,11 +3557,16 @@ void registerSkinImages(Registry& registry) {
     };
     for (const Skin& skin : skins) {
         // The battery shell expects an opaque face: start every skin on black
-        // so no antialiased edge can leave a see-through pixel.
-        registry.image(skin.file, 272, 143, [draw = skin.draw](cairo_t* cr, double w, double h) {
-            paint(cr, black);
-            draw(cr, w, h);
-        });
+        // so no antialiased edge can leave a see-through pixel. Skins are
+        // gradients over most of their face, some of them night skies: all are
+        // dithered so that none shows bands.
+        registry.image(
+            skin.file, 272, 143,
+            [draw = skin.draw](cairo_t* cr, double w, double h) {
+                paint(cr, black);
+                draw(cr, w, h);
+            },
+            Depth::DitheredFromTen);
     }
 }
 

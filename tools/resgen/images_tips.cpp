@@ -521,7 +521,7 @@ void drawAppsScreen(cairo_t* cr, double w, double h, const Finish& f) {
 // ---------------------------------------------------------------------------
 
 void registerTipImages(Registry& registry) {
-    registry.image("battery_tips_backdrop.png", 320, 480, drawTipsBackdrop);
+    registry.image("battery_tips_backdrop.png", 320, 480, drawTipsBackdrop, Depth::DitheredFromTen);
 
     for (int k = 1; k <= kTipCount; ++k) {
         registry.image("indicator_page_" + std::to_string(k) + ".png", 320, 18,
@@ -531,7 +531,8 @@ void registerTipImages(Registry& registry) {
     std::vector<Tip> all = tips();
     for (int i = 0; i < int(all.size()); ++i) {
         registry.image(all[i].file, 320, 357,
-                       [tip = all[i], i](cairo_t* cr, double w, double) { drawTipSlide(cr, w, tip, i); });
+                       [tip = all[i], i](cairo_t* cr, double w, double) { drawTipSlide(cr, w, tip, i); },
+                       Depth::DitheredFromTen);
     }
 
     const Finish standard{rgb255(30, 35, 46), rgb255(12, 13, 18), rgb255(44, 50, 64), 0.16, 0.30, 0.035,
@@ -539,9 +540,11 @@ void registerTipImages(Registry& registry) {
     const Finish crisp{rgb255(18, 20, 26), rgb255(0, 0, 0), rgb255(36, 40, 52), 0.32, 0.42, 0.0,
                        rgb255(196, 204, 216)};
     registry.image("apps_screen.png", 320, 480,
-                   [standard](cairo_t* cr, double w, double h) { drawAppsScreen(cr, w, h, standard); });
+                   [standard](cairo_t* cr, double w, double h) { drawAppsScreen(cr, w, h, standard); },
+                   Depth::DitheredFromTen);
     registry.image("apps_screen_iphone_4.png", 320, 480,
-                   [crisp](cairo_t* cr, double w, double h) { drawAppsScreen(cr, w, h, crisp); });
+                   [crisp](cairo_t* cr, double w, double h) { drawAppsScreen(cr, w, h, crisp); },
+                   Depth::DitheredFromTen);
 }
 
 }  // namespace resgen

@@ -29,14 +29,23 @@ std::string withScaleSuffix(const std::string& name, int scale) {
     return name.substr(0, dot) + "@" + std::to_string(scale) + "x" + name.substr(dot);
 }
 
-bool renderImage(const ImageJob& job, int scale, const fs::path& path) {
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, job.width * scale, job.height * scale);
+cairo_surface_t* drawOn(const ImageJob& job, int scale, cairo_format_t format) {
+    cairo_surface_t* surface = cairo_image_surface_create(format, job.width * scale, job.height * scale);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
     job.draw(cr, job.width, job.height);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
+    return surface;
+}
+
+bool renderImage(const ImageJob& job, int scale, const fs::path& path) {
+    cairo_surface_t* surface = drawOn(job, scale, CAIRO_FORMAT_ARGB32);
+    if (job.depth == Depth::DitheredFromTen) {
+        cairo_surface_t* deep = drawOn(job, scale, CAIRO_FORMAT_RGB30);
+        ditherOpaquePixels(surface, deep);
+        cairo_surface_destroy(deep);
+    }
     bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     if (!ok) std::fprintf(stderr, "resgen: cannot write %s\n", path.c_str());

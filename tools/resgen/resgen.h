@@ -14,11 +14,16 @@ namespace resgen {
 // scaled to the pixel density being rendered (1x or 2x).
 using DrawFunction = std::function<void(cairo_t*, double width, double height)>;
 
+// How the drawing reaches 8 bits a channel. Dark gradients that band at
+// 8 bits are drawn at 10 and dithered down (dither.cpp).
+enum class Depth { Eight, DitheredFromTen };
+
 struct ImageJob {
     std::string name;  // file name, e.g. "blue_skin.png"; "@2x" is added for the double size
     int width = 0;     // points
     int height = 0;
     DrawFunction draw;
+    Depth depth = Depth::Eight;
 };
 
 enum class SoundFormat { Mp3, Wav };
@@ -34,8 +39,8 @@ struct SoundJob {
 
 class Registry {
 public:
-    void image(std::string name, int width, int height, DrawFunction draw) {
-        images.push_back({std::move(name), width, height, std::move(draw)});
+    void image(std::string name, int width, int height, DrawFunction draw, Depth depth = Depth::Eight) {
+        images.push_back({std::move(name), width, height, std::move(draw), depth});
     }
     void sound(std::string name, SoundFormat format, SynthFunction synth) {
         sounds.push_back({std::move(name), format, std::move(synth)});
@@ -61,6 +66,11 @@ void registerSounds(Registry&);                  // sounds.cpp: every sound
 constexpr double kNavStripHeight = 48;
 constexpr double kNavHighlightX = 7, kNavHighlightY = 7, kNavHighlightStep = 52;
 void drawNavStrip(cairo_t* cr, double top, int screen);
+
+// Replaces every fully opaque pixel of `image` (ARGB32) by the colour of the
+// same pixel of `deep` (RGB30, the same drawing at 10 bits a channel),
+// ordered-dithered down to 8 bits (dither.cpp).
+void ditherOpaquePixels(cairo_surface_t* image, cairo_surface_t* deep);
 
 // Writes encoded sound files (sound_io.cpp).
 bool writeWav(const std::string& path, const std::vector<float>& samples, int sampleRate);
