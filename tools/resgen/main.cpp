@@ -1,9 +1,10 @@
 // resgen: writes every image, sound and font of the program into one folder.
 //
-//   resgen --out DIR [--only PREFIX] [--contact-sheet FILE.png]
+//   resgen --out DIR [--only PREFIX] [--contact-sheet FILE.png] [--icons DIR]
 //
 // Images are rendered at one pixel per point (name.png) and at two
-// (name@2x.png). Jobs run on all cores; each job owns its own Cairo surface,
+// (name@2x.png). --icons also writes the application icon as an icon theme
+// tree (DIR/hicolor/...). Jobs run on all cores; each job owns its own Cairo surface,
 // and Pango's default font map is per thread, so they share nothing.
 #include "draw_kit.h"
 #include "resgen.h"
@@ -129,7 +130,7 @@ bool writeContactSheet(const std::vector<ImageJob>& images, const fs::path& outD
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: resgen --out DIR [--only PREFIX] [--contact-sheet FILE.png]\n");
+    std::fprintf(stderr, "usage: resgen --out DIR [--only PREFIX] [--contact-sheet FILE.png] [--icons DIR]\n");
     return 2;
 }
 
@@ -139,9 +140,11 @@ int main(int argc, char** argv) {
     fs::path outDir;
     std::string only;
     fs::path sheet;
+    fs::path iconsDir;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) outDir = argv[++i];
+        else if (arg == "--icons" && i + 1 < argc) iconsDir = argv[++i];
         else if (arg == "--only" && i + 1 < argc) only = argv[++i];
         else if (arg == "--contact-sheet" && i + 1 < argc) sheet = argv[++i];
         else return usage();
@@ -181,6 +184,7 @@ int main(int argc, char** argv) {
         return renderSound(job, outDir / job.name);
     });
     ok = copyFonts(outDir) && ok;
+    if (!iconsDir.empty()) ok = writeAppIcons(iconsDir) && ok;
 
     if (!sheet.empty()) {
         std::vector<ImageJob> all;

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,5 +79,12 @@ bool writeMp3(const std::string& path, const std::vector<float>& samples, int sa
 
 // Copies the four fonts the program names into DIR/fonts (fonts.cpp).
 bool copyFonts(const std::string& outDir);
+
+// The application icon for the desktop entry (app_icon.cpp): written under
+// DIR as an icon theme tree, DIR/hicolor/<n>x<n>/apps/zelvora-pro.png for
+// each size and DIR/hicolor/scalable/apps/zelvora-pro.svg.
+inline constexpr const char* kAppIconName = "zelvora-pro";
+inline constexpr int kAppIconSizes[] = {48, 128, 256};
+bool writeAppIcons(const std::filesystem::path& themeDir);
 
 }  // namespace resgen
