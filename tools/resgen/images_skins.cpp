@@ -231,6 +231,38 @@ struct Pt {
     double x, y;
 };
 
+// The frame a figure or an object is drawn in: the origin at (x, y), turned
+// by angle, `size` points to every 100 units, mirror -1 to face the other
+// way. The drawing state comes back when the frame goes out of scope.
+class Frame {
+public:
+    Frame(cairo_t* cr, double x, double y, double size, double angle = 0, double mirror = 1) : cr_(cr) {
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, angle);
+        cairo_scale(cr, mirror * size / 100, size / 100);
+    }
+    ~Frame() { cairo_restore(cr_); }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+
+private:
+    cairo_t* cr_;
+};
+
+// Strokes each polyline, a limb from shoulder to hand or hip to foot, in the
+// current source with round caps and joins: the figures' arms and legs.
+void limbs(cairo_t* cr, double width, const std::vector<std::vector<Pt>>& lines) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, width);
+    for (const auto& line : lines) {
+        cairo_new_sub_path(cr);
+        for (const Pt& p : line) cairo_line_to(cr, p.x, p.y);
+    }
+    cairo_stroke(cr);
+}
+
 // A closed smooth curve through the given points (Catmull-Rom as Beziers).
 void smoothClosed(cairo_t* cr, const std::vector<Pt>& p) {
     size_t n = p.size();
@@ -1130,9 +1162,7 @@ void zebraSkin(cairo_t* cr, double w, double h) {
 // -1 faces left): a tall yellow disc with a black band through the eye, fine
 // dark stripes, a false eye-spot near the tail and clear fins.
 void butterflyfish(cairo_t* cr, double cx, double cy, double length, double mirror) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, mirror * length / 100, length / 100);
+    Frame frame(cr, cx, cy, length, 0, mirror);
     // Tail fin, pale and see-through.
     cairo_move_to(cr, -30, 0);
     cairo_curve_to(cr, -40, -6, -46, -16, -50, -18);
@@ -1183,7 +1213,6 @@ void butterflyfish(cairo_t* cr, double cx, double cy, double length, double mirr
     cairo_curve_to(cr, 2, 34, 4, 28, 4, 26);
     cairo_close_path(cr);
     fillColor(cr, rgb255(255, 230, 120, 0.8));
-    cairo_restore(cr);
 }
 
 // A branching coral growing up from (x, baseY): each branch forks into two
@@ -1215,10 +1244,7 @@ void coral(cairo_t* cr, Rng& rng, double x, double baseY, double height, Color c
 // A scallop shell: a fan of ribs from its hinge, hinge at the bottom before
 // the turn by angle.
 void scallopShell(cairo_t* cr, double cx, double cy, double size, double angle, Color c) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_rotate(cr, angle);
-    cairo_scale(cr, size / 100, size / 100);
+    Frame frame(cr, cx, cy, size, angle);
     cairo_move_to(cr, -12, 40);
     cairo_line_to(cr, -50, -6);
     cairo_curve_to(cr, -44, -44, 44, -44, 50, -6);
@@ -1235,14 +1261,11 @@ void scallopShell(cairo_t* cr, double cx, double cy, double size, double angle, 
     cairo_stroke(cr);
     roundedRect(cr, {-16, 32, 32, 12}, 4);
     fillColor(cr, mix(c, black, 0.1));
-    cairo_restore(cr);
 }
 
 // A small far-off fish in the water's own blue.
 void distantFish(cairo_t* cr, double cx, double cy, double length, double mirror, Color c) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, mirror * length / 100, length / 100);
+    Frame frame(cr, cx, cy, length, 0, mirror);
     ellipse(cr, 8, 0, 38, 14);
     cairo_move_to(cr, -26, 0);
     cairo_line_to(cr, -48, -14);
@@ -1250,7 +1273,6 @@ void distantFish(cairo_t* cr, double cx, double cy, double length, double mirror
     cairo_line_to(cr, -48, 14);
     cairo_close_path(cr);
     fillColor(cr, c);
-    cairo_restore(cr);
 }
 
 // A reef: sunlit blue water, coral along the bottom and a few fish.
@@ -1643,9 +1665,7 @@ void flagMalaysia(cairo_t* cr, double w, double h) {
 // cactus pads, the eagle with raised wings, head turned, a snake in its beak.
 // size is the emblem's height, centred on (cx, cy).
 void eagleOnCactus(cairo_t* cr, double cx, double cy, double size) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, size / 100, size / 100);
+    Frame frame(cr, cx, cy, size);
     // Cactus: a rock, then stacked pads.
     ellipse(cr, 0, 44, 18, 5);
     fillColor(cr, rgb255(120, 90, 60));
@@ -1697,7 +1717,6 @@ void eagleOnCactus(cairo_t* cr, double cx, double cy, double size) {
     cairo_curve_to(cr, -26, -12, -18, -4, -26, 2);
     cairo_curve_to(cr, -32, 6, -28, 12, -22, 10);
     cairo_stroke(cr);
-    cairo_restore(cr);
 }
 
 void flagMexico(cairo_t* cr, double w, double h) {
@@ -2321,10 +2340,7 @@ void starfish(cairo_t* cr, double cx, double cy, double r, double angle, Color c
 // A small red crab seen from above, claws raised.
 void crab(cairo_t* cr, double cx, double cy, double size, double angle) {
     const Color shell = rgb255(220, 70, 40);
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_rotate(cr, angle);
-    cairo_scale(cr, size / 100, size / 100);
+    Frame frame(cr, cx, cy, size, angle);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_width(cr, 6);
     setColor(cr, mix(shell, black, 0.2));
@@ -2352,7 +2368,6 @@ void crab(cairo_t* cr, double cx, double cy, double size, double angle) {
         circle(cr, side * 8, -16, 4);
         fillColor(cr, rgb255(20, 20, 20));
     }
-    cairo_restore(cr);
 }
 
 void seashoreSkin(cairo_t* cr, double w, double h) {
@@ -2779,10 +2794,7 @@ enum class RiderPose { Air, Carve };
 // and grabs the nose; carving, the rider stands tall with the arms out.
 void snowboarderSilhouette(cairo_t* cr, double x, double y, double s, double angle, RiderPose pose, Color c,
                            Color board) {
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_rotate(cr, angle);
-    cairo_scale(cr, s / 100, s / 100);
+    Frame frame(cr, x, y, s, angle);
     const bool air = pose == RiderPose::Air;
     // The board, with its tips turned up and a light edge along the top.
     cairo_move_to(cr, -50, -7);
@@ -2794,21 +2806,12 @@ void snowboarderSilhouette(cairo_t* cr, double x, double y, double s, double ang
     cairo_curve_to(cr, -42, -3, -46, -4, -50, -7);
     cairo_close_path(cr);
     fillLinear(cr, 0, -4, 0, 4, {{0, mix(board, white, 0.35)}, {0.5, board}, {1, mix(board, black, 0.4)}});
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     setColor(cr, c);
     // Legs from the bindings to the hips.
     const Pt hip = air ? Pt{0, -36} : Pt{-2, -44};
     const Pt backKnee = air ? Pt{-24, -24} : Pt{-16, -26};
     const Pt frontKnee = air ? Pt{22, -26} : Pt{14, -24};
-    cairo_set_line_width(cr, 11);
-    cairo_move_to(cr, -16, -6);
-    cairo_line_to(cr, backKnee.x, backKnee.y);
-    cairo_line_to(cr, hip.x, hip.y);
-    cairo_move_to(cr, 16, -6);
-    cairo_line_to(cr, frontKnee.x, frontKnee.y);
-    cairo_line_to(cr, hip.x, hip.y);
-    cairo_stroke(cr);
+    limbs(cr, 11, {{{-16, -6}, backKnee, hip}, {{16, -6}, frontKnee, hip}});
     // Boots in the bindings.
     for (double bx : {-16.0, 16.0}) {
         roundedRect(cr, {bx - 7, -11, 14, 9}, 3);
@@ -2816,10 +2819,7 @@ void snowboarderSilhouette(cairo_t* cr, double x, double y, double s, double ang
     }
     // A padded jacket: a thick torso leaning over the front foot.
     const Pt shoulder = air ? Pt{6, -62} : Pt{6, -70};
-    cairo_set_line_width(cr, 19);
-    cairo_move_to(cr, hip.x, hip.y - 2);
-    cairo_line_to(cr, shoulder.x, shoulder.y);
-    cairo_stroke(cr);
+    limbs(cr, 19, {{{hip.x, hip.y - 2}, shoulder}});
     // Head with a beanie.
     const Pt head{shoulder.x + 6, shoulder.y - 15};
     circle(cr, head.x, head.y, 8.5);
@@ -2830,29 +2830,15 @@ void snowboarderSilhouette(cairo_t* cr, double x, double y, double s, double ang
     cairo_fill(cr);
     // Arms: in the air one hand grabs the board's nose, the other is thrown
     // back; carving, both reach out for balance.
-    cairo_set_line_width(cr, 7.5);
-    if (air) {
-        cairo_move_to(cr, shoulder.x + 2, shoulder.y + 2);
-        cairo_line_to(cr, 24, -42);
-        cairo_line_to(cr, 30, -10);
-        cairo_move_to(cr, shoulder.x - 4, shoulder.y + 1);
-        cairo_line_to(cr, -18, -66);
-        cairo_line_to(cr, -30, -82);
-    } else {
-        cairo_move_to(cr, shoulder.x + 2, shoulder.y + 2);
-        cairo_line_to(cr, 26, -62);
-        cairo_line_to(cr, 42, -68);
-        cairo_move_to(cr, shoulder.x - 4, shoulder.y + 2);
-        cairo_line_to(cr, -18, -58);
-        cairo_line_to(cr, -34, -52);
-    }
-    cairo_stroke(cr);
+    const Pt front = air ? Pt{30, -10} : Pt{42, -68}, back = air ? Pt{-30, -82} : Pt{-34, -52};
+    const Pt frontElbow = air ? Pt{24, -42} : Pt{26, -62}, backElbow = air ? Pt{-18, -66} : Pt{-18, -58};
+    limbs(cr, 7.5, {{{shoulder.x + 2, shoulder.y + 2}, frontElbow, front},
+                    {{shoulder.x - 4, shoulder.y + (air ? 1 : 2)}, backElbow, back}});
     // Gloves.
-    for (Pt g : air ? std::array<Pt, 2>{Pt{30, -10}, Pt{-30, -82}} : std::array<Pt, 2>{Pt{42, -68}, Pt{-34, -52}}) {
+    for (Pt g : {front, back}) {
         circle(cr, g.x, g.y, 5);
         cairo_fill(cr);
     }
-    cairo_restore(cr);
 }
 
 void snowboarderSkySkin(cairo_t* cr, double w, double h) {
@@ -2908,9 +2894,7 @@ void snowboarderTreesSkin(cairo_t* cr, double w, double h) {
 
 // A hiker in silhouette with pack and pole, walking to the right.
 void hikerSilhouette(cairo_t* cr, double x, double footY, double s, Color c) {
-    cairo_save(cr);
-    cairo_translate(cr, x, footY);
-    cairo_scale(cr, s / 100, s / 100);
+    Frame frame(cr, x, footY, s);
     circle(cr, 4, -88, 7);                                   // head
     roundedRect(cr, {-6, -80, 14, 36}, 5);                   // torso
     roundedRect(cr, {-18, -80, 14, 30}, 5);                  // backpack
@@ -2935,7 +2919,6 @@ void hikerSilhouette(cairo_t* cr, double x, double footY, double s, Color c) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     setColor(cr, c);
     cairo_stroke(cr);
-    cairo_restore(cr);
 }
 
 void snowHikerSkin(cairo_t* cr, double w, double h) {
@@ -3436,9 +3419,7 @@ void kittenEars(cairo_t* cr, Pt head, double r) {
 }
 
 void sittingKitten(cairo_t* cr, double x, double baseY, double s, double mirror, Color c) {
-    cairo_save(cr);
-    cairo_translate(cr, x, baseY);
-    cairo_scale(cr, mirror * s / 100, s / 100);
+    Frame frame(cr, x, baseY, s, 0, mirror);
     setColor(cr, c);
     smoothClosed(cr, {{0, -62}, {14, -50}, {22, -22}, {20, -4}, {0, 0}, {-22, -3}, {-24, -22}, {-14, -48}});
     cairo_fill(cr);
@@ -3456,14 +3437,11 @@ void sittingKitten(cairo_t* cr, double x, double baseY, double s, double mirror,
         ellipse(cr, px, -2.5, 6.5, 3.5);
         cairo_fill(cr);
     }
-    cairo_restore(cr);
 }
 
 // A kitten crouched to pounce, front paw raised, tail up.
 void pouncingKitten(cairo_t* cr, double x, double baseY, double s, double mirror, Color c) {
-    cairo_save(cr);
-    cairo_translate(cr, x, baseY);
-    cairo_scale(cr, mirror * s / 100, s / 100);
+    Frame frame(cr, x, baseY, s, 0, mirror);
     setColor(cr, c);
     ellipse(cr, -6, -22, 32, 15, -0.12);
     cairo_fill(cr);
@@ -3471,22 +3449,12 @@ void pouncingKitten(cairo_t* cr, double x, double baseY, double s, double mirror
     circle(cr, head.x, head.y, 17);
     cairo_fill(cr);
     kittenEars(cr, head, 17);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, 8);
-    cairo_move_to(cr, -28, -14);  // hind leg
-    cairo_line_to(cr, -30, -2);
-    cairo_move_to(cr, 12, -16);   // front leg on the ground
-    cairo_line_to(cr, 14, -2);
-    cairo_move_to(cr, 20, -20);   // raised paw batting
-    cairo_line_to(cr, 36, -14);
-    cairo_line_to(cr, 46, -22);
-    cairo_stroke(cr);
+    // Hind leg, front leg on the ground, and the raised paw batting.
+    limbs(cr, 8, {{{-28, -14}, {-30, -2}}, {{12, -16}, {14, -2}}, {{20, -20}, {36, -14}, {46, -22}}});
     cairo_set_line_width(cr, 6.5);
     cairo_move_to(cr, -34, -28);
     cairo_curve_to(cr, -52, -40, -44, -62, -56, -70);
     cairo_stroke(cr);
-    cairo_restore(cr);
 }
 
 // A ball of wool with its wound strands and a loose end.
@@ -3534,7 +3502,7 @@ void kittensSkin(cairo_t* cr, double w, double h) {
 }
 
 // Puppies in silhouette: a sitting one with a floppy ear and a running one
-// with its ears flying, each on (x, baseY), s points tall; mirror -1 faces left.
+// with its ear flying, each on (x, baseY), s points tall; mirror -1 faces left.
 void puppyHead(cairo_t* cr, Pt head, double r, double earSwing) {
     circle(cr, head.x, head.y, r);
     roundedRect(cr, {head.x + r * 0.3, head.y - r * 0.15, r * 1.15, r * 0.85}, r * 0.4);  // muzzle
@@ -3556,59 +3524,41 @@ void puppyHead(cairo_t* cr, Pt head, double r, double earSwing) {
     cairo_restore(cr);
 }
 
-void sittingPuppy(cairo_t* cr, double x, double baseY, double s, double mirror, Color c) {
-    cairo_save(cr);
-    cairo_translate(cr, x, baseY);
-    cairo_scale(cr, mirror * s / 100, s / 100);
-    setColor(cr, c);
-    smoothClosed(cr, {{8, -64}, {20, -48}, {22, -24}, {14, -2}, {-8, 0}, {-28, -6}, {-30, -22}, {-16, -44}});
-    cairo_fill(cr);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, 8);
-    for (double lx : {10.0, 19.0}) {
-        cairo_move_to(cr, lx, -36);
-        cairo_line_to(cr, lx + 2, -3);
-    }
-    cairo_stroke(cr);
-    ellipse(cr, -12, -3, 12, 4);  // hind paw
-    cairo_fill(cr);
-    cairo_set_line_width(cr, 5);
-    cairo_move_to(cr, -28, -14);
-    cairo_curve_to(cr, -40, -18, -42, -34, -36, -44);
-    cairo_stroke(cr);
-    puppyHead(cr, {12, -72}, 15, 0.15);
-    cairo_restore(cr);
-}
+// A puppy's pose: body outline, legs (polylines), the tail's curve and where
+// the head sits, in the 100-unit frame of the figure.
+struct PuppyPose {
+    std::vector<Pt> body;
+    std::vector<std::vector<Pt>> legs;
+    std::array<Pt, 4> tail;  // start, two control points, tip
+    Pt head;
+    double headRadius, earSwing;
+};
 
-void runningPuppy(cairo_t* cr, double x, double baseY, double s, double mirror, Color c) {
-    cairo_save(cr);
-    cairo_translate(cr, x, baseY);
-    cairo_scale(cr, mirror * s / 100, s / 100);
+const PuppyPose kSittingPuppy{
+    {{8, -64}, {20, -48}, {22, -24}, {14, -2}, {-8, 0}, {-28, -6}, {-30, -22}, {-16, -44}},
+    {{{10, -36}, {12, -3}}, {{19, -36}, {21, -3}}, {{-20, -3}, {-4, -3}}},  // front legs, hind paw
+    {{{-28, -14}, {-40, -18}, {-42, -34}, {-36, -44}}},
+    {12, -72}, 15, 0.15};
+
+const PuppyPose kRunningPuppy{
+    {{30, -36}, {22, -46}, {0, -47}, {-22, -44}, {-30, -32}, {-20, -22}, {0, -21}, {22, -24}},
+    {{{20, -30}, {36, -18}, {46, -16}}, {{14, -28}, {26, -10}, {34, -4}},     // front legs reaching forward
+     {{-20, -30}, {-36, -18}, {-50, -14}}, {{-14, -28}, {-24, -12}, {-36, -6}}},  // hind legs pushing off
+    {{{-28, -40}, {-40, -50}, {-44, -58}, {-40, -66}}},
+    {32, -50}, 14, 1.0};
+
+void puppy(cairo_t* cr, double x, double baseY, double s, double mirror, Color c, const PuppyPose& pose) {
+    Frame frame(cr, x, baseY, s, 0, mirror);
     setColor(cr, c);
-    ellipse(cr, 0, -34, 30, 13, -0.08);
+    smoothClosed(cr, pose.body);
     cairo_fill(cr);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, 8);
-    cairo_move_to(cr, 20, -30);  // front legs reaching forward
-    cairo_line_to(cr, 36, -18);
-    cairo_line_to(cr, 46, -16);
-    cairo_move_to(cr, 14, -28);
-    cairo_line_to(cr, 26, -10);
-    cairo_line_to(cr, 34, -4);
-    cairo_move_to(cr, -20, -30);  // hind legs pushing off
-    cairo_line_to(cr, -36, -18);
-    cairo_line_to(cr, -50, -14);
-    cairo_move_to(cr, -14, -28);
-    cairo_line_to(cr, -24, -12);
-    cairo_line_to(cr, -36, -6);
-    cairo_stroke(cr);
+    limbs(cr, 8, pose.legs);
+    const auto& t = pose.tail;
+    cairo_move_to(cr, t[0].x, t[0].y);
+    cairo_curve_to(cr, t[1].x, t[1].y, t[2].x, t[2].y, t[3].x, t[3].y);
     cairo_set_line_width(cr, 5);
-    cairo_move_to(cr, -28, -40);
-    cairo_curve_to(cr, -40, -50, -44, -58, -40, -66);
     cairo_stroke(cr);
-    puppyHead(cr, {32, -50}, 14, 1.0);
-    cairo_restore(cr);
+    puppyHead(cr, pose.head, pose.headRadius, pose.earSwing);
 }
 
 // A dog's bone, centred on (cx, cy), turned by angle.
@@ -3666,8 +3616,8 @@ void puppyFriendsSkin(cairo_t* cr, double w, double h) {
         ellipse(cr, shadow.x, shadow.y, 26, 4);
         fillColor(cr, rgb(0, 0.15, 0, 0.3));
     }
-    sittingPuppy(cr, w * 0.26, h * 0.88, 76, 1, coat);
-    runningPuppy(cr, w * 0.66, h * 0.86, 66, -1, mix(coat, rgb255(150, 100, 60), 0.3));
+    puppy(cr, w * 0.26, h * 0.88, 76, 1, coat, kSittingPuppy);
+    puppy(cr, w * 0.66, h * 0.86, 66, -1, mix(coat, rgb255(150, 100, 60), 0.3), kRunningPuppy);
     bone(cr, w * 0.45, h * 0.9, 24, 0.3, rgb255(250, 244, 225));
     tennisBall(cr, w * 0.88, h * 0.84, 6.5);
     vignette(cr, w, h, 0.3);
@@ -3702,10 +3652,7 @@ void flames(cairo_t* cr, Rng& rng, double x0, double x1, double baseY, double he
 // angle. The body shades from `body` at its edge to a bright core, as a
 // sunburst finish does.
 void electricGuitar(cairo_t* cr, double cx, double cy, double length, double angle, Color body) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_rotate(cr, angle);
-    cairo_scale(cr, length / 100, length / 100);
+    Frame frame(cr, cx, cy, length, angle);
     // Neck and headstock first: the body overlaps the neck's heel.
     cairo_rectangle(cr, 0, -2.7, 60, 5.4);
     fillLinear(cr, 0, -2.7, 0, 2.7, {{0, rgb255(150, 95, 50)}, {0.5, rgb255(110, 65, 35)}, {1, rgb255(70, 40, 20)}});
@@ -3766,7 +3713,6 @@ void electricGuitar(cairo_t* cr, double cx, double cy, double length, double ang
     ellipse(cr, -14, -12, 14, 4, -0.15);
     fillColor(cr, rgb(1, 1, 1, 0.3));
     cairo_restore(cr);
-    cairo_restore(cr);
 }
 
 void flamingGuitarSkin(cairo_t* cr, double w, double h) {
@@ -3800,21 +3746,10 @@ void flamingGuitarSkin(cairo_t* cr, double w, double h) {
 // hair flying, the guitar slung low across the body and played: the hands are
 // drawn over the guitar.
 void guitaristSilhouette(cairo_t* cr, double x, double footY, double s, Color c, Color guitar) {
-    cairo_save(cr);
-    cairo_translate(cr, x, footY);
-    cairo_scale(cr, s / 100, s / 100);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    Frame frame(cr, x, footY, s);
     setColor(cr, c);
     // Legs in a wide stance.
-    cairo_set_line_width(cr, 10);
-    cairo_move_to(cr, -5, -46);
-    cairo_line_to(cr, -15, -24);
-    cairo_line_to(cr, -24, -2);
-    cairo_move_to(cr, 5, -46);
-    cairo_line_to(cr, 13, -24);
-    cairo_line_to(cr, 24, -2);
-    cairo_stroke(cr);
+    limbs(cr, 10, {{{-5, -46}, {-15, -24}, {-24, -2}}, {{5, -46}, {13, -24}, {24, -2}}});
     for (double fx : {-27.0, 27.0}) {
         ellipse(cr, fx, -2, 7, 3);
         cairo_fill(cr);
@@ -3840,18 +3775,10 @@ void guitaristSilhouette(cairo_t* cr, double x, double footY, double s, Color c,
     electricGuitar(cr, -6, -52, 64, -0.5, guitar);
     // Arms: one strums over the body, the other holds the neck.
     setColor(cr, c);
-    cairo_set_line_width(cr, 7);
-    cairo_move_to(cr, -11, -75);
-    cairo_line_to(cr, -20, -58);
-    cairo_line_to(cr, -9, -51);
-    cairo_move_to(cr, 11, -75);
-    cairo_line_to(cr, 22, -64);
-    cairo_line_to(cr, 30, -71);
-    cairo_stroke(cr);
+    limbs(cr, 7, {{{-11, -75}, {-20, -58}, {-9, -51}}, {{11, -75}, {22, -64}, {30, -71}}});
     circle(cr, -8, -51, 4.2);
     circle(cr, 30, -71, 4);
     cairo_fill(cr);
-    cairo_restore(cr);
 }
 
 void guitarFlamePlayerSkin(cairo_t* cr, double w, double h) {
@@ -4073,9 +4000,7 @@ void soccer2010Skin(cairo_t* cr, double w, double h) {
 
 // A player in silhouette striking the ball, leaning back from the kick.
 void playerSilhouette(cairo_t* cr, double x, double footY, double s, Color c) {
-    cairo_save(cr);
-    cairo_translate(cr, x, footY);
-    cairo_scale(cr, s / 100, s / 100);
+    Frame frame(cr, x, footY, s);
     circle(cr, -6, -90, 8);
     cairo_move_to(cr, -16, -80);  // torso
     cairo_line_to(cr, 2, -78);
@@ -4102,7 +4027,6 @@ void playerSilhouette(cairo_t* cr, double x, double footY, double s, Color c) {
     cairo_line_to(cr, 18, -86);
     cairo_line_to(cr, 28, -80);
     cairo_stroke(cr);
-    cairo_restore(cr);
 }
 
 void soccerPlayerSkin(cairo_t* cr, double w, double h) {
