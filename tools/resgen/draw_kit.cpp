@@ -71,6 +71,15 @@ void glossyPanel(cairo_t* cr, Rect r, double radius, Color base) {
 double drawText(cairo_t* cr, const std::string& text, Rect box, const Font& font, Color color,
                 Align align, bool wrap) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
+    if (font.hinted) {
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
+        cairo_font_options_destroy(options);
+        pango_layout_context_changed(layout);
+    }
     PangoFontDescription* desc = pango_font_description_new();
     pango_font_description_set_family(desc, font.family.c_str());
     pango_font_description_set_weight(desc, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -91,8 +100,18 @@ double drawText(cairo_t* cr, const std::string& text, Rect box, const Font& font
     int w = 0, h = 0;
     pango_layout_get_pixel_size(layout, &w, &h);
     (void)w;
+    double x = box.x, y = box.y + (box.h - h) / 2.0;
+    if (font.hinted) {
+        // Move the first baseline to the nearest whole device pixel.
+        double baseline = y + pango_layout_get_baseline(layout) / double(PANGO_SCALE);
+        double dx = x, dy = baseline;
+        cairo_user_to_device(cr, &dx, &dy);
+        double snapped = std::round(dy);
+        cairo_device_to_user(cr, &dx, &snapped);
+        y += snapped - baseline;
+    }
     cairo_save(cr);
-    cairo_move_to(cr, box.x, box.y + (box.h - h) / 2.0);
+    cairo_move_to(cr, x, y);
     setColor(cr, color);
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);

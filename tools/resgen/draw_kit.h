@@ -39,6 +39,9 @@ struct Font {
     std::string family = "Liberation Sans";  // any fontconfig family; "Noto Color Emoji" for pictures
     double size = 12;                          // points
     bool bold = false;
+    // Small print that must read at one pixel per point: outlines fitted to
+    // the pixel grid and the first baseline on a whole pixel.
+    bool hinted = false;
 };
 
 void setColor(cairo_t* cr, Color c);

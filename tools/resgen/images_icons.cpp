@@ -745,12 +745,17 @@ void displayWindow(cairo_t* cr, Rect r, Color glass) {
 struct AlarmPicture {
     std::string caption;
     Color plate;
-    Painter picture;  // draws inside the picture area (0..82, 2..29)
+    Painter picture;  // draws inside kPictureDesign
 };
 
-const Rect kPictureArea{4, 3, 74, 25};
+// Pictures are drawn in a 74 x 25 design box and fitted into the plate's
+// picture area, which keeps a margin under the plate's top edge and stops
+// short of the caption band, so picture and caption never touch.
+const Rect kPictureDesign{4, 3, 74, 25};
+const Rect kPictureArea{9.5, 4.5, 63, 21.3};  // the design box at 0.85
+constexpr double kCaptionTop = 28;            // the caption band runs from here to the plate's bottom
 
-Painter emoji(std::string glyphs, Rect box = kPictureArea) {
+Painter emoji(std::string glyphs, Rect box = kPictureDesign) {
     return [glyphs = std::move(glyphs), box](cairo_t* cr) { kit::drawEmoji(cr, glyphs, box); };
 }
 
@@ -762,15 +767,16 @@ Painter emojiPair(std::string first, std::string second) {
     };
 }
 
-// The plate: glossy rounded body in the sound's colour, the picture, and the
-// caption in a small band along the bottom.
+// The plate: glossy rounded body in the sound's colour, the picture in its
+// area, and the caption on a darker band of its own along the bottom.
 void alarmPlate(cairo_t* cr, double w, double h, const AlarmPicture& p) {
     const Rect body{1, 1, w - 2, h - 2};
     const double radius = 8;
     kit::fillRoundedRect(cr, {body.x, body.y + 0.8, body.w, body.h}, radius, rgb(0, 0, 0, 0.35));
-    kit::fillVertical(cr, body, radius, kit::mix(p.plate, white, 0.28), kit::mix(p.plate, rgb(0, 0, 0), 0.45));
-    // A soft light behind the picture lifts dark emoji off the plate.
-    cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2, 15, 2, w / 2, 15, 30);
+    kit::fillVertical(cr, body, radius, kit::mix(p.plate, white, 0.28), kit::mix(p.plate, rgb(0, 0, 0), 0.3));
+    // A soft light behind the picture lifts dark pictures off the plate.
+    const double glowY = kPictureArea.y + kPictureArea.h / 2;
+    cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2, glowY, 2, w / 2, glowY, 28);
     cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.30);
     cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
     kit::roundedRect(cr, body, radius);
@@ -778,10 +784,32 @@ void alarmPlate(cairo_t* cr, double w, double h, const AlarmPicture& p) {
     cairo_fill(cr);
     cairo_pattern_destroy(glow);
 
+    cairo_save(cr);
+    cairo_rectangle(cr, body.x, body.y, body.w, kCaptionTop - body.y);
+    cairo_clip(cr);
+    const double scale = kPictureArea.h / kPictureDesign.h;
+    cairo_translate(cr, kPictureArea.x, kPictureArea.y);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -kPictureDesign.x, -kPictureDesign.y);
     p.picture(cr);
-
-    kit::drawTextShadowed(cr, p.caption, {3, 28.5, w - 6, 10}, kit::Font{"Liberation Sans", 8, true}, white);
+    cairo_restore(cr);
     kit::glossHighlight(cr, body, radius, 0.30);
+
+    // Caption band: dark enough for white text on every plate colour.
+    cairo_save(cr);
+    kit::roundedRect(cr, body, radius);
+    cairo_clip(cr);
+    const Rect band{body.x, kCaptionTop, body.w, body.y + body.h - kCaptionTop};
+    kit::fillVertical(cr, band, 0, kit::mix(p.plate, rgb(0, 0, 0), 0.62), kit::mix(p.plate, rgb(0, 0, 0), 0.72));
+    cairo_rectangle(cr, band.x, band.y, band.w, 0.6);
+    kit::setColor(cr, rgb(0, 0, 0, 0.5));
+    cairo_fill(cr);
+    cairo_restore(cr);
+    kit::Font captionFont{"Liberation Sans", 9, true};
+    captionFont.hinted = true;
+    kit::drawText(cr, p.caption, {band.x + 1, band.y + 0.3, band.w - 2, band.h}, captionFont, white,
+                  kit::Align::Center);
+
     kit::roundedRect(cr, {body.x + 0.5, body.y + 0.5, body.w - 1, body.h - 1}, radius - 0.5);
     kit::setColor(cr, rgb(1, 1, 1, 0.32));
     cairo_set_line_width(cr, 0.8);

@@ -530,14 +530,17 @@ void drawChargingDashboard(cairo_t* cr, double w, double h) {
              Align::Center);
     drawText(cr, "charge steps are complete", {20, 343, w - 40, 14}, kHintFont, palette::textDim, Align::Center);
 
-    // Night view button: the tap region is 37 < x < 78, 374 < y < 414.
-    Rect strip{26, 369, 268, 50};
-    darkGroup(cr, strip, 25);
-    roundGlossyButton(cr, 57.5, 394, 17, rgb255(58, 72, 150));
-    paintIcon(cr, {48, 384.5, 19, 19}, moonShape, rgb255(255, 246, 200), rgb255(255, 210, 110), 0.5);
-    paintIcon(cr, {63, 383, 5, 5}, starShape, rgb255(255, 250, 220), rgb255(255, 230, 160), 0);
-    drawText(cr, "Night View", {86, 378, 190, 18}, {"DejaVu Sans", 13, true}, palette::text);
-    drawText(cr, "Dim the screen while it charges", {86, 394, 200, 14}, kHintFont, palette::textDim);
+    // Night view button. Only 37 < x < 78, 374 < y < 414 answers a tap, so
+    // the button is a round one that fills exactly that square; its caption
+    // beside it is plain text on the page, with nothing around it that looks
+    // like part of the button.
+    const double cx = 57.5, cy = 394, r = 17.5;  // the bezel adds 2: 38..77 x 374.5..413.5
+    fillCircle(cr, cx, cy + 1, r + 3, rgb(0, 0, 0, 0.35));
+    roundGlossyButton(cr, cx, cy, r, rgb255(58, 72, 150));
+    paintIcon(cr, {cx - 10, cy - 10, 20, 20}, moonShape, rgb255(255, 246, 200), rgb255(255, 210, 110), 0.5);
+    paintIcon(cr, {cx + 5, cy - 12, 5, 5}, starShape, rgb255(255, 250, 220), rgb255(255, 230, 160), 0);
+    drawText(cr, "Night View", {88, 377, 190, 18}, {"DejaVu Sans", 13, true}, palette::text);
+    drawText(cr, "Tap the moon to dim the screen", {88, 394, 200, 14}, kHintFont, palette::textDim);
 }
 
 // The unplugged picture: a plug lying apart from its wall socket.
@@ -894,6 +897,18 @@ void drawNavDash(cairo_t* cr, double w, double h) {
     }
 }
 
+// The highlight behind each nav button, in screen order (Main first).
+struct NavHighlight {
+    const char* file;
+    Color color;
+};
+
+const NavHighlight kNavHighlights[6] = {
+    {"nav_color_main.png", palette::accent},          {"nav_color_theme.png", rgb255(240, 70, 200)},
+    {"nav_color_settings.png", rgb255(255, 170, 40)}, {"nav_color_tips.png", rgb255(255, 230, 60)},
+    {"nav_color_charging.png", palette::charge},      {"nav_color_apps.png", rgb255(150, 100, 255)},
+};
+
 void drawNavHighlight(cairo_t* cr, double w, double h, Color c) {
     Rect r{2.5, 2.5, w - 5, h - 5};
     // Outer glow.
@@ -960,7 +975,8 @@ struct Lcg {
 };
 
 void drawDimScreen(cairo_t* cr, double w, double h) {
-    // Near-flat on purpose: wide gradients this dark show visible banding.
+    // Very dark and nearly flat, for a dark room; the slight fall-off is
+    // dithered (the job draws at 10 bits), so it shows no bands.
     fillVertical(cr, {0, 0, w, h}, 0, rgb255(7, 9, 15), rgb255(3, 3, 5));
     Lcg rng{20240611u};
     for (int i = 0; i < 140; ++i) {
@@ -1023,10 +1039,48 @@ void chromeButton(cairo_t* cr, double w, double h, const std::string& text) {
 
 }  // namespace
 
+void drawNavStrip(cairo_t* cr, double top, int screen) {
+    // The dash and the highlight are each drawn on a canvas of their own, as
+    // when they are rendered to their files, and the highlight is laid over
+    // the dash as the program lays its view over the dash view. The page then
+    // gets the finished 8-bit strip: it matches the real bar pixel for pixel,
+    // whatever drawing state the page left behind and whatever depth the page
+    // is drawn at.
+    double scale = 1, unused = 0;
+    cairo_user_to_device_distance(cr, &scale, &unused);
+    auto render = [scale](int w, int h, const DrawFunction& draw) {
+        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w * scale), int(h * scale));
+        cairo_t* c = cairo_create(image);
+        cairo_scale(c, scale, scale);
+        draw(c, w, h);
+        cairo_destroy(c);
+        return image;
+    };
+    cairo_surface_t* strip = render(320, int(kNavStripHeight), drawNavDash);
+    if (screen >= 1 && screen <= 6) {
+        const Color color = kNavHighlights[screen - 1].color;
+        cairo_surface_t* highlight =
+            render(41, 41, [color](cairo_t* c, double w, double h) { drawNavHighlight(c, w, h, color); });
+        cairo_t* c = cairo_create(strip);
+        cairo_set_source_surface(c, highlight, (kNavHighlightX + kNavHighlightStep * (screen - 1)) * scale,
+                                 kNavHighlightY * scale);
+        cairo_paint(c);
+        cairo_destroy(c);
+        cairo_surface_destroy(highlight);
+    }
+    cairo_save(cr);
+    cairo_translate(cr, 0, top);
+    cairo_scale(cr, 1 / scale, 1 / scale);
+    cairo_set_source_surface(cr, strip, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(strip);
+}
+
 void registerScreenImages(Registry& reg) {
-    reg.image("charging_dashboard.png", 320, 480, drawChargingDashboard);
-    reg.image("charging_dashboard_not_pluggedin.png", 320, 480, drawNotPluggedInDashboard);
-    reg.image("settings_dashboard.png", 320, 480, drawSettingsDashboard);
+    reg.image("charging_dashboard.png", 320, 480, drawChargingDashboard, Depth::DitheredFromTen);
+    reg.image("charging_dashboard_not_pluggedin.png", 320, 480, drawNotPluggedInDashboard, Depth::DitheredFromTen);
+    reg.image("settings_dashboard.png", 320, 480, drawSettingsDashboard, Depth::DitheredFromTen);
 
     // Settings overlays, each exactly over the control the dashboard draws.
     const Rect overlay{0, 0, 34, 27};
@@ -1046,24 +1100,20 @@ void registerScreenImages(Registry& reg) {
               [](cairo_t* cr, double w, double h) { alarmModeButton(cr, w, h, "REPEAT", rgb255(240, 136, 30)); });
     reg.image("slider_round_btn.png", 28, 28, drawSliderThumb);
 
-    reg.image("alarm_sounds_panel.png", 320, 480, drawAlarmSoundsPanel);
+    reg.image("alarm_sounds_panel.png", 320, 480, drawAlarmSoundsPanel, Depth::DitheredFromTen);
     reg.image("alarm_event_slot.png", 292, 42,
               [](cairo_t* cr, double w, double h) { wheelSlot(cr, w, h, rgb255(62, 105, 179)); });
     reg.image("scroll_view_slot.png", 292, 42,
               [](cairo_t* cr, double w, double h) { wheelSlot(cr, w, h, rgb255(120, 128, 140)); });
 
     reg.image("nav_dash.png", 320, 48, drawNavDash);
-    const std::pair<const char*, Color> highlights[] = {
-        {"nav_color_main.png", palette::accent},          {"nav_color_theme.png", rgb255(240, 70, 200)},
-        {"nav_color_settings.png", rgb255(255, 170, 40)}, {"nav_color_tips.png", rgb255(255, 230, 60)},
-        {"nav_color_charging.png", palette::charge},      {"nav_color_apps.png", rgb255(150, 100, 255)},
-    };
-    for (const auto& [name, color] : highlights)
-        reg.image(name, 41, 41, [color](cairo_t* cr, double w, double h) { drawNavHighlight(cr, w, h, color); });
+    for (const NavHighlight& highlight : kNavHighlights)
+        reg.image(highlight.file, 41, 41,
+                  [color = highlight.color](cairo_t* cr, double w, double h) { drawNavHighlight(cr, w, h, color); });
 
     reg.image("exclamation_badge.png", 25, 25, drawExclamationBadge);
     reg.image("playing_song_sample.png", 240, 78, drawPlayingSongSample);
-    reg.image("dim_screen_badge.png", 320, 480, drawDimScreen);
+    reg.image("dim_screen_badge.png", 320, 480, drawDimScreen, Depth::DitheredFromTen);
     reg.image("batteryPercentageNightViewBlank.png", 210, 65, drawNightViewBlank);
 
     reg.image("btn_chrome_save.png", 99, 23, [](cairo_t* cr, double w, double h) { chromeButton(cr, w, h, "Save"); });

@@ -1,7 +1,7 @@
 // The 92 skins: the picture on the battery's face behind the percentage.
 //
 // Index of this file
-//   [SECTION] Helpers: random numbers, gradients, gloss, shapes, emoji
+//   [SECTION] Helpers: random numbers, gradients, gloss, shapes
 //   [SECTION] Solid colours
 //   [SECTION] Patterns
 //   [SECTION] Animal prints
@@ -40,7 +40,7 @@ const Color white = rgb(1, 1, 1);
 const Color black = rgb(0, 0, 0);
 
 // =============================================================================
-// [SECTION] Helpers: random numbers, gradients, gloss, shapes, emoji
+// [SECTION] Helpers: random numbers, gradients, gloss, shapes
 // =============================================================================
 
 // splitmix64: small, fast and identical on every platform.
@@ -231,6 +231,38 @@ struct Pt {
     double x, y;
 };
 
+// The frame a figure or an object is drawn in: the origin at (x, y), turned
+// by angle, `size` points to every 100 units, mirror -1 to face the other
+// way. The drawing state comes back when the frame goes out of scope.
+class Frame {
+public:
+    Frame(cairo_t* cr, double x, double y, double size, double angle = 0, double mirror = 1) : cr_(cr) {
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, angle);
+        cairo_scale(cr, mirror * size / 100, size / 100);
+    }
+    ~Frame() { cairo_restore(cr_); }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+
+private:
+    cairo_t* cr_;
+};
+
+// Strokes each polyline, a limb from shoulder to hand or hip to foot, in the
+// current source with round caps and joins: the figures' arms and legs.
+void limbs(cairo_t* cr, double width, const std::vector<std::vector<Pt>>& lines) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, width);
+    for (const auto& line : lines) {
+        cairo_new_sub_path(cr);
+        for (const Pt& p : line) cairo_line_to(cr, p.x, p.y);
+    }
+    cairo_stroke(cr);
+}
+
 // A closed smooth curve through the given points (Catmull-Rom as Beziers).
 void smoothClosed(cairo_t* cr, const std::vector<Pt>& p) {
     size_t n = p.size();
@@ -335,40 +367,6 @@ void roundedPoly(cairo_t* cr, const Poly& poly, double k, double rounding = 0.35
         cairo_curve_to(cr, v.x, v.y, v.x, v.y, b.x, b.y);
     }
     cairo_close_path(cr);
-}
-
-// An emoji centred on (cx, cy) in a size x size box, optionally turned, with
-// a soft drop shadow so it sits on the picture rather than floating.
-void emoji(cairo_t* cr, const char* glyph, double cx, double cy, double size, double angle = 0, double shadow = 0.3) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_rotate(cr, angle);
-    Rect box{-size / 2, -size / 2, size, size};
-    if (shadow > 0) {
-        cairo_push_group(cr);
-        kit::drawEmoji(cr, glyph, box);
-        cairo_pattern_t* picture = cairo_pop_group(cr);
-        cairo_save(cr);
-        cairo_translate(cr, size * 0.025, size * 0.05);
-        cairo_set_source_rgba(cr, 0, 0, 0, shadow);
-        cairo_mask(cr, picture);
-        cairo_restore(cr);
-        cairo_set_source(cr, picture);
-        cairo_paint(cr);
-        cairo_pattern_destroy(picture);
-    } else {
-        kit::drawEmoji(cr, glyph, box);
-    }
-    cairo_restore(cr);
-}
-
-// An emoji flipped left to right (to face the other way).
-void emojiMirrored(cairo_t* cr, const char* glyph, double cx, double cy, double size, double shadow = 0.3) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, -1, 1);
-    emoji(cr, glyph, 0, 0, size, 0, shadow);
-    cairo_restore(cr);
 }
 
 // Small twinkling stars over a night sky.
@@ -1160,6 +1158,123 @@ void zebraSkin(cairo_t* cr, double w, double h) {
     glassGloss(cr, w, h, 0.3);
 }
 
+// A butterflyfish, `length` points from snout to tail, facing right (mirror
+// -1 faces left): a tall yellow disc with a black band through the eye, fine
+// dark stripes, a false eye-spot near the tail and clear fins.
+void butterflyfish(cairo_t* cr, double cx, double cy, double length, double mirror) {
+    Frame frame(cr, cx, cy, length, 0, mirror);
+    // Tail fin, pale and see-through.
+    cairo_move_to(cr, -30, 0);
+    cairo_curve_to(cr, -40, -6, -46, -16, -50, -18);
+    cairo_curve_to(cr, -47, -6, -47, 6, -50, 18);
+    cairo_curve_to(cr, -46, 16, -40, 6, -30, 0);
+    cairo_close_path(cr);
+    fillColor(cr, rgb255(255, 240, 170, 0.75));
+    const std::vector<Pt> body{{50, 2},   {40, -10},  {24, -30}, {2, -42}, {-16, -40}, {-30, -24},
+                               {-35, -4}, {-34, 10},  {-26, 26}, {-8, 37}, {14, 32},   {34, 15}};
+    smoothClosed(cr, body);
+    fillLinear(cr, 0, -36, 0, 32, {{0, rgb255(255, 236, 90)}, {0.55, rgb255(250, 200, 30)}, {1, rgb255(225, 150, 20)}});
+    cairo_save(cr);
+    smoothClosed(cr, body);
+    cairo_clip(cr);
+    // Fine diagonal stripes, then the band through the eye and a dark rim
+    // along the back fin.
+    cairo_set_line_width(cr, 1.4);
+    setColor(cr, rgb255(150, 90, 20, 0.35));
+    for (double x = -44; x < 30; x += 9) {
+        cairo_move_to(cr, x, -44);
+        cairo_line_to(cr, x + 24, 44);
+    }
+    cairo_stroke(cr);
+    cairo_move_to(cr, 23, -44);
+    cairo_line_to(cr, 33, -44);
+    cairo_line_to(cr, 38, 44);
+    cairo_line_to(cr, 27, 44);
+    cairo_close_path(cr);
+    fillColor(cr, rgb255(20, 16, 24));
+    smoothClosed(cr, body);
+    cairo_set_line_width(cr, 5);
+    setColor(cr, rgb255(30, 24, 30, 0.7));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    // The false eye-spot that draws a predator's bite to the wrong end.
+    circle(cr, -20, -14, 6.5);
+    fillColor(cr, rgb255(255, 255, 240));
+    circle(cr, -20, -14, 4.8);
+    fillColor(cr, rgb255(20, 16, 24));
+    // The real eye, hidden in the band but for its glint, and the snout.
+    circle(cr, 31, -4, 3.2);
+    fillColor(cr, rgb255(60, 50, 50));
+    circle(cr, 31.8, -5, 1);
+    fillColor(cr, rgb(1, 1, 1, 0.9));
+    // Belly fin.
+    cairo_move_to(cr, 10, 24);
+    cairo_curve_to(cr, 8, 34, 2, 40, -2, 42);
+    cairo_curve_to(cr, 2, 34, 4, 28, 4, 26);
+    cairo_close_path(cr);
+    fillColor(cr, rgb255(255, 230, 120, 0.8));
+}
+
+// A branching coral growing up from (x, baseY): each branch forks into two
+// thinner ones.
+void coralBranch(cairo_t* cr, Rng& rng, double x, double y, double length, double angle, double width, int depth) {
+    double ex = x + length * std::cos(angle), ey = y + length * std::sin(angle);
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, ex, ey);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    if (depth == 0) return;
+    for (double turn : {-0.45, 0.4}) {
+        double a = angle + turn + rng.range(-0.15, 0.15), l = length * rng.range(0.6, 0.8);
+        coralBranch(cr, rng, ex, ey, l, a, width * 0.72, depth - 1);
+    }
+}
+
+void coral(cairo_t* cr, Rng& rng, double x, double baseY, double height, Color c) {
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setColor(cr, mix(c, black, 0.3));
+    Rng shade = rng;  // the lit copy grows the same branches, a little higher
+    coralBranch(cr, rng, x + 1, baseY, height * 0.42, -M_PI / 2, height * 0.12, 3);
+    setColor(cr, c);
+    coralBranch(cr, shade, x, baseY - 1, height * 0.42, -M_PI / 2, height * 0.09, 3);
+    cairo_restore(cr);
+}
+
+// A scallop shell: a fan of ribs from its hinge, hinge at the bottom before
+// the turn by angle.
+void scallopShell(cairo_t* cr, double cx, double cy, double size, double angle, Color c) {
+    Frame frame(cr, cx, cy, size, angle);
+    cairo_move_to(cr, -12, 40);
+    cairo_line_to(cr, -50, -6);
+    cairo_curve_to(cr, -44, -44, 44, -44, 50, -6);
+    cairo_line_to(cr, 12, 40);
+    cairo_close_path(cr);
+    fillLinear(cr, 0, -40, 0, 40, {{0, mix(c, white, 0.45)}, {1, mix(c, black, 0.15)}});
+    cairo_set_line_width(cr, 4);
+    setColor(cr, mix(c, black, 0.3));
+    for (int i = -3; i <= 3; ++i) {
+        double a = -M_PI / 2 + i * 0.2;
+        cairo_move_to(cr, 0, 36);
+        cairo_line_to(cr, 70 * std::cos(a) * 0.7, 36 + 70 * std::sin(a));
+    }
+    cairo_stroke(cr);
+    roundedRect(cr, {-16, 32, 32, 12}, 4);
+    fillColor(cr, mix(c, black, 0.1));
+}
+
+// A small far-off fish in the water's own blue.
+void distantFish(cairo_t* cr, double cx, double cy, double length, double mirror, Color c) {
+    Frame frame(cr, cx, cy, length, 0, mirror);
+    ellipse(cr, 8, 0, 38, 14);
+    cairo_move_to(cr, -26, 0);
+    cairo_line_to(cr, -48, -14);
+    cairo_line_to(cr, -44, 0);
+    cairo_line_to(cr, -48, 14);
+    cairo_close_path(cr);
+    fillColor(cr, c);
+}
+
 // A reef: sunlit blue water, coral along the bottom and a few fish.
 void butterflyfishSkin(cairo_t* cr, double w, double h) {
     paintVertical(cr, h, {{0, rgb255(60, 190, 240)}, {0.55, rgb255(10, 110, 200)}, {1, rgb255(5, 40, 110)}});
@@ -1188,13 +1303,15 @@ void butterflyfishSkin(cairo_t* cr, double w, double h) {
     cairo_line_to(cr, w, h);
     cairo_close_path(cr);
     fillLinear(cr, 0, h * 0.8, 0, h, {{0, rgb255(220, 200, 150)}, {1, rgb255(150, 130, 90)}});
-    emoji(cr, "🪸", 24, h - 18, 40, 0, 0.2);
-    emoji(cr, "🪸", w - 30, h - 20, 44, 0, 0.2);
-    emoji(cr, "🐚", w * 0.55, h - 9, 14, 0, 0.2);
-    emoji(cr, "🐠", w * 0.28, h * 0.42, 46);
-    emojiMirrored(cr, "🐠", w * 0.74, h * 0.3, 38);
-    emoji(cr, "🐠", w * 0.6, h * 0.68, 28);
-    emojiMirrored(cr, "🐟", w * 0.12, h * 0.2, 22);
+    for (Pt f : {Pt{w * 0.12, h * 0.2}, Pt{w * 0.2, h * 0.27}, Pt{w * 0.9, h * 0.55}})
+        distantFish(cr, f.x, f.y, 14, f.x < w / 2 ? -1 : 1, rgb255(20, 90, 170, 0.7));
+    coral(cr, rng, 24, h - 8, 46, rgb255(240, 110, 90));
+    coral(cr, rng, w - 30, h - 10, 52, rgb255(230, 80, 120));
+    coral(cr, rng, w - 52, h - 6, 30, rgb255(250, 150, 70));
+    scallopShell(cr, w * 0.55, h - 9, 13, 0.2, rgb255(250, 200, 180));
+    butterflyfish(cr, w * 0.3, h * 0.42, 52, 1);
+    butterflyfish(cr, w * 0.74, h * 0.3, 42, -1);
+    butterflyfish(cr, w * 0.6, h * 0.68, 30, 1);
     vignette(cr, w, h, 0.35);
     glassGloss(cr, w, h, 0.25);
 }
@@ -1544,6 +1661,64 @@ void flagMalaysia(cairo_t* cr, double w, double h) {
     flagFinish(cr, w, h);
 }
 
+// The emblem's eagle on its cactus, drawn flat in the flag's manner: the
+// cactus pads, the eagle with raised wings, head turned, a snake in its beak.
+// size is the emblem's height, centred on (cx, cy).
+void eagleOnCactus(cairo_t* cr, double cx, double cy, double size) {
+    Frame frame(cr, cx, cy, size);
+    // Cactus: a rock, then stacked pads.
+    ellipse(cr, 0, 44, 18, 5);
+    fillColor(cr, rgb255(120, 90, 60));
+    const Color pad = rgb255(40, 130, 60);
+    for (auto [x, y, rx, ry, a] : std::array<std::array<double, 5>, 5>{{{0, 30, 9, 13, 0},
+                                                                         {-13, 16, 7, 10, -0.5},
+                                                                         {13, 16, 7, 10, 0.5},
+                                                                         {-4, 8, 6, 9, -0.2},
+                                                                         {20, 2, 5, 7, 0.7}}}) {
+        ellipse(cr, x, y, rx, ry, a);
+        fillLinear(cr, x - rx, 0, x + rx, 0, {{0, mix(pad, white, 0.2)}, {1, mix(pad, black, 0.3)}});
+    }
+    // Eagle: wings raised behind, body, fanned tail, head in profile.
+    const Color brown = rgb255(110, 65, 30), dark = rgb255(70, 40, 20);
+    for (int side : {-1, 1}) {
+        cairo_move_to(cr, side * 4, -18);
+        cairo_curve_to(cr, side * 14, -30, side * 22, -40, side * 30, -44);
+        for (int i = 0; i < 4; ++i) cairo_line_to(cr, side * (28 - i * 5), -34 + i * 6 - (i % 2) * 3);
+        cairo_line_to(cr, side * 8, -8);
+        cairo_close_path(cr);
+        fillLinear(cr, 0, -44, 0, -8, {{0, mix(brown, white, 0.15)}, {1, dark}});
+    }
+    cairo_move_to(cr, -6, 8);
+    cairo_line_to(cr, 0, 22);
+    cairo_line_to(cr, 8, 8);
+    cairo_close_path(cr);
+    fillColor(cr, dark);
+    ellipse(cr, 1, -6, 10, 15, 0.15);
+    fillLinear(cr, -10, 0, 10, 0, {{0, mix(brown, white, 0.2)}, {1, dark}});
+    circle(cr, -6, -22, 6);
+    fillColor(cr, brown);
+    cairo_move_to(cr, -11, -24);
+    cairo_curve_to(cr, -16, -24, -18, -20, -16, -17);
+    cairo_line_to(cr, -11, -20);
+    cairo_close_path(cr);
+    fillColor(cr, rgb255(230, 180, 40));
+    circle(cr, -7, -24, 1.2);
+    fillColor(cr, white);
+    // Talons on the pad and the snake hanging from the beak.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 2.5);
+    setColor(cr, rgb255(230, 180, 40));
+    cairo_move_to(cr, -2, 6);
+    cairo_line_to(cr, -3, 12);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 2.6);
+    setColor(cr, rgb255(60, 150, 70));
+    cairo_move_to(cr, -16, -18);
+    cairo_curve_to(cr, -26, -12, -18, -4, -26, 2);
+    cairo_curve_to(cr, -32, 6, -28, 12, -22, 10);
+    cairo_stroke(cr);
+}
+
 void flagMexico(cairo_t* cr, double w, double h) {
     vBands(cr, w, h, {{1, rgb255(0, 104, 71)}, {1, white}, {1, rgb255(206, 17, 38)}});
     double cx = w / 2, cy = h / 2;
@@ -1559,8 +1734,7 @@ void flagMexico(cairo_t* cr, double w, double h) {
     cairo_set_line_width(cr, 1.5);
     setColor(cr, rgb255(110, 70, 30));
     cairo_stroke(cr);
-    emoji(cr, "🌵", cx, cy + h * 0.08, h * 0.22, 0, 0);
-    emoji(cr, "🦅", cx, cy - h * 0.07, h * 0.32, 0, 0.15);
+    eagleOnCactus(cr, cx, cy - h * 0.02, h * 0.42);
     flagFinish(cr, w, h);
 }
 
@@ -1878,6 +2052,28 @@ void waterGlints(cairo_t* cr, double w, double y0, double y1, uint64_t seed, int
     fillColor(cr, c);
 }
 
+// A maple leaf in autumn colour with its veins and a soft shadow, turned by
+// angle about (x, y).
+void autumnLeaf(cairo_t* cr, double x, double y, double size, double angle, Color c) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    mapleLeaf(cr, 1.5, 2.5, size);
+    fillColor(cr, rgb(0.15, 0.05, 0, 0.35));
+    mapleLeaf(cr, 0, 0, size);
+    fillLinear(cr, -size / 2, -size / 2, size / 2, size / 2, {{0, mix(c, white, 0.3)}, {0.6, c}, {1, mix(c, black, 0.3)}});
+    for (double a : {-M_PI / 2, -0.5, -M_PI + 0.5, 0.3, M_PI - 0.3}) {
+        cairo_move_to(cr, 0, size * 0.15);
+        cairo_line_to(cr, size * 0.38 * std::cos(a), size * 0.15 + size * 0.38 * std::sin(a));
+    }
+    cairo_move_to(cr, 0, size * 0.15);
+    cairo_line_to(cr, 0, size * 0.5);
+    cairo_set_line_width(cr, std::max(0.5, size * 0.02));
+    setColor(cr, rgb(0.4, 0.15, 0, 0.55));
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 void fallBridgeSkin(cairo_t* cr, double w, double h) {
     paintVertical(cr, h, {{0, rgb255(255, 190, 120)}, {0.45, rgb255(250, 150, 90)}, {0.62, rgb255(200, 120, 110)}});
     sun(cr, w * 0.72, h * 0.28, 9, rgb255(255, 240, 200), rgb255(255, 200, 120));
@@ -1959,8 +2155,11 @@ void fallBridgeSkin(cairo_t* cr, double w, double h) {
     }
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    for (int i = 0; i < 7; ++i)
-        emoji(cr, "🍁", rng.range(0, w), rng.range(0, h * 0.5), rng.range(8, 14), rng.range(-1, 1), 0.2);
+    // Leaves drifting down over the river.
+    for (int i = 0; i < 7; ++i) {
+        double x = rng.range(0, w), y = rng.range(0, h * 0.5), size = rng.range(8, 14), angle = rng.range(-1, 1);
+        autumnLeaf(cr, x, y, size, angle, autumn[rng.below(int(autumn.size()))]);
+    }
     vignette(cr, w, h, 0.4);
     glassGloss(cr, w, h, 0.25);
 }
@@ -1974,25 +2173,14 @@ void fallLeavesSkin(cairo_t* cr, double w, double h) {
     for (int i = 0; i < 26; ++i) {
         double x = rng.range(-10, w + 10), y = rng.range(-10, h + 10), size = rng.range(22, 42);
         Color c = autumn[rng.below(int(autumn.size()))];
-        cairo_save(cr);
-        cairo_translate(cr, x, y);
-        cairo_rotate(cr, rng.range(-0.9, 0.9));
-        mapleLeaf(cr, 1.5, 2.5, size);
-        fillColor(cr, rgb(0.15, 0.05, 0, 0.35));
-        mapleLeaf(cr, 0, 0, size);
-        fillLinear(cr, -size / 2, -size / 2, size / 2, size / 2, {{0, mix(c, white, 0.3)}, {0.6, c}, {1, mix(c, black, 0.3)}});
-        for (double a : {-M_PI / 2, -0.5, -M_PI + 0.5, 0.3, M_PI - 0.3}) {
-            cairo_move_to(cr, 0, size * 0.15);
-            cairo_line_to(cr, size * 0.38 * std::cos(a), size * 0.15 + size * 0.38 * std::sin(a));
-        }
-        cairo_move_to(cr, 0, size * 0.15);
-        cairo_line_to(cr, 0, size * 0.5);
-        cairo_set_line_width(cr, std::max(0.5, size * 0.02));
-        setColor(cr, rgb(0.4, 0.15, 0, 0.55));
-        cairo_stroke(cr);
-        cairo_restore(cr);
+        autumnLeaf(cr, x, y, size, rng.range(-0.9, 0.9), c);
     }
-    for (int i = 0; i < 6; ++i) emoji(cr, "🍂", rng.range(0, w), rng.range(0, h), rng.range(20, 30), rng.range(-1, 1));
+    // A few dry, browner leaves on top, turned further.
+    for (int i = 0; i < 6; ++i) {
+        double x = rng.range(0, w), y = rng.range(0, h), size = rng.range(24, 32), angle = rng.range(-2.2, 2.2);
+        Color c = mix(autumn[rng.below(int(autumn.size()))], rgb255(120, 70, 30), 0.5);
+        autumnLeaf(cr, x, y, size, angle, c);
+    }
     vignette(cr, w, h, 0.45);
     glassGloss(cr, w, h, 0.28);
 }
@@ -2132,6 +2320,56 @@ void lunarEarthSkin(cairo_t* cr, double w, double h) {
     glassGloss(cr, w, h, 0.22);
 }
 
+// A starfish with rounded arms and a dotted back.
+void starfish(cairo_t* cr, double cx, double cy, double r, double angle, Color c) {
+    cairo_save(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    starPath(cr, cx, cy, r, r * 0.45, 5, angle);
+    cairo_set_line_width(cr, r * 0.3);
+    setColor(cr, c);
+    cairo_stroke_preserve(cr);
+    fillRadial(cr, cx, cy, r, {{0, mix(c, white, 0.3)}, {1, c}});
+    for (int i = 0; i < 5; ++i) {
+        double a = angle - M_PI / 2 + i * 2 * M_PI / 5;
+        for (double d : {0.35, 0.62}) circle(cr, cx + r * d * std::cos(a), cy + r * d * std::sin(a), r * 0.07);
+    }
+    fillColor(cr, mix(c, white, 0.55));
+    cairo_restore(cr);
+}
+
+// A small red crab seen from above, claws raised.
+void crab(cairo_t* cr, double cx, double cy, double size, double angle) {
+    const Color shell = rgb255(220, 70, 40);
+    Frame frame(cr, cx, cy, size, angle);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 6);
+    setColor(cr, mix(shell, black, 0.2));
+    for (int side : {-1, 1}) {
+        for (int i = 0; i < 3; ++i) {
+            cairo_move_to(cr, side * 20, 2 + i * 8);
+            cairo_line_to(cr, side * 40, 8 + i * 12);
+        }
+        cairo_move_to(cr, side * 18, -10);  // arm to the claw
+        cairo_line_to(cr, side * 30, -28);
+    }
+    cairo_stroke(cr);
+    for (int side : {-1, 1}) {
+        ellipse(cr, side * 32, -36, 11, 9, side * 0.4);
+        fillColor(cr, shell);
+        cairo_move_to(cr, side * 30, -36);
+        cairo_line_to(cr, side * 40, -46);
+        cairo_set_line_width(cr, 3);
+        setColor(cr, rgb255(240, 215, 170));
+        cairo_stroke(cr);
+    }
+    ellipse(cr, 0, 4, 26, 18);
+    fillRadial(cr, -6, -4, 30, {{0, mix(shell, white, 0.3)}, {1, mix(shell, black, 0.2)}});
+    for (int side : {-1, 1}) {
+        circle(cr, side * 8, -16, 4);
+        fillColor(cr, rgb255(20, 20, 20));
+    }
+}
+
 void seashoreSkin(cairo_t* cr, double w, double h) {
     const double horizon = h * 0.42;
     paintVertical(cr, h, {{0, rgb255(60, 140, 220)}, {0.42, rgb255(190, 225, 245)}});
@@ -2160,9 +2398,9 @@ void seashoreSkin(cairo_t* cr, double w, double h) {
         cairo_rectangle(cr, rng.range(0, w), rng.range(h * 0.75, h), 0.7, 0.7);
     }
     fillColor(cr, rgb255(150, 120, 80, 0.35));
-    emoji(cr, "🐚", w * 0.2, h * 0.88, 20, -0.3);
-    emoji(cr, "⭐", w * 0.84, h * 0.9, 16, 0.4);
-    emoji(cr, "🦀", w * 0.6, h * 0.92, 18, 0.1);
+    scallopShell(cr, w * 0.2, h * 0.88, 17, -0.3, rgb255(245, 180, 160));
+    starfish(cr, w * 0.84, h * 0.9, 7, 0.4, rgb255(245, 130, 50));
+    crab(cr, w * 0.6, h * 0.9, 16, 0.1);
     vignette(cr, w, h, 0.35);
     glassGloss(cr, w, h, 0.25);
 }
@@ -2548,6 +2786,61 @@ void snowSpray(cairo_t* cr, Rng& rng, double x, double y, double spread, int cou
     fillColor(cr, rgb(1, 1, 1, 0.9));
 }
 
+enum class RiderPose { Air, Carve };
+
+// A snowboarder in silhouette on a coloured board, drawn as the soccer
+// player and the hiker are: the board centred on (x, y), the rider s points
+// tall, the whole figure turned by angle. In the air the rider tucks the knees
+// and grabs the nose; carving, the rider stands tall with the arms out.
+void snowboarderSilhouette(cairo_t* cr, double x, double y, double s, double angle, RiderPose pose, Color c,
+                           Color board) {
+    Frame frame(cr, x, y, s, angle);
+    const bool air = pose == RiderPose::Air;
+    // The board, with its tips turned up and a light edge along the top.
+    cairo_move_to(cr, -50, -7);
+    cairo_curve_to(cr, -46, 1, -42, 4, -34, 4);
+    cairo_line_to(cr, 34, 4);
+    cairo_curve_to(cr, 42, 4, 46, 1, 50, -7);
+    cairo_curve_to(cr, 46, -4, 42, -3, 34, -3);
+    cairo_line_to(cr, -34, -3);
+    cairo_curve_to(cr, -42, -3, -46, -4, -50, -7);
+    cairo_close_path(cr);
+    fillLinear(cr, 0, -4, 0, 4, {{0, mix(board, white, 0.35)}, {0.5, board}, {1, mix(board, black, 0.4)}});
+    setColor(cr, c);
+    // Legs from the bindings to the hips.
+    const Pt hip = air ? Pt{0, -36} : Pt{-2, -44};
+    const Pt backKnee = air ? Pt{-24, -24} : Pt{-16, -26};
+    const Pt frontKnee = air ? Pt{22, -26} : Pt{14, -24};
+    limbs(cr, 11, {{{-16, -6}, backKnee, hip}, {{16, -6}, frontKnee, hip}});
+    // Boots in the bindings.
+    for (double bx : {-16.0, 16.0}) {
+        roundedRect(cr, {bx - 7, -11, 14, 9}, 3);
+        cairo_fill(cr);
+    }
+    // A padded jacket: a thick torso leaning over the front foot.
+    const Pt shoulder = air ? Pt{6, -62} : Pt{6, -70};
+    limbs(cr, 19, {{{hip.x, hip.y - 2}, shoulder}});
+    // Head with a beanie.
+    const Pt head{shoulder.x + 6, shoulder.y - 15};
+    circle(cr, head.x, head.y, 8.5);
+    cairo_fill(cr);
+    ellipse(cr, head.x - 1, head.y - 6, 9, 5.5, -0.2);
+    cairo_fill(cr);
+    circle(cr, head.x - 3, head.y - 12.5, 2.6);
+    cairo_fill(cr);
+    // Arms: in the air one hand grabs the board's nose, the other is thrown
+    // back; carving, both reach out for balance.
+    const Pt front = air ? Pt{30, -10} : Pt{42, -68}, back = air ? Pt{-30, -82} : Pt{-34, -52};
+    const Pt frontElbow = air ? Pt{24, -42} : Pt{26, -62}, backElbow = air ? Pt{-18, -66} : Pt{-18, -58};
+    limbs(cr, 7.5, {{{shoulder.x + 2, shoulder.y + 2}, frontElbow, front},
+                    {{shoulder.x - 4, shoulder.y + (air ? 1 : 2)}, backElbow, back}});
+    // Gloves.
+    for (Pt g : {front, back}) {
+        circle(cr, g.x, g.y, 5);
+        cairo_fill(cr);
+    }
+}
+
 void snowboarderSkySkin(cairo_t* cr, double w, double h) {
     paintVertical(cr, h, {{0, rgb255(10, 80, 200)}, {0.7, rgb255(90, 170, 240)}, {1, rgb255(180, 220, 250)}});
     sun(cr, w * 0.82, h * 0.2, 10, rgb255(255, 255, 240), rgb255(255, 250, 210));
@@ -2560,7 +2853,7 @@ void snowboarderSkySkin(cairo_t* cr, double w, double h) {
     cairo_close_path(cr);
     fillLinear(cr, 0, h * 0.6, w * 0.3, h, {{0, rgb(1, 1, 1)}, {1, rgb255(190, 210, 235)}});
     snowSpray(cr, rng, w * 0.47, h * 0.42, 40, 70);
-    emoji(cr, "🏂", w * 0.58, h * 0.36, 56, -0.25, 0.0);
+    snowboarderSilhouette(cr, w * 0.6, h * 0.5, 62, -0.3, RiderPose::Air, rgb255(15, 20, 35), rgb255(240, 70, 40));
     vignette(cr, w, h, 0.35);
     glassGloss(cr, w, h, 0.25);
 }
@@ -2590,7 +2883,7 @@ void snowboarderTreesSkin(cairo_t* cr, double w, double h) {
         pineTree(cr, p.x, p.y, rng.range(60, 80), rgb255(15, 55, 40), rgb255(40, 95, 65), snow);
     pineTree(cr, w * 0.75, h * 0.98, 55, rgb255(15, 55, 40), rgb255(40, 95, 65), snow);
     snowSpray(cr, rng, w * 0.46, h * 0.78, 30, 50);
-    emoji(cr, "🏂", w * 0.53, h * 0.66, 46, 0.1, 0.2);
+    snowboarderSilhouette(cr, w * 0.53, h * 0.84, 50, 0.2, RiderPose::Carve, rgb255(15, 20, 35), rgb255(240, 70, 40));
     for (int i = 0; i < 50; ++i) {
         circle(cr, rng.range(0, w), rng.range(0, h), rng.range(0.5, 1.3));
         fillColor(cr, rgb(1, 1, 1, 0.8));
@@ -2601,9 +2894,7 @@ void snowboarderTreesSkin(cairo_t* cr, double w, double h) {
 
 // A hiker in silhouette with pack and pole, walking to the right.
 void hikerSilhouette(cairo_t* cr, double x, double footY, double s, Color c) {
-    cairo_save(cr);
-    cairo_translate(cr, x, footY);
-    cairo_scale(cr, s / 100, s / 100);
+    Frame frame(cr, x, footY, s);
     circle(cr, 4, -88, 7);                                   // head
     roundedRect(cr, {-6, -80, 14, 36}, 5);                   // torso
     roundedRect(cr, {-18, -80, 14, 30}, 5);                  // backpack
@@ -2628,7 +2919,6 @@ void hikerSilhouette(cairo_t* cr, double x, double footY, double s, Color c) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     setColor(cr, c);
     cairo_stroke(cr);
-    cairo_restore(cr);
 }
 
 void snowHikerSkin(cairo_t* cr, double w, double h) {
@@ -2654,6 +2944,51 @@ void snowHikerSkin(cairo_t* cr, double w, double h) {
     glassGloss(cr, w, h, 0.25);
 }
 
+// A beach umbrella stuck in the sand at (x, baseY): striped canopy, pole
+// and its shadow.
+void beachUmbrella(cairo_t* cr, double x, double baseY, double size, double tilt) {
+    cairo_save(cr);
+    ellipse(cr, x + size * 0.15, baseY + size * 0.04, size * 0.42, size * 0.07);
+    fillColor(cr, rgb255(150, 110, 60, 0.35));
+    cairo_translate(cr, x, baseY);
+    cairo_rotate(cr, tilt);
+    cairo_scale(cr, size / 100, size / 100);
+    cairo_rectangle(cr, -1.5, -80, 3, 80);
+    fillColor(cr, rgb255(240, 240, 235));
+    // The canopy: a dome whose gores alternate red and white, each rib
+    // bowing out from the top to a scalloped rim.
+    auto dome = [cr] {
+        cairo_move_to(cr, -50, -66);
+        cairo_curve_to(cr, -48, -84, -20, -90, 0, -90);
+        cairo_curve_to(cr, 20, -90, 48, -84, 50, -66);
+        for (int i = 5; i >= 0; --i) {
+            double x0 = -50 + (i + 1) * 100 / 6.0, x1 = -50 + i * 100 / 6.0;
+            cairo_curve_to(cr, x0 - 4, -62, x1 + 4, -62, x1, -66);
+        }
+        cairo_close_path(cr);
+    };
+    dome();
+    fillColor(cr, rgb255(250, 250, 245));
+    cairo_save(cr);
+    dome();
+    cairo_clip(cr);
+    for (int i = 0; i < 6; i += 2) {
+        double x0 = -50 + i * 100 / 6.0, x1 = x0 + 100 / 6.0;
+        cairo_move_to(cr, 0, -90);
+        cairo_curve_to(cr, x0 * 0.8, -88, x0, -76, x0, -60);
+        cairo_line_to(cr, x1, -60);
+        cairo_curve_to(cr, x1, -76, x1 * 0.8, -88, 0, -90);
+        cairo_close_path(cr);
+        fillColor(cr, rgb255(230, 50, 50));
+    }
+    cairo_rectangle(cr, -50, -92, 100, 32);
+    fillLinear(cr, -50, 0, 50, 0, {{0, rgb(0, 0, 0, 0.2)}, {0.4, rgb(1, 1, 1, 0.15)}, {1, rgb(0, 0, 0, 0.25)}});
+    cairo_restore(cr);
+    circle(cr, 0, -91, 2.5);
+    fillColor(cr, rgb255(240, 240, 235));
+    cairo_restore(cr);
+}
+
 void tropicalBeachSkin(cairo_t* cr, double w, double h) {
     const double horizon = h * 0.45;
     paintVertical(cr, horizon, {{0, rgb255(30, 140, 230)}, {1, rgb255(170, 225, 250)}});
@@ -2662,7 +2997,10 @@ void tropicalBeachSkin(cairo_t* cr, double w, double h) {
     cairo_rectangle(cr, 0, horizon, w, h - horizon);
     fillLinear(cr, 0, horizon, 0, h * 0.8, {{0, rgb255(0, 120, 190)}, {0.5, rgb255(0, 190, 200)}, {1, rgb255(110, 230, 210)}});
     waterGlints(cr, w, horizon + 1, h * 0.75, 361, 60, rgb(1, 1, 1, 0.45));
-    emoji(cr, "🏝", w * 0.42, horizon - 2, 24, 0, 0);
+    // A far island on the horizon with a single palm.
+    ellipse(cr, w * 0.42, horizon, 14, 3.5);
+    fillColor(cr, rgb255(225, 205, 150));
+    palmTree(cr, w * 0.42 + 2, horizon - 1, 16, -3, rgb255(120, 90, 60), rgb255(40, 130, 60), false);
     cairo_move_to(cr, -5, h);
     cairo_line_to(cr, -5, h * 0.8);
     cairo_curve_to(cr, w * 0.35, h * 0.72, w * 0.7, h * 0.78, w + 5, h * 0.7);
@@ -2676,8 +3014,8 @@ void tropicalBeachSkin(cairo_t* cr, double w, double h) {
     cairo_stroke(cr);
     palmTree(cr, w * 0.86, h * 0.9, 110, -28, rgb255(150, 100, 60), rgb255(40, 160, 60), false);
     palmTree(cr, w * 0.74, h * 0.86, 80, -12, rgb255(140, 95, 55), rgb255(50, 170, 70), false);
-    emoji(cr, "⛱", w * 0.22, h * 0.74, 40, 0, 0.25);
-    emoji(cr, "🐚", w * 0.45, h * 0.92, 12, 0.3, 0.2);
+    beachUmbrella(cr, w * 0.22, h * 0.9, 44, -0.12);
+    scallopShell(cr, w * 0.45, h * 0.92, 10, 0.3, rgb255(250, 200, 180));
     vignette(cr, w, h, 0.35);
     glassGloss(cr, w, h, 0.25);
 }
@@ -3066,6 +3404,81 @@ void pawPrint(cairo_t* cr, double cx, double cy, double s, double angle, Color c
     cairo_restore(cr);
 }
 
+// Kittens in silhouette, drawn as the other figures are: big heads, round
+// ears, a curling tail. Each stands on (x, baseY), s points tall; mirror -1
+// turns it to face left.
+void kittenEars(cairo_t* cr, Pt head, double r) {
+    for (int side : {-1, 1}) {
+        double ex = head.x + side * r * 0.62;
+        cairo_move_to(cr, ex - side * r * 0.5, head.y - r * 0.45);
+        cairo_line_to(cr, ex + side * r * 0.28, head.y - r * 1.45);
+        cairo_line_to(cr, ex + side * r * 0.52, head.y - r * 0.2);
+        cairo_close_path(cr);
+    }
+    cairo_fill(cr);
+}
+
+void sittingKitten(cairo_t* cr, double x, double baseY, double s, double mirror, Color c) {
+    Frame frame(cr, x, baseY, s, 0, mirror);
+    setColor(cr, c);
+    smoothClosed(cr, {{0, -62}, {14, -50}, {22, -22}, {20, -4}, {0, 0}, {-22, -3}, {-24, -22}, {-14, -48}});
+    cairo_fill(cr);
+    const Pt head{6, -72};
+    circle(cr, head.x, head.y, 19);
+    cairo_fill(cr);
+    kittenEars(cr, head, 19);
+    // Tail curled round the front paws.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 7);
+    cairo_move_to(cr, -18, -6);
+    cairo_curve_to(cr, -40, -2, -46, -20, -38, -34);
+    cairo_stroke(cr);
+    for (double px : {4.0, 15.0}) {
+        ellipse(cr, px, -2.5, 6.5, 3.5);
+        cairo_fill(cr);
+    }
+}
+
+// A kitten crouched to pounce, front paw raised, tail up.
+void pouncingKitten(cairo_t* cr, double x, double baseY, double s, double mirror, Color c) {
+    Frame frame(cr, x, baseY, s, 0, mirror);
+    setColor(cr, c);
+    ellipse(cr, -6, -22, 32, 15, -0.12);
+    cairo_fill(cr);
+    const Pt head{30, -34};
+    circle(cr, head.x, head.y, 17);
+    cairo_fill(cr);
+    kittenEars(cr, head, 17);
+    // Hind leg, front leg on the ground, and the raised paw batting.
+    limbs(cr, 8, {{{-28, -14}, {-30, -2}}, {{12, -16}, {14, -2}}, {{20, -20}, {36, -14}, {46, -22}}});
+    cairo_set_line_width(cr, 6.5);
+    cairo_move_to(cr, -34, -28);
+    cairo_curve_to(cr, -52, -40, -44, -62, -56, -70);
+    cairo_stroke(cr);
+}
+
+// A ball of wool with its wound strands and a loose end.
+void yarnBall(cairo_t* cr, double cx, double cy, double r, Color c) {
+    circle(cr, cx, cy, r);
+    fillRadial(cr, cx - r * 0.35, cy - r * 0.35, r * 1.5, {{0, mix(c, white, 0.35)}, {0.6, c}, {1, mix(c, black, 0.4)}});
+    cairo_save(cr);
+    circle(cr, cx, cy, r);
+    cairo_clip(cr);
+    cairo_set_line_width(cr, std::max(0.6, r * 0.09));
+    setColor(cr, mix(c, black, 0.35));
+    for (int i = 0; i < 5; ++i) {
+        double a = -0.9 + i * 0.45;
+        ellipse(cr, cx + std::cos(a) * r * 0.3, cy + std::sin(a) * r * 0.3, r * 1.05, r * 0.42, a + 1.2);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+    cairo_move_to(cr, cx + r * 0.7, cy + r * 0.7);
+    cairo_curve_to(cr, cx + r * 1.6, cy + r * 1.2, cx + r * 2.2, cy + r * 0.4, cx + r * 3, cy + r * 0.9);
+    cairo_set_line_width(cr, std::max(0.6, r * 0.1));
+    setColor(cr, c);
+    cairo_stroke(cr);
+}
+
 void kittensSkin(cairo_t* cr, double w, double h) {
     paintVertical(cr, h, {{0, rgb255(235, 215, 250)}, {1, rgb255(190, 160, 230)}});
     Rng rng(421);
@@ -3074,17 +3487,108 @@ void kittensSkin(cairo_t* cr, double w, double h) {
     // A cushion for the kittens to sit on.
     ellipse(cr, w / 2, h * 0.95, w * 0.55, h * 0.22);
     fillLinear(cr, 0, h * 0.75, 0, h, {{0, rgb255(255, 170, 200)}, {1, rgb255(210, 90, 140)}});
-    emoji(cr, "🐱", w * 0.28, h * 0.55, 58, -0.1);
-    emoji(cr, "🐈", w * 0.72, h * 0.6, 62, 0.0);
-    emoji(cr, "😺", w * 0.5, h * 0.38, 40, 0.08);
-    emoji(cr, "🧶", w * 0.1, h * 0.85, 26, 0.2);
-    emoji(cr, "🧶", w * 0.92, h * 0.22, 20, -0.3);
     for (int i = 0; i < 6; ++i) {
         heartPath(cr, rng.range(0, w), rng.range(0, h * 0.4), rng.range(3, 5), rng.range(-0.4, 0.4));
         fillColor(cr, rgb255(255, 110, 160, 0.8));
     }
+    const Color fur = rgb255(84, 44, 112);
+    sittingKitten(cr, w * 0.3, h * 0.84, 86, 1, fur);
+    sittingKitten(cr, w * 0.5, h * 0.86, 62, -1, mix(fur, rgb255(190, 160, 230), 0.15));
+    pouncingKitten(cr, w * 0.7, h * 0.88, 58, 1, fur);
+    yarnBall(cr, w * 0.86, h * 0.8, 9, rgb255(235, 70, 120));
+    yarnBall(cr, w * 0.09, h * 0.86, 11, rgb255(90, 150, 230));
     vignette(cr, w, h, 0.3);
     glassGloss(cr, w, h, 0.25);
+}
+
+// Puppies in silhouette: a sitting one with a floppy ear and a running one
+// with its ear flying, each on (x, baseY), s points tall; mirror -1 faces left.
+void puppyHead(cairo_t* cr, Pt head, double r, double earSwing) {
+    circle(cr, head.x, head.y, r);
+    roundedRect(cr, {head.x + r * 0.3, head.y - r * 0.15, r * 1.15, r * 0.85}, r * 0.4);  // muzzle
+    cairo_fill(cr);
+    circle(cr, head.x + r * 1.38, head.y - r * 0.02, r * 0.24);  // nose
+    cairo_fill(cr);
+    // A long soft ear, a shade darker, hanging from the back of the head.
+    cairo_save(cr);
+    cairo_pattern_t* coat = cairo_get_source(cr);
+    cairo_pattern_reference(coat);
+    cairo_translate(cr, head.x - r * 0.45, head.y - r * 0.5);
+    cairo_rotate(cr, earSwing);
+    ellipse(cr, -r * 0.05, r * 0.8, r * 0.42, r * 0.9, 0.15);
+    cairo_set_source(cr, coat);
+    cairo_fill_preserve(cr);
+    setColor(cr, rgb(0, 0, 0, 0.3));
+    cairo_fill(cr);
+    cairo_pattern_destroy(coat);
+    cairo_restore(cr);
+}
+
+// A puppy's pose: body outline, legs (polylines), the tail's curve and where
+// the head sits, in the 100-unit frame of the figure.
+struct PuppyPose {
+    std::vector<Pt> body;
+    std::vector<std::vector<Pt>> legs;
+    std::array<Pt, 4> tail;  // start, two control points, tip
+    Pt head;
+    double headRadius, earSwing;
+};
+
+const PuppyPose kSittingPuppy{
+    {{8, -64}, {20, -48}, {22, -24}, {14, -2}, {-8, 0}, {-28, -6}, {-30, -22}, {-16, -44}},
+    {{{10, -36}, {12, -3}}, {{19, -36}, {21, -3}}, {{-20, -3}, {-4, -3}}},  // front legs, hind paw
+    {{{-28, -14}, {-40, -18}, {-42, -34}, {-36, -44}}},
+    {12, -72}, 15, 0.15};
+
+const PuppyPose kRunningPuppy{
+    {{30, -36}, {22, -46}, {0, -47}, {-22, -44}, {-30, -32}, {-20, -22}, {0, -21}, {22, -24}},
+    {{{20, -30}, {36, -18}, {46, -16}}, {{14, -28}, {26, -10}, {34, -4}},     // front legs reaching forward
+     {{-20, -30}, {-36, -18}, {-50, -14}}, {{-14, -28}, {-24, -12}, {-36, -6}}},  // hind legs pushing off
+    {{{-28, -40}, {-40, -50}, {-44, -58}, {-40, -66}}},
+    {32, -50}, 14, 1.0};
+
+void puppy(cairo_t* cr, double x, double baseY, double s, double mirror, Color c, const PuppyPose& pose) {
+    Frame frame(cr, x, baseY, s, 0, mirror);
+    setColor(cr, c);
+    smoothClosed(cr, pose.body);
+    cairo_fill(cr);
+    limbs(cr, 8, pose.legs);
+    const auto& t = pose.tail;
+    cairo_move_to(cr, t[0].x, t[0].y);
+    cairo_curve_to(cr, t[1].x, t[1].y, t[2].x, t[2].y, t[3].x, t[3].y);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    puppyHead(cr, pose.head, pose.headRadius, pose.earSwing);
+}
+
+// A dog's bone, centred on (cx, cy), turned by angle.
+void bone(cairo_t* cr, double cx, double cy, double length, double angle, Color c) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, angle);
+    const double half = length / 2, knob = length * 0.14;
+    cairo_rectangle(cr, -half + knob, -knob * 0.6, length - 2 * knob, knob * 1.2);
+    for (int side : {-1, 1})
+        for (int end : {-1, 1}) circle(cr, end * (half - knob), side * knob * 0.75, knob);
+    fillLinear(cr, 0, -knob * 1.8, 0, knob * 1.8, {{0, mix(c, white, 0.4)}, {1, mix(c, black, 0.25)}});
+    cairo_restore(cr);
+}
+
+// A tennis ball: fuzzy yellow-green with its curving white seam.
+void tennisBall(cairo_t* cr, double cx, double cy, double r) {
+    circle(cr, cx, cy, r);
+    fillRadial(cr, cx - r * 0.3, cy - r * 0.35, r * 1.4,
+               {{0, rgb255(240, 255, 140)}, {0.6, rgb255(200, 225, 40)}, {1, rgb255(120, 150, 20)}});
+    cairo_save(cr);
+    circle(cr, cx, cy, r);
+    cairo_clip(cr);
+    cairo_set_line_width(cr, r * 0.16);
+    setColor(cr, rgb(1, 1, 1, 0.9));
+    cairo_arc(cr, cx - r * 1.25, cy, r * 0.95, -1.0, 1.0);
+    cairo_stroke(cr);
+    cairo_arc(cr, cx + r * 1.25, cy, r * 0.95, M_PI - 1.0, M_PI + 1.0);
+    cairo_stroke(cr);
+    cairo_restore(cr);
 }
 
 void puppyFriendsSkin(cairo_t* cr, double w, double h) {
@@ -3107,11 +3611,15 @@ void puppyFriendsSkin(cairo_t* cr, double w, double h) {
     setColor(cr, rgb255(170, 230, 120, 0.7));
     cairo_stroke(cr);
     for (int i = 0; i < 8; ++i) flower(cr, rng.range(0, w), rng.range(h * 0.7, h), 3.5, rng.range(0, 1), white, rgb255(250, 200, 40));
-    emoji(cr, "🐕", w * 0.25, h * 0.62, 62);
-    emojiMirrored(cr, "🐩", w * 0.76, h * 0.6, 58);
-    emoji(cr, "🐶", w * 0.5, h * 0.5, 42, 0.05);
-    emoji(cr, "🦴", w * 0.52, h * 0.88, 24, 0.3, 0.2);
-    emoji(cr, "🎾", w * 0.93, h * 0.88, 16, 0, 0.25);
+    const Color coat = rgb255(74, 46, 28);
+    for (Pt shadow : {Pt{w * 0.26, h * 0.88}, Pt{w * 0.66, h * 0.9}}) {
+        ellipse(cr, shadow.x, shadow.y, 26, 4);
+        fillColor(cr, rgb(0, 0.15, 0, 0.3));
+    }
+    puppy(cr, w * 0.26, h * 0.88, 76, 1, coat, kSittingPuppy);
+    puppy(cr, w * 0.66, h * 0.86, 66, -1, mix(coat, rgb255(150, 100, 60), 0.3), kRunningPuppy);
+    bone(cr, w * 0.45, h * 0.9, 24, 0.3, rgb255(250, 244, 225));
+    tennisBall(cr, w * 0.88, h * 0.84, 6.5);
     vignette(cr, w, h, 0.3);
     glassGloss(cr, w, h, 0.25);
 }
@@ -3139,6 +3647,74 @@ void flames(cairo_t* cr, Rng& rng, double x0, double x1, double baseY, double he
     }
 }
 
+// An electric guitar, `length` points from the bottom of the body to the end
+// of the headstock, the body's centre at (cx, cy) and the neck pointing along
+// angle. The body shades from `body` at its edge to a bright core, as a
+// sunburst finish does.
+void electricGuitar(cairo_t* cr, double cx, double cy, double length, double angle, Color body) {
+    Frame frame(cr, cx, cy, length, angle);
+    // Neck and headstock first: the body overlaps the neck's heel.
+    cairo_rectangle(cr, 0, -2.7, 60, 5.4);
+    fillLinear(cr, 0, -2.7, 0, 2.7, {{0, rgb255(150, 95, 50)}, {0.5, rgb255(110, 65, 35)}, {1, rgb255(70, 40, 20)}});
+    cairo_set_line_width(cr, 0.5);
+    setColor(cr, rgb255(220, 220, 210));
+    for (double x = 10; x < 60; x += 4.2 + (60 - x) * 0.03) {
+        cairo_move_to(cr, x, -2.7);
+        cairo_line_to(cr, x, 2.7);
+    }
+    cairo_stroke(cr);
+    cairo_move_to(cr, 59, -3);
+    cairo_curve_to(cr, 63, -5.5, 70, -5.5, 72, -4);
+    cairo_line_to(cr, 71, 3);
+    cairo_curve_to(cr, 67, 4.5, 62, 4, 59, 3);
+    cairo_close_path(cr);
+    fillLinear(cr, 0, -5, 0, 4, {{0, rgb255(60, 60, 70)}, {1, rgb255(20, 20, 26)}});
+    for (int i = 0; i < 3; ++i) {
+        circle(cr, 62.5 + i * 3.6, -5.6, 1.2);
+        circle(cr, 62.5 + i * 3.6, 4.8, 1.2);
+    }
+    fillColor(cr, rgb255(220, 220, 230));
+    // The body: a double cutaway with two horns reaching along the neck.
+    const std::vector<Pt> outline{{-32, 0},  {-30, -9},  {-25, -16}, {-16, -18}, {-7, -13}, {1, -14},
+                                  {8, -17},  {12, -14},  {9, -9},    {4, -4},    {4, 4},    {7, 8},
+                                  {8, 12},   {4, 15},    {-3, 13},   {-10, 15},  {-18, 18}, {-27, 15},
+                                  {-31, 8}};
+    smoothClosed(cr, outline);
+    fillRadial(cr, -12, -2, 30, {{0, mix(body, rgb255(255, 230, 120), 0.7)}, {0.55, body}, {1, mix(body, black, 0.55)}});
+    smoothClosed(cr, outline);
+    cairo_set_line_width(cr, 0.8);
+    setColor(cr, rgb(0, 0, 0, 0.6));
+    cairo_stroke(cr);
+    // Pickguard, pickups, bridge and knobs.
+    smoothClosed(cr, {{-21, 8}, {-11, 3}, {-3, -4}, {3, -5}, {3, 5}, {-4, 10}, {-14, 12}});
+    fillColor(cr, rgb255(245, 240, 228));
+    for (double x : {-15.0, -6.0}) {
+        roundedRect(cr, {x - 2, -6, 4, 12}, 1.2);
+        fillColor(cr, rgb255(25, 25, 30));
+    }
+    cairo_rectangle(cr, -23, -5, 2.5, 10);
+    fillColor(cr, rgb255(200, 200, 210));
+    for (Pt k : {Pt{-24, 9.5}, Pt{-18, 12}, Pt{-12, 13.5}}) {
+        circle(cr, k.x, k.y, 1.7);
+        fillColor(cr, rgb255(230, 230, 235));
+    }
+    // Strings from the bridge to the headstock.
+    cairo_set_line_width(cr, 0.3);
+    setColor(cr, rgb255(240, 240, 240, 0.9));
+    for (double y : {-1.8, -0.6, 0.6, 1.8}) {
+        cairo_move_to(cr, -22, y * 1.3);
+        cairo_line_to(cr, 68, y);
+    }
+    cairo_stroke(cr);
+    // A highlight along the upper edge of the body.
+    cairo_save(cr);
+    smoothClosed(cr, outline);
+    cairo_clip(cr);
+    ellipse(cr, -14, -12, 14, 4, -0.15);
+    fillColor(cr, rgb(1, 1, 1, 0.3));
+    cairo_restore(cr);
+}
+
 void flamingGuitarSkin(cairo_t* cr, double w, double h) {
     paintVertical(cr, h, {{0, rgb255(15, 5, 5)}, {0.6, rgb255(70, 10, 5)}, {1, rgb255(150, 30, 0)}});
     glow(cr, w / 2, h, w * 0.6, rgb255(255, 100, 0, 0.5));
@@ -3150,11 +3726,59 @@ void flamingGuitarSkin(cairo_t* cr, double w, double h) {
         fillColor(cr, rgb255(255, 200, 80, rng.range(0.4, 0.9)));
     }
     glow(cr, w * 0.5, h * 0.5, 70, rgb255(255, 200, 100, 0.3));
-    emoji(cr, "🎸", w * 0.5, h * 0.5, 96, 0.2, 0.4);
-    emoji(cr, "🔥", w * 0.15, h * 0.6, 40, -0.2, 0);
-    emoji(cr, "🔥", w * 0.86, h * 0.58, 44, 0.2, 0);
+    // The guitar's shadow on the smoke, then the guitar rising out of the fire.
+    cairo_save(cr);
+    cairo_push_group(cr);
+    electricGuitar(cr, w * 0.4 + 4, h * 0.62 + 5, 190, -0.42, black);
+    cairo_pattern_t* shape = cairo_pop_group(cr);
+    setColor(cr, rgb(0, 0, 0, 0.45));
+    cairo_mask(cr, shape);
+    cairo_pattern_destroy(shape);
+    cairo_restore(cr);
+    electricGuitar(cr, w * 0.4, h * 0.62, 190, -0.42, rgb255(200, 30, 20));
+    // Low flames licking up in front of the body.
+    flames(cr, rng, -10, w + 10, h + 4, h * 0.3);
     vignette(cr, w, h, 0.45);
     glassGloss(cr, w, h, 0.2);
+}
+
+// A rock guitarist in silhouette, feet apart at footY, s points tall, long
+// hair flying, the guitar slung low across the body and played: the hands are
+// drawn over the guitar.
+void guitaristSilhouette(cairo_t* cr, double x, double footY, double s, Color c, Color guitar) {
+    Frame frame(cr, x, footY, s);
+    setColor(cr, c);
+    // Legs in a wide stance.
+    limbs(cr, 10, {{{-5, -46}, {-15, -24}, {-24, -2}}, {{5, -46}, {13, -24}, {24, -2}}});
+    for (double fx : {-27.0, 27.0}) {
+        ellipse(cr, fx, -2, 7, 3);
+        cairo_fill(cr);
+    }
+    // Torso, head and hair swept to one side.
+    cairo_move_to(cr, -13, -79);
+    cairo_line_to(cr, 13, -79);
+    cairo_line_to(cr, 9, -46);
+    cairo_line_to(cr, -9, -46);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    circle(cr, 1, -89, 8.5);
+    cairo_fill(cr);
+    cairo_move_to(cr, -7, -96);
+    cairo_curve_to(cr, 4, -101, 14, -96, 12, -86);
+    cairo_curve_to(cr, 16, -78, 24, -74, 30, -76);
+    cairo_curve_to(cr, 22, -68, 12, -70, 8, -78);
+    cairo_curve_to(cr, 2, -80, -8, -82, -11, -74);
+    cairo_curve_to(cr, -14, -82, -12, -92, -7, -96);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    // The guitar hangs across the hips, its neck raised to the player's left.
+    electricGuitar(cr, -6, -52, 64, -0.5, guitar);
+    // Arms: one strums over the body, the other holds the neck.
+    setColor(cr, c);
+    limbs(cr, 7, {{{-11, -75}, {-20, -58}, {-9, -51}}, {{11, -75}, {22, -64}, {30, -71}}});
+    circle(cr, -8, -51, 4.2);
+    circle(cr, 30, -71, 4);
+    cairo_fill(cr);
 }
 
 void guitarFlamePlayerSkin(cairo_t* cr, double w, double h) {
@@ -3182,8 +3806,7 @@ void guitarFlamePlayerSkin(cairo_t* cr, double w, double h) {
     flames(cr, rng, -5, w * 0.22, h * 0.74, 60);
     flames(cr, rng, w * 0.78, w + 5, h * 0.74, 60);
     glow(cr, w * 0.5, h * 0.45, 60, rgb255(255, 240, 200, 0.35));
-    emoji(cr, "🧑‍🎤", w * 0.5, h * 0.42, 58, 0, 0.35);
-    emoji(cr, "🎸", w * 0.54, h * 0.56, 44, 0.6, 0.3);
+    guitaristSilhouette(cr, w * 0.5, h * 0.76, 80, rgb255(12, 4, 20), rgb255(210, 40, 30));
     // The crowd: heads and raised hands in silhouette.
     for (int i = 0; i < 36; ++i) {
         double x = i * w / 35 + rng.range(-3, 3), y = h * 0.9 + rng.range(-3, 4);
@@ -3377,9 +4000,7 @@ void soccer2010Skin(cairo_t* cr, double w, double h) {
 
 // A player in silhouette striking the ball, leaning back from the kick.
 void playerSilhouette(cairo_t* cr, double x, double footY, double s, Color c) {
-    cairo_save(cr);
-    cairo_translate(cr, x, footY);
-    cairo_scale(cr, s / 100, s / 100);
+    Frame frame(cr, x, footY, s);
     circle(cr, -6, -90, 8);
     cairo_move_to(cr, -16, -80);  // torso
     cairo_line_to(cr, 2, -78);
@@ -3406,7 +4027,6 @@ void playerSilhouette(cairo_t* cr, double x, double footY, double s, Color c) {
     cairo_line_to(cr, 18, -86);
     cairo_line_to(cr, 28, -80);
     cairo_stroke(cr);
-    cairo_restore(cr);
 }
 
 void soccerPlayerSkin(cairo_t* cr, double w, double h) {
@@ -3557,11 +4177,16 @@ void registerSkinImages(Registry& registry) {
     };
     for (const Skin& skin : skins) {
         // The battery shell expects an opaque face: start every skin on black
-        // so no antialiased edge can leave a see-through pixel.
-        registry.image(skin.file, 272, 143, [draw = skin.draw](cairo_t* cr, double w, double h) {
-            paint(cr, black);
-            draw(cr, w, h);
-        });
+        // so no antialiased edge can leave a see-through pixel. Skins are
+        // gradients over most of their face, some of them night skies: all are
+        // dithered so that none shows bands.
+        registry.image(
+            skin.file, 272, 143,
+            [draw = skin.draw](cairo_t* cr, double w, double h) {
+                paint(cr, black);
+                draw(cr, w, h);
+            },
+            Depth::DitheredFromTen);
     }
 }
 

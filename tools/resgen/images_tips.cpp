@@ -33,8 +33,8 @@ using Painter = std::function<void(cairo_t*)>;
 const Color white = rgb(1, 1, 1);
 const Color black = rgb(0, 0, 0);
 constexpr int kTipCount = 19;
-
-
+// The screens' numbers on the nav bar, for the highlight drawn on their pictures.
+constexpr int kTipsScreen = 4, kAppsScreen = 6;
 
 void radialGlow(cairo_t* cr, double cx, double cy, double radius, Color c, double alpha) {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
@@ -390,6 +390,8 @@ void drawTipsBackdrop(cairo_t* cr, double w, double h) {
     kit::setColor(cr, rgb(1, 1, 1, 0.08));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
+    // The backdrop covers the nav bar but lets its taps through: show the bar.
+    drawNavStrip(cr, h - kNavStripHeight, kTipsScreen);
 }
 
 // ---------------------------------------------------------------------------
@@ -508,10 +510,8 @@ void drawAppsScreen(cairo_t* cr, double w, double h, const Finish& f) {
     checkLine(cr, panel.x + 14, panel.y + 64, "Light on your battery", f);
     checkLine(cr, panel.x + 14, panel.y + 86, "Free to update", f);
 
-    // Under the nav bar, which covers y 432..480.
-    cairo_rectangle(cr, 0, 426, w, h - 426);
-    kit::setColor(cr, rgb(0, 0, 0, 0.35));
-    cairo_fill(cr);
+    // The apps screen lies over the nav bar but lets its taps through: show the bar.
+    drawNavStrip(cr, h - kNavStripHeight, kAppsScreen);
 }
 
 }  // namespace
@@ -521,7 +521,7 @@ void drawAppsScreen(cairo_t* cr, double w, double h, const Finish& f) {
 // ---------------------------------------------------------------------------
 
 void registerTipImages(Registry& registry) {
-    registry.image("battery_tips_backdrop.png", 320, 480, drawTipsBackdrop);
+    registry.image("battery_tips_backdrop.png", 320, 480, drawTipsBackdrop, Depth::DitheredFromTen);
 
     for (int k = 1; k <= kTipCount; ++k) {
         registry.image("indicator_page_" + std::to_string(k) + ".png", 320, 18,
@@ -531,7 +531,8 @@ void registerTipImages(Registry& registry) {
     std::vector<Tip> all = tips();
     for (int i = 0; i < int(all.size()); ++i) {
         registry.image(all[i].file, 320, 357,
-                       [tip = all[i], i](cairo_t* cr, double w, double) { drawTipSlide(cr, w, tip, i); });
+                       [tip = all[i], i](cairo_t* cr, double w, double) { drawTipSlide(cr, w, tip, i); },
+                       Depth::DitheredFromTen);
     }
 
     const Finish standard{rgb255(30, 35, 46), rgb255(12, 13, 18), rgb255(44, 50, 64), 0.16, 0.30, 0.035,
@@ -539,9 +540,11 @@ void registerTipImages(Registry& registry) {
     const Finish crisp{rgb255(18, 20, 26), rgb255(0, 0, 0), rgb255(36, 40, 52), 0.32, 0.42, 0.0,
                        rgb255(196, 204, 216)};
     registry.image("apps_screen.png", 320, 480,
-                   [standard](cairo_t* cr, double w, double h) { drawAppsScreen(cr, w, h, standard); });
+                   [standard](cairo_t* cr, double w, double h) { drawAppsScreen(cr, w, h, standard); },
+                   Depth::DitheredFromTen);
     registry.image("apps_screen_iphone_4.png", 320, 480,
-                   [crisp](cairo_t* cr, double w, double h) { drawAppsScreen(cr, w, h, crisp); });
+                   [crisp](cairo_t* cr, double w, double h) { drawAppsScreen(cr, w, h, crisp); },
+                   Depth::DitheredFromTen);
 }
 
 }  // namespace resgen

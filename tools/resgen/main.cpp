@@ -1,9 +1,10 @@
 // resgen: writes every image, sound and font of the program into one folder.
 //
-//   resgen --out DIR [--only PREFIX] [--contact-sheet FILE.png]
+//   resgen --out DIR [--only PREFIX] [--contact-sheet FILE.png] [--icons DIR]
 //
 // Images are rendered at one pixel per point (name.png) and at two
-// (name@2x.png). Jobs run on all cores; each job owns its own Cairo surface,
+// (name@2x.png). --icons also writes the application icon as an icon theme
+// tree (DIR/hicolor/...). Jobs run on all cores; each job owns its own Cairo surface,
 // and Pango's default font map is per thread, so they share nothing.
 #include "draw_kit.h"
 #include "resgen.h"
@@ -29,14 +30,23 @@ std::string withScaleSuffix(const std::string& name, int scale) {
     return name.substr(0, dot) + "@" + std::to_string(scale) + "x" + name.substr(dot);
 }
 
-bool renderImage(const ImageJob& job, int scale, const fs::path& path) {
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, job.width * scale, job.height * scale);
+cairo_surface_t* drawOn(const ImageJob& job, int scale, cairo_format_t format) {
+    cairo_surface_t* surface = cairo_image_surface_create(format, job.width * scale, job.height * scale);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
     job.draw(cr, job.width, job.height);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
+    return surface;
+}
+
+bool renderImage(const ImageJob& job, int scale, const fs::path& path) {
+    cairo_surface_t* surface = drawOn(job, scale, CAIRO_FORMAT_ARGB32);
+    if (job.depth == Depth::DitheredFromTen) {
+        cairo_surface_t* deep = drawOn(job, scale, CAIRO_FORMAT_RGB30);
+        ditherOpaquePixels(surface, deep);
+        cairo_surface_destroy(deep);
+    }
     bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     if (!ok) std::fprintf(stderr, "resgen: cannot write %s\n", path.c_str());
@@ -120,7 +130,7 @@ bool writeContactSheet(const std::vector<ImageJob>& images, const fs::path& outD
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: resgen --out DIR [--only PREFIX] [--contact-sheet FILE.png]\n");
+    std::fprintf(stderr, "usage: resgen --out DIR [--only PREFIX] [--contact-sheet FILE.png] [--icons DIR]\n");
     return 2;
 }
 
@@ -130,9 +140,11 @@ int main(int argc, char** argv) {
     fs::path outDir;
     std::string only;
     fs::path sheet;
+    fs::path iconsDir;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) outDir = argv[++i];
+        else if (arg == "--icons" && i + 1 < argc) iconsDir = argv[++i];
         else if (arg == "--only" && i + 1 < argc) only = argv[++i];
         else if (arg == "--contact-sheet" && i + 1 < argc) sheet = argv[++i];
         else return usage();
@@ -172,6 +184,7 @@ int main(int argc, char** argv) {
         return renderSound(job, outDir / job.name);
     });
     ok = copyFonts(outDir) && ok;
+    if (!iconsDir.empty()) ok = writeAppIcons(iconsDir) && ok;
 
     if (!sheet.empty()) {
         std::vector<ImageJob> all;

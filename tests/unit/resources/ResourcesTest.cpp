@@ -3,6 +3,7 @@
 // length and loudness, alarms starting at once and looping without a click,
 // and the four fonts.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -197,6 +200,91 @@ TEST_P(ImageGroupTest, EveryImageExistsAtItsFrameSizeAndTwiceThatForDoubleDensit
 
 INSTANTIATE_TEST_SUITE_P(Resources, ImageGroupTest, ::testing::ValuesIn(imageGroups()),
                          [](const auto& info) { return info.param.group; });
+
+// An image as 32-bit ARGB pixels, or null when it cannot be read.
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+Surface loadArgb(const fs::path& path) {
+    Surface loaded(IMG_Load(path.c_str()));
+    if (!loaded) return nullptr;
+    return Surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+uint32_t pixelAt(const SDL_Surface* s, int x, int y) {
+    return static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+}
+
+// The Tips backdrop and the Apps screen lie over the nav bar (their taps go
+// through to it), so each must show the bar itself: the dash with the
+// highlight of its own screen where the highlight view sits, 7 points in and
+// 52 points further per screen.
+struct CoveringPicture {
+    std::string name;
+    int screen;  // 4 Tips, 6 Apps
+    std::string highlight;
+};
+
+TEST(Resources, PicturesOverTheNavBarShowTheBarWithTheirHighlightInPlace) {
+    // SDL's blitter approximates the division by 255 where Cairo rounds
+    // exactly: a blended pixel may come out up to 3 steps apart. A bar or a
+    // highlight out of place differs by far more.
+    const int kAllowableError = 3;
+    const CoveringPicture pictures[] = {
+        {"battery_tips_backdrop.png", 4, "nav_color_tips.png"},
+        {"apps_screen.png", 6, "nav_color_apps.png"},
+        {"apps_screen_iphone_4.png", 6, "nav_color_apps.png"},
+    };
+    for (const CoveringPicture& picture : pictures)
+        for (int scale : {1, 2}) {
+            auto file = [scale](const std::string& name) {
+                return kResources / (scale == 1 ? name : withDoubleSuffix(name));
+            };
+            SCOPED_TRACE(file(picture.name).filename().string());
+            Surface page = loadArgb(file(picture.name));
+            Surface strip = loadArgb(file("nav_dash.png"));
+            Surface highlight = loadArgb(file(picture.highlight));
+            ASSERT_TRUE(page && strip && highlight) << IMG_GetError();
+            SDL_SetSurfaceBlendMode(highlight.get(), SDL_BLENDMODE_BLEND);
+            SDL_Rect place{(7 + 52 * (picture.screen - 1)) * scale, 7 * scale, highlight->w, highlight->h};
+            ASSERT_EQ(SDL_BlitSurface(highlight.get(), nullptr, strip.get(), &place), 0) << SDL_GetError();
+
+            const int top = page->h - strip->h;
+            int worst = 0, worstX = 0, worstY = 0;
+            for (int y = 0; y < strip->h; ++y)
+                for (int x = 0; x < strip->w; ++x) {
+                    uint32_t a = pixelAt(strip.get(), x, y), b = pixelAt(page.get(), x, top + y);
+                    for (int shift : {0, 8, 16}) {
+                        int d = std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+                        if (d > worst) worst = d, worstX = x, worstY = y;
+                    }
+                }
+            EXPECT_LE(worst, kAllowableError) << "differs by " << worst << " at (" << worstX << ", " << worstY
+                                              << ") of the bar";
+        }
+}
+
+// The desktop finds the icon in the icon theme tree the build writes beside
+// the resources, and `cmake --install` copies under share/icons.
+TEST(Resources, TheApplicationIconIsInTheIconThemeAtEachSizeAndScalable) {
+    const fs::path theme = kResources.parent_path() / "icons" / "hicolor";
+    for (int size : {48, 128, 256}) {
+        fs::path path = theme / (std::to_string(size) + "x" + std::to_string(size)) / "apps" / "zelvora-pro.png";
+        int w = 0, h = 0;
+        ASSERT_TRUE(pngSize(path, w, h)) << path << " missing";
+        EXPECT_EQ(w, size) << path;
+        EXPECT_EQ(h, size) << path;
+    }
+    fs::path svg = theme / "scalable" / "apps" / "zelvora-pro.svg";
+    std::ifstream in(svg);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("<?xml", 0), 0u) << svg << " is not an XML file";
+    EXPECT_NE(text.find("<svg"), std::string::npos) << svg;
+    EXPECT_NE(text.find("viewBox=\"0 0 256 256\""), std::string::npos) << svg << " does not scale";
+    EXPECT_NE(text.find("</svg>"), std::string::npos) << svg << " is cut short";
+}
 
 // ---------------------------------------------------------------------------
 // Sounds
