@@ -3,15 +3,14 @@
 #include "platform/foundation/Log.h"
 
 #include <systemd/sd-bus.h>
+#include <systemd/sd-event.h>
 
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
-#include <cerrno>
+#include <ctime>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -31,12 +30,6 @@ constexpr const char* kDismissAction = "dismiss";
 constexpr uint64_t kCallTimeoutUsec = 5'000'000;
 constexpr uint64_t kFinalWaitUsec = 250'000;
 constexpr uint32_t kClosedByUser = 2;  // NotificationClosed reason "dismissed by the user"
-
-uint64_t monotonicUsec() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint64_t>(ts.tv_sec) * 1'000'000 + static_cast<uint64_t>(ts.tv_nsec) / 1000;
-}
 
 }  // namespace
 
@@ -78,20 +71,15 @@ public:
     }
 
     void run() {
-        if (!connect()) {
-            std::lock_guard lock(mutex_);
-            gone_ = true;
-            commands_.clear();
-            return;
+        sd_event* event = nullptr;
+        const bool ready = connect() && sd_event_new(&event) >= 0 &&
+                           sd_bus_attach_event(bus_, event, SD_EVENT_PRIORITY_NORMAL) >= 0 &&
+                           sd_event_add_io(event, nullptr, wakeFd_, EPOLLIN, &Worker::onWake, this) >= 0;
+        if (ready) {
+            event_ = event;
+            sd_event_loop(event);
         }
-        while (!stopping_) {
-            int r = sd_bus_process(bus_, nullptr);
-            if (r < 0) break;  // the connection is gone: nothing more to show
-            if (r > 0) continue;
-            if (!callPending_) sendNextCommand();
-            if (!waitForWork()) break;
-        }
-        closeBeforeLeaving();
+        if (event) sd_event_unref(event);
         std::lock_guard lock(mutex_);
         gone_ = true;
         commands_.clear();
@@ -115,36 +103,59 @@ private:
                                          &Worker::onClosed, nullptr, this) >= 0;
     }
 
-    bool waitForWork() {
-        const int events = sd_bus_get_events(bus_);
-        if (events < 0) return false;
-        pollfd fds[2] = {{sd_bus_get_fd(bus_), static_cast<short>(events), 0}, {wakeFd_, POLLIN, 0}};
-        uint64_t until = UINT64_MAX;
-        sd_bus_get_timeout(bus_, &until);
-        int timeoutMs = -1;
-        if (until != UINT64_MAX) {
-            const uint64_t now = monotonicUsec();
-            timeoutMs = until <= now ? 0 : static_cast<int>(std::min<uint64_t>((until - now + 999) / 1000, 60'000));
-        }
-        if (poll(fds, 2, timeoutMs) < 0 && errno != EINTR) return false;
+    // New commands, or the end.
+    static int onWake(sd_event_source*, int fd, uint32_t, void* userdata) {
+        auto* self = static_cast<Worker*>(userdata);
         uint64_t count = 0;
-        [[maybe_unused]] const auto drained = read(wakeFd_, &count, sizeof count);
-        return true;
+        [[maybe_unused]] const auto drained = read(fd, &count, sizeof count);
+        if (self->stopping_ && !self->leaving_) {
+            self->leaving_ = true;
+            // The answers to the last calls are awaited this long at the most.
+            sd_event_add_time_relative(self->event_, nullptr, CLOCK_MONOTONIC, kFinalWaitUsec, 0,
+                                       &Worker::onLeavingTimeOut, self);
+        }
+        self->carryOn();
+        return 0;
     }
 
-    void sendNextCommand() {
-        std::optional<Command> next;
-        {
-            std::lock_guard lock(mutex_);
-            if (commands_.empty()) return;
-            next = std::move(commands_.front());
-            commands_.pop_front();
+    static int onLeavingTimeOut(sd_event_source*, uint64_t, void* userdata) {
+        return sd_event_exit(static_cast<Worker*>(userdata)->event_, 0);
+    }
+
+    // What comes next: the queued commands, or on the way out the close of
+    // the notification showing (or being shown by a Notify in flight). A
+    // call is dropped when its connection goes before the bus has routed it,
+    // so the loop ends only once the answers are in.
+    void carryOn() {
+        if (!leaving_) {
+            sendQueuedCommands();
+            return;
         }
-        if (next->show) {
-            sendNotify(*next);
-        } else if (showingId_ != 0) {
+        if (callPending_) return;
+        if (showingId_ != 0) {
             sendClose(showingId_);
             showingId_ = 0;
+        }
+        if (closesInFlight_ == 0) sd_event_exit(event_, 0);
+    }
+
+    // Sends what is queued, up to the next Notify: the one after it has to
+    // know the id that Notify returns.
+    void sendQueuedCommands() {
+        while (!callPending_) {
+            std::optional<Command> next;
+            {
+                std::lock_guard lock(mutex_);
+                if (commands_.empty()) return;
+                next = std::move(commands_.front());
+                commands_.pop_front();
+            }
+            if (next->show) {
+                sendNotify(*next);
+            } else if (showingId_ != 0) {
+                sendClose(showingId_);
+                showingId_ = 0;
+            }
         }
     }
 
@@ -174,31 +185,6 @@ private:
         sd_bus_message_unref(call);
     }
 
-    // At the end: the notification showing, or being shown by a Notify still
-    // in flight, is closed. A call is dropped when its connection goes before
-    // the bus has routed it, so this waits for the answers, a quarter of a
-    // second at the most in all.
-    void closeBeforeLeaving() {
-        const uint64_t giveUp = monotonicUsec() + kFinalWaitUsec;
-        processUntil([this] { return !callPending_; }, giveUp);
-        if (showingId_ != 0) {
-            sendClose(showingId_);
-            showingId_ = 0;
-        }
-        processUntil([this] { return closesInFlight_ == 0; }, giveUp);
-    }
-
-    template <typename Done>
-    void processUntil(Done done, uint64_t giveUp) {
-        while (!done()) {
-            const int r = sd_bus_process(bus_, nullptr);
-            if (r < 0) return;
-            if (r > 0) continue;
-            const uint64_t now = monotonicUsec();
-            if (now >= giveUp || sd_bus_wait(bus_, giveUp - now) < 0) return;
-        }
-    }
-
     // The notification now showing is the one that was dismissed: tell the
     // main loop once and forget it, so that its later NotificationClosed is
     // not a second dismissal.
@@ -217,11 +203,14 @@ private:
             self->showingId_ = id;
             self->showingTitle_ = self->pendingTitle_;
         }
+        self->carryOn();
         return 0;
     }
 
     static int onCloseReply(sd_bus_message*, void* userdata, sd_bus_error*) {
-        --static_cast<Worker*>(userdata)->closesInFlight_;
+        auto* self = static_cast<Worker*>(userdata);
+        --self->closesInFlight_;
+        if (self->leaving_) self->carryOn();
         return 0;
     }
 
@@ -255,6 +244,8 @@ private:
     bool gone_ = false;             // guarded by mutex_: the thread has ended
 
     // The bus thread's alone.
+    sd_event* event_ = nullptr;
+    bool leaving_ = false;      // stop() was seen: closing up
     bool callPending_ = false;  // a Notify awaits its reply: later commands wait
     std::string pendingTitle_;
     int closesInFlight_ = 0;  // CloseNotification calls not yet answered

@@ -60,29 +60,10 @@ HttpClient::HttpClient(std::vector<std::string> secrets, Limits limits)
     std::sort(secrets_.begin(), secrets_.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
 }
 
-std::string HttpClient::percentEncode(std::string_view value) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string encoded;
-    encoded.reserve(value.size());
-    for (const char c : value) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        const bool unreserved = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
-                                u == '-' || u == '.' || u == '_' || u == '~';
-        if (unreserved) {
-            encoded += c;
-        } else {
-            encoded += '%';
-            encoded += kDigits[u >> 4];
-            encoded += kDigits[u & 0x0f];
-        }
-    }
-    return encoded;
-}
-
 std::string HttpClient::masked(std::string text) const {
     for (const std::string& secret : secrets_) {
         replaceAll(text, secret, "***");
-        replaceAll(text, percentEncode(secret), "***");
+        replaceAll(text, percentEncoded(secret), "***");
     }
     return text;
 }

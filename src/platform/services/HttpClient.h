@@ -1,4 +1,5 @@
 // Synchronous HTTP GET requests through libcurl, for the report threads.
+// The caller builds the URL, each query value through percentEncoded().
 //
 // Every request: no signals (CURLOPT_NOSIGNAL, required with threads),
 // connect and total time-outs, a cap on the body (a larger body fails the
@@ -9,6 +10,8 @@
 // Thread contract: get() from any thread, several at once; abort() from any
 // thread. HttpLibrary must exist on the main thread before the first get().
 #pragma once
+
+#include "platform/services/PercentEncoding.h"  // percentEncoded() for query values
 
 #include <atomic>
 #include <mutex>
@@ -61,10 +64,6 @@ public:
     // Ends every running request now and refuses later ones. Thread-safe.
     void abort();
     bool aborted() const { return aborted_; }
-
-    // RFC 3986 percent-encoding of a query value: every byte but the
-    // unreserved ones (letters, digits, "-._~") becomes %XX.
-    static std::string percentEncode(std::string_view value);
 
     // text with every secret (raw or percent-encoded) replaced by "***".
     std::string masked(std::string text) const;

@@ -1,5 +1,7 @@
 #include "platform/services/MimeMessage.h"
 
+#include "platform/services/PercentEncoding.h"
+
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -79,23 +81,6 @@ std::string quoted(std::string_view text) {
     return out + "\"";
 }
 
-std::string percentEncodedUtf8(std::string_view text) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '.' || u == '-' ||
-            u == '_') {
-            out += c;
-        } else {
-            out += '%';
-            out += kDigits[u >> 4];
-            out += kDigits[u & 0x0f];
-        }
-    }
-    return out;
-}
-
 // The name and filename parameters of the attachment: a quoted string for
 // plain ASCII, otherwise RFC 2231's filename* (which Python and every
 // current mail program read) beside an encoded-word name for older ones.
@@ -105,7 +90,7 @@ std::string fileNameParameters(const std::string& name, std::string* contentType
         return "; filename=" + quoted(name);
     }
     *contentTypeName = "; name=\"" + encodedHeaderText(name) + "\"";
-    return ";\r\n filename*=UTF-8''" + percentEncodedUtf8(name);
+    return ";\r\n filename*=UTF-8''" + percentEncoded(name);
 }
 
 }  // namespace

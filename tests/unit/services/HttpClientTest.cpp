@@ -28,6 +28,7 @@ protected:
     // The server's next "got TARGET" line: the request has arrived.
     std::string nextRequest() { return server.readLine().value_or("").substr(4); }
 
+    ScopedEnv noProxy{"no_proxy", std::string("*")};  // the test server is local, whatever the machine's proxy
     HttpLibrary library;
     ChildProcess server{{"python3", testScript("http_test_server.py")}};
     std::string base;
@@ -37,7 +38,7 @@ HttpClient::Limits patientLimits() { return {5'000, 60'000, 1 << 20}; }
 
 }  // namespace
 
-TEST(HttpClientEncoding, PercentEncodesEverythingButUnreservedBytes) {
+TEST(PercentEncoding, EncodesEverythingButUnreservedBytes) {
     const struct {
         const char* value;
         const char* encoded;
@@ -48,7 +49,7 @@ TEST(HttpClientEncoding, PercentEncodesEverythingButUnreservedBytes) {
         {"%", "%25"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(HttpClient::percentEncode(c.value), c.encoded) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(percentEncoded(c.value), c.encoded) << c.value;
 }
 
 TEST_F(HttpClientTest, ReportsStatusBodyOrTheFailureOfEachKindOfReply) {
@@ -107,7 +108,7 @@ TEST_F(HttpClientTest, AbortEndsAHangingRequestAtOnceAndRefusesLaterOnes) {
 TEST_F(HttpClientTest, TracesTheRequestWithSecretsMaskedAndSendsThemUnchanged) {
     HttpClient client({"s3cr3t", "pa ss"}, patientLimits());
     const std::string url =
-        base + "/echo?uuid=ab&k=s3cr3t&p=" + HttpClient::percentEncode("pa ss") + "&t=" + HttpClient::percentEncode("x y");
+        base + "/echo?uuid=ab&k=s3cr3t&p=" + percentEncoded("pa ss") + "&t=" + percentEncoded("x y");
     trace::setEnabled(true);
     ::testing::internal::CaptureStdout();
     const HttpResult result = client.get(url);

@@ -10,7 +10,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,8 +23,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace zvp::testing {
 
@@ -155,18 +152,23 @@ bool pumpUntil(RunLoop& loop, Done done, std::chrono::seconds guard = std::chron
 class ChildProcess {
 public:
     explicit ChildProcess(const std::vector<std::string>& argv) {
-        int out[2];
-        if (pipe(out) < 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
         std::vector<char*> args;
         for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
         args.push_back(nullptr);
-        if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        int out[2];
+        if (args.size() < 2 || pipe2(out, O_CLOEXEC) < 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            // Only async-signal-safe calls between fork and exec.
+            dup2(out[1], STDOUT_FILENO);
+            execvp(args[0], args.data());
+            _exit(127);
+        }
         close(out[1]);
+        if (pid_ < 0) {
+            close(out[0]);
+            return;
+        }
         out_ = fdopen(out[0], "r");
     }
     ~ChildProcess() {
