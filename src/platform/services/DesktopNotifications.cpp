@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <ctime>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -192,7 +192,9 @@ private:
         const uint32_t id = showingId_;
         showingId_ = 0;
         dismissed_(showingTitle_);
-        sendClose(id);  // a server may keep a notification after its action
+        // A server may keep a notification after its action; but a Notify in
+        // flight replaces this one under the same id, and that one stays.
+        if (!callPending_) sendClose(id);
     }
 
     static int onNotifyReply(sd_bus_message* reply, void* userdata, sd_bus_error*) {
