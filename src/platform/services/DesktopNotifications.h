@@ -1,0 +1,59 @@
+// The desktop's notifications (org.freedesktop.Notifications on the session
+// bus): one notification at a time with a title, a message and a "Dismiss"
+// action. A new one replaces the one showing (replaces_id) rather than
+// stacking, and when the user dismisses it on the desktop (the action, or
+// closing it by hand) the dismiss handler runs on the main loop. No session
+// bus or no notification service: nothing happens, silently.
+//
+// Thread contract: every member runs on the main thread and returns at once.
+// The bus work runs on a thread of its own with its own connection; calls
+// there are asynchronous with a time-out, and commands are sent one after the
+// other so that each Notify knows the id it replaces. The destructor closes
+// the notification still showing and joins the thread, waiting a quarter of
+// a second at the most for the bus to take that close.
+#pragma once
+
+#include "platform/services/LoopLink.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace zvp {
+
+class RunLoop;
+
+class DesktopNotifications {
+public:
+    enum class Mode {
+        Bus,        // the session bus
+        TraceOnly,  // headless runs: the trace line only, no bus
+    };
+
+    DesktopNotifications(RunLoop& loop, Mode mode);
+    ~DesktopNotifications();
+    DesktopNotifications(const DesktopNotifications&) = delete;
+    DesktopNotifications& operator=(const DesktopNotifications&) = delete;
+
+    // Runs with the title of the notification the user dismissed: at most
+    // once per notification, never for one that was replaced, expired or
+    // closed by close().
+    void setDismissHandler(std::function<void(const std::string& title)> handler);
+
+    // Shows title and message, replacing the notification showing. Traced as
+    // "notify TITLE".
+    void show(const std::string& title, const std::string& message);
+    // Takes the notification showing off the desktop.
+    void close();
+
+private:
+    class Worker;
+
+    LoopLink link_;
+    std::function<void(const std::string&)> dismissHandler_;
+    std::unique_ptr<Worker> worker_;  // nullptr in TraceOnly mode
+    std::thread thread_;
+};
+
+}  // namespace zvp

@@ -1,0 +1,79 @@
+// Synchronous HTTP GET requests through libcurl, for the report threads.
+// The caller builds the URL, each query value through percentEncoded().
+//
+// Every request: no signals (CURLOPT_NOSIGNAL, required with threads),
+// connect and total time-outs, a cap on the body (a larger body fails the
+// request), TLS peer and host verification on, http and https only (also
+// for the few redirects followed), and an abort that makes a running request
+// return at once (quit).
+//
+// Thread contract: get() from any thread, several at once; abort() from any
+// thread. HttpLibrary must exist on the main thread before the first get().
+#pragma once
+
+#include "platform/services/PercentEncoding.h"  // percentEncoded() for query values
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zvp {
+
+// libcurl's process-wide set-up (curl_global_init), which is not thread-safe:
+// make one on the main thread before any thread may send a request, and keep
+// it until those threads have been joined.
+class HttpLibrary {
+public:
+    HttpLibrary();
+    ~HttpLibrary();
+    HttpLibrary(const HttpLibrary&) = delete;
+    HttpLibrary& operator=(const HttpLibrary&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+};
+
+struct HttpResult {
+    bool completed = false;  // the transfer ended without error (any status)
+    bool aborted = false;    // abort() ended it
+    long status = 0;         // the reply's status code; 0 without a reply
+    std::string body;        // the body as far as read
+    std::string error;       // why the transfer failed; empty when completed
+};
+
+class HttpClient {
+public:
+    struct Limits {
+        long connectTimeoutMs = 5'000;
+        long totalTimeoutMs = 10'000;
+        size_t maxBodyBytes = 1 << 20;
+    };
+
+    // secrets: values that must never appear in a trace or log line; they
+    // are shown as "***" (as given and percent-encoded).
+    explicit HttpClient(std::vector<std::string> secrets = {});
+    HttpClient(std::vector<std::string> secrets, Limits limits);
+
+    // Sends a GET and waits for the whole reply. Traced as "http GET URL"
+    // and "http done STATUS" (after STATUS the reason when it failed).
+    HttpResult get(const std::string& url);
+
+    // Ends every running request now and refuses later ones. Thread-safe.
+    void abort();
+    bool aborted() const { return aborted_; }
+
+    // text with every secret (raw or percent-encoded) replaced by "***".
+    std::string masked(std::string text) const;
+
+private:
+    std::vector<std::string> secrets_;
+    Limits limits_;
+    std::atomic<bool> aborted_{false};
+    std::mutex runningMutex_;
+    std::vector<void*> running_;  // CURLM handles of requests in progress; guarded
+};
+
+}  // namespace zvp

@@ -1,0 +1,73 @@
+#include "platform/services/UrlOpener.h"
+
+#include "platform/foundation/Log.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zvp {
+
+namespace {
+
+// The scheme of an absolute URL, lower-cased; empty when there is none.
+std::string schemeOf(const std::string& url) {
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0])))
+        return {};
+    std::string scheme;
+    for (size_t i = 0; i < colon; ++i) {
+        const unsigned char c = static_cast<unsigned char>(url[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return {};
+        scheme += static_cast<char>(std::tolower(c));
+    }
+    return scheme;
+}
+
+// Printable ASCII without spaces: what a URL is made of once encoded.
+bool isPrintableWithoutSpaces(const std::string& url) {
+    return std::all_of(url.begin(), url.end(), [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u > 0x20 && u < 0x7f;
+    });
+}
+
+bool hasHost(const std::string& url, size_t schemeLength) {
+    const std::string rest = url.substr(schemeLength + 1);
+    if (rest.rfind("//", 0) != 0) return false;
+    const size_t end = rest.find_first_of("/?#", 2);
+    std::string authority = rest.substr(2, end == std::string::npos ? std::string::npos : end - 2);
+    if (const size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    return !authority.empty() && authority[0] != ':';
+}
+
+}  // namespace
+
+UrlOpener::UrlOpener(Mode mode, std::vector<std::string> extraSchemes)
+    : mode_(mode), schemes_{"http", "https"} {
+    for (std::string& scheme : extraSchemes) {
+        std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        schemes_.push_back(std::move(scheme));
+    }
+}
+
+bool UrlOpener::accepts(const std::string& url) const {
+    const std::string scheme = schemeOf(url);
+    if (scheme.empty() || std::find(schemes_.begin(), schemes_.end(), scheme) == schemes_.end()) return false;
+    if (!isPrintableWithoutSpaces(url)) return false;
+    if (scheme == "http" || scheme == "https") return hasHost(url, scheme.size());
+    return url.size() > scheme.size() + 1;
+}
+
+bool UrlOpener::open(const std::string& url) {
+    if (!accepts(url)) {
+        const std::string scheme = schemeOf(url);
+        consoleLog("open-url: refused a link" + (scheme.empty() ? std::string() : " with the scheme " + scheme));
+        return false;
+    }
+    trace::emit("open-url " + url);
+    if (mode_ == Mode::TraceOnly) return true;
+    return launcher_.spawn({"xdg-open", url}).has_value();
+}
+
+}  // namespace zvp

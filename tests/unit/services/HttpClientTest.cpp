@@ -1,0 +1,121 @@
+#include "ServicesTestSupport.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/services/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <string>
+
+using namespace zvp;
+using namespace zvp::testing;
+
+namespace {
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(library.ok());
+        ASSERT_TRUE(server.started()) << "python3 is needed for the test server";
+        const std::optional<std::string> line = server.readLine();
+        ASSERT_TRUE(line && line->rfind("port ", 0) == 0) << "the test server did not start";
+        base = "http://127.0.0.1:" + line->substr(5);
+    }
+
+    // The server's next "got TARGET" line: the request has arrived.
+    std::string nextRequest() { return server.readLine().value_or("").substr(4); }
+
+    ScopedEnv noProxy{"no_proxy", std::string("*")};  // the test server is local, whatever the machine's proxy
+    HttpLibrary library;
+    ChildProcess server{{"python3", testScript("http_test_server.py")}};
+    std::string base;
+};
+
+HttpClient::Limits patientLimits() { return {5'000, 60'000, 1 << 20}; }
+
+}  // namespace
+
+TEST(PercentEncoding, EncodesEverythingButUnreservedBytes) {
+    const struct {
+        const char* value;
+        const char* encoded;
+    } cases[] = {
+        {"AZaz09-._~", "AZaz09-._~"},
+        {"a b&c=d/e?f#g+h", "a%20b%26c%3Dd%2Fe%3Ff%23g%2Bh"},
+        {"caf\xC3\xA9", "caf%C3%A9"},
+        {"%", "%25"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(percentEncoded(c.value), c.encoded) << c.value;
+}
+
+TEST_F(HttpClientTest, ReportsStatusBodyOrTheFailureOfEachKindOfReply) {
+    const struct {
+        const char* target;
+        long totalTimeoutMs;
+        bool completed;
+        long status;
+        const char* body;
+        const char* errorSays;
+    } cases[] = {
+        {"/ok", 60'000, true, 200, "delivered", ""},
+        {"/fail", 60'000, true, 500, "server error", ""},
+        {"/empty", 60'000, true, 200, "", ""},
+        {"/hang", 1'000, false, 0, nullptr, "timed out"},  // the total time-out ends it
+        {"/reset", 60'000, false, 0, nullptr, ""},
+        {"/dribble", 1'000, false, 200, nullptr, "timed out"},  // headers come, the body never ends in time
+        {"/big", 60'000, false, 200, nullptr, "larger than"},   // announced over the cap: refused
+        {"/big-stream", 60'000, false, 200, nullptr, "larger than"},  // read up to the cap, then refused
+    };
+    for (const auto& c : cases) {
+        HttpClient client({}, {5'000, c.totalTimeoutMs, 1 << 20});
+        const HttpResult result = client.get(base + c.target);
+        EXPECT_EQ(result.completed, c.completed) << c.target << ": " << result.error;
+        EXPECT_EQ(result.status, c.status) << c.target;
+        EXPECT_FALSE(result.aborted) << c.target;
+        if (c.body) {
+            EXPECT_EQ(result.body, c.body) << c.target;
+        } else {
+            EXPECT_FALSE(result.error.empty()) << c.target;
+            EXPECT_NE(result.error.find(c.errorSays), std::string::npos) << c.target << ": " << result.error;
+            EXPECT_LE(result.body.size(), size_t{1} << 20) << c.target;
+        }
+    }
+}
+
+TEST_F(HttpClientTest, AbortEndsAHangingRequestAtOnceAndRefusesLaterOnes) {
+    HttpClient client({}, patientLimits());
+    auto running = std::async(std::launch::async, [&] { return client.get(base + "/hang"); });
+    EXPECT_EQ(nextRequest(), "/hang");
+
+    const auto abortedAt = std::chrono::steady_clock::now();
+    client.abort();
+    // Far below the minute the request would otherwise wait.
+    ASSERT_EQ(running.wait_for(std::chrono::seconds(15)), std::future_status::ready);
+    EXPECT_LT(std::chrono::steady_clock::now() - abortedAt, std::chrono::seconds(15));
+    const HttpResult result = running.get();
+    EXPECT_TRUE(result.aborted);
+    EXPECT_FALSE(result.completed);
+
+    const HttpResult later = client.get(base + "/ok");
+    EXPECT_TRUE(later.aborted);
+    EXPECT_EQ(later.status, 0);
+}
+
+TEST_F(HttpClientTest, TracesTheRequestWithSecretsMaskedAndSendsThemUnchanged) {
+    HttpClient client({"s3cr3t", "pa ss"}, patientLimits());
+    const std::string url =
+        base + "/echo?uuid=ab&k=s3cr3t&p=" + percentEncoded("pa ss") + "&t=" + percentEncoded("x y");
+    trace::setEnabled(true);
+    ::testing::internal::CaptureStdout();
+    const HttpResult result = client.get(url);
+    const std::string traced = ::testing::internal::GetCapturedStdout();
+    trace::setEnabled(false);
+
+    EXPECT_EQ(result.status, 200);
+    EXPECT_EQ(result.body, "/echo?uuid=ab&k=s3cr3t&p=pa%20ss&t=x%20y");
+    EXPECT_EQ(traced, "trace http GET " + base + "/echo?uuid=ab&k=***&p=***&t=x%20y\ntrace http done 200\n");
+}

@@ -1,0 +1,126 @@
+#include "ServicesTestSupport.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/services/ProcessLauncher.h"
+#include "platform/services/UrlOpener.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cerrno>
+
+using namespace zvp;
+using namespace zvp::testing;
+
+namespace {
+
+// Whether pid is gone for good: reaped, not a zombie.
+bool reaped(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+
+std::string traceOf(const std::function<void()>& work) {
+    trace::setEnabled(true);
+    ::testing::internal::CaptureStdout();
+    work();
+    trace::setEnabled(false);
+    return ::testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+
+TEST(ProcessLauncher, StartsProgramsFromPathAndReapsEveryOne) {
+    FakePrograms programs;
+    programs.add("helper");
+    ProcessLauncher launcher;
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 5; ++i) {
+        const std::optional<pid_t> pid = launcher.spawn({"helper", "run " + std::to_string(i)});
+        ASSERT_TRUE(pid);
+        pids.push_back(*pid);
+    }
+    EXPECT_TRUE(waitFor([&] { return launcher.unreaped() == 0; }));
+    for (const pid_t pid : pids) EXPECT_TRUE(reaped(pid)) << pid;
+    EXPECT_EQ(programs.calls("helper").size(), 5u);
+
+    EXPECT_FALSE(launcher.spawn({"no-such-helper"}));
+    EXPECT_FALSE(launcher.spawn({}));
+}
+
+TEST(ProcessLauncher, LooksOnlyInAbsolutePathFolders) {
+    TempFolder folder;
+    writeFile(folder / "tool", "#!/bin/sh\n");
+    std::filesystem::permissions(folder / "tool", std::filesystem::perms::owner_all);
+    writeFile(folder / "plain", "not executable");
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    {
+        ScopedEnv path("PATH", std::string(":.:") + folder.path().string());
+        EXPECT_EQ(ProcessLauncher::findProgram("tool"), folder / "tool");
+        EXPECT_EQ(ProcessLauncher::findProgram("plain"), std::nullopt);
+    }
+    {
+        ScopedEnv path("PATH", std::string(":."));
+        EXPECT_EQ(ProcessLauncher::findProgram("tool"), std::nullopt) << "the current folder is never searched";
+    }
+    std::filesystem::current_path(old);
+}
+
+TEST(UrlOpener, AcceptsWebLinksAndTheSchemesItIsGiven) {
+    const UrlOpener web(UrlOpener::Mode::TraceOnly);
+    const UrlOpener store(UrlOpener::Mode::TraceOnly, {"ITMS-Apps"});
+    const struct {
+        const char* url;
+        bool web;
+        bool store;
+    } cases[] = {
+        {"https://example.com/reviews?id=1&type=Purple+Software", true, true},
+        {"http://example.com", true, true},
+        {"HTTPS://Example.com:8443/", true, true},
+        {"https://user@example.com/", true, true},
+        {"itms-apps://store.example/app/id1", false, true},
+        {"file:///etc/passwd", false, false},
+        {"javascript:alert(1)", false, false},
+        {"ftp://example.com/", false, false},
+        {"https://", false, false},
+        {"https:///path", false, false},
+        {"https://:80/", false, false},
+        {"https:example.com", false, false},
+        {"https://exa mple.com/", false, false},
+        {"https://example.com/\nsecond line", false, false},
+        {"https://example.com/caf\xC3\xA9", false, false},  // not encoded
+        {"example.com", false, false},
+        {"", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(web.accepts(c.url), c.web) << c.url;
+        EXPECT_EQ(store.accepts(c.url), c.store) << c.url;
+    }
+}
+
+TEST(UrlOpener, HandsTheUrlToXdgOpenAsOneArgument) {
+    FakePrograms programs;
+    programs.add("xdg-open");
+    UrlOpener opener(UrlOpener::Mode::Launch);
+    const std::string url = "https://example.com/a;b$(touch%20x)'c'&d=`e`";
+    std::string traced;
+    traced = traceOf([&] {
+        EXPECT_TRUE(opener.open(url));
+        EXPECT_FALSE(opener.open("file:///etc/passwd"));
+    });
+    EXPECT_EQ(traced, "trace open-url " + url + "\n");
+    ASSERT_TRUE(waitFor([&] { return programs.calls("xdg-open").size() == 1; }));
+    EXPECT_EQ(programs.calls("xdg-open")[0], std::vector<std::string>{url});
+}
+
+TEST(UrlOpener, TraceOnlyStartsNothingAndAMissingXdgOpenIsHarmless) {
+    FakePrograms programs;
+    programs.add("xdg-open");
+    UrlOpener tracing(UrlOpener::Mode::TraceOnly);
+    EXPECT_EQ(traceOf([&] { EXPECT_TRUE(tracing.open("https://example.com/")); }),
+              "trace open-url https://example.com/\n");
+
+    ScopedEnv emptyPath("PATH", programs.folder().string() + "/nothing-here");
+    UrlOpener launching(UrlOpener::Mode::Launch);
+    EXPECT_FALSE(launching.open("https://example.com/"));
+    EXPECT_TRUE(programs.calls("xdg-open").empty());
+}
