@@ -124,6 +124,13 @@ int main(int argc, char** argv) {
         options.scale = cl.scale;
         return std::make_unique<Window>(loop, animator, paths.resources, options);
     });
+    // Shutdown order: battery monitoring goes off first, so that the sources'
+    // threads have stopped posting to the loop before the delegate takes the
+    // controller and the window (the loop's waiter) down.
+    struct MonitoringOffFirst {
+        Device& device;
+        ~MonitoringOffFirst() { device.setBatteryMonitoringEnabled(false); }
+    } monitoringOffFirst{device};
     if (!delegate.applicationDidFinishLaunching()) return 1;
 
     delegate.window()->setKeyHandler([simulatedBattery](int key) {
