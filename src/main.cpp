@@ -23,7 +23,7 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/SystemSounds.h"
-#include "platform/ui/Animator.h"
+#include "platform/ui/UiContext.h"
 #include "platform/ui/Window.h"
 
 #include <SDL.h>
@@ -114,15 +114,17 @@ int main(int argc, char** argv) {
     AudioOutput audioOutput(loop, !cl.headless);
     SystemSounds systemSounds(audioOutput, paths.resources);
     AudioSession audioSession;
-    Animator animator(loop);
+    // The views' animator, alerts and modal screens: owned here, outliving
+    // the window and the controller that use them.
+    UiContext ui(loop, paths.resources);
 
     AppServices services{loop, notificationCenter, *defaults, device, paths, config,
-                         random, audioSession, systemSounds};
+                         random, audioSession, systemSounds, ui};
     ZelvoraProAppDelegate delegate(services, [&] {
         WindowOptions options;
         options.headless = cl.headless;
         options.scale = cl.scale;
-        return std::make_unique<Window>(loop, animator, paths.resources, options);
+        return std::make_unique<Window>(ui, options);
     });
     // Shutdown order: battery monitoring goes off first, so that the sources'
     // threads have stopped posting to the loop before the delegate takes the

@@ -14,6 +14,7 @@ class Random;
 class AudioSession;
 class SystemSounds;
 class Config;
+class UiContext;
 
 struct AppServices {
     RunLoop& loop;
@@ -25,6 +26,7 @@ struct AppServices {
     Random& random;
     AudioSession& audioSession;
     SystemSounds& systemSounds;
+    UiContext& ui;                           // animator, alerts, modal screens of the window
 };
 
 }  // namespace zvp

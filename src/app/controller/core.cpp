@@ -47,7 +47,7 @@ float leadingFloat(const std::string& text) {
 // [SECTION] Construction and lifecycle
 // ============================================================================
 
-ZelvoraProViewController::ZelvoraProViewController(AppServices& s) : services(s) {}
+ZelvoraProViewController::ZelvoraProViewController(AppServices& s) : ViewController(s.ui), services(s) {}
 
 ZelvoraProViewController::~ZelvoraProViewController() {
     // Only at process end; observers would otherwise call into a dead controller.
@@ -89,7 +89,7 @@ bool ZelvoraProViewController::init() {
     deviceVersion = machine(device);
 
     if (systemVersionFloat < 3.0f) {
-        auto alert = std::make_shared<AlertView>("Software 3.0 Update Required",
+        auto alert = std::make_shared<AlertView>(services.ui, "Software 3.0 Update Required",
                                                  "Zelvora requires that your device be updated to OS 3.0 or later",
                                                  nullptr, std::vector<std::string>{"OK"});
         alert->show();

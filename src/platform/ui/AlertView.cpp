@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/UiContext.h"
 
 #include <algorithm>
 #include <cassert>
@@ -129,9 +130,13 @@ std::shared_ptr<TextView> makeText(const std::string& text, const std::string& f
 
 // --- AlertView ---
 
-AlertView::AlertView(std::string title, std::string message, AlertViewDelegate* delegate,
+AlertView::AlertView(UiContext& ui, std::string title, std::string message, AlertViewDelegate* delegate,
                      std::vector<std::string> buttons)
-    : title_(std::move(title)), message_(std::move(message)), delegate_(delegate), buttons_(std::move(buttons)) {
+    : ui_(ui),
+      title_(std::move(title)),
+      message_(std::move(message)),
+      delegate_(delegate),
+      buttons_(std::move(buttons)) {
     assert(!buttons_.empty() && buttons_.size() <= 3 && "an alert has one to three buttons");
     layout(kDefaultScreen);
 }
@@ -178,12 +183,12 @@ void AlertView::layout(Size screen) {
 void AlertView::show() {
     if (isVisible()) return;
     auto self = std::static_pointer_cast<AlertView>(shared_from_this());
-    AlertCenter::shared().push(self);
+    ui_.alerts.push(self);
     trace::emit("alert shown " + escapeLineBreaks(title_));
 }
 
 bool AlertView::isVisible() const {
-    for (const auto& alert : AlertCenter::shared().visibleAlerts())
+    for (const auto& alert : ui_.alerts.visibleAlerts())
         if (alert.get() == this) return true;
     return false;
 }
@@ -194,7 +199,7 @@ void AlertView::pressButton(int index) {
     trace::emit("alert button " + std::to_string(index) + " " + buttons_[size_t(index)]);
     highlight(-1);
     pressedButton_ = -1;
-    AlertCenter::shared().remove(*this);
+    ui_.alerts.remove(*this);
     if (delegate_) delegate_->alertViewClickedButtonAtIndex(*this, index);
 }
 
@@ -242,11 +247,6 @@ void AlertView::touchCancelled() {
 }
 
 // --- AlertCenter ---
-
-AlertCenter& AlertCenter::shared() {
-    static AlertCenter center;
-    return center;
-}
 
 Size AlertCenter::screenSize() const {
     if (host_ && host_->bounds().width > 0 && host_->bounds().height > 0) return host_->bounds().size();

@@ -1,20 +1,12 @@
 #include "platform/ui/View.h"
 
+#include "platform/ui/UiContext.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <cmath>
 
 namespace zvp {
-
-namespace {
-std::atomic<uint64_t> generation{1};
-PropertyObserver* observer = nullptr;
-}  // namespace
-
-uint64_t View::sceneGeneration() { return generation.load(); }
-void View::markSceneChanged() { ++generation; }
-void View::setPropertyObserver(PropertyObserver* o) { observer = o; }
 
 View::View(Rect frame) { setFrame(frame); }
 
@@ -22,13 +14,28 @@ View::~View() {
     for (auto& child : children_) child->parent_ = nullptr;
 }
 
+UiContext* View::uiContext() const {
+    const View* top = this;
+    while (top->parent_) top = top->parent_;
+    return top->context_;
+}
+
+void View::markSceneChanged() const {
+    if (UiContext* context = uiContext()) context->markSceneChanged();
+}
+
+// The animator hears every change of an animatable property: inside an open
+// block it records where the property starts from, outside one it stops an
+// animation of that property.
 void View::willChange(AnimatableProperty property) {
-    if (observer) observer->viewPropertyWillChange(*this, property);
+    if (UiContext* context = uiContext()) context->animator.viewPropertyWillChange(*this, property);
 }
 
 void View::didChange(AnimatableProperty property) {
-    markSceneChanged();
-    if (observer) observer->viewPropertyDidChange(*this, property);
+    if (UiContext* context = uiContext()) {
+        context->markSceneChanged();
+        context->animator.viewPropertyDidChange(*this, property);
+    }
 }
 
 Rect View::frame() const {
@@ -133,11 +140,11 @@ void View::insertSubview(std::shared_ptr<View> child, size_t index) {
 void View::removeFromSuperview() {
     View* parent = parent_;
     if (!parent) return;
+    markSceneChanged();  // while the view still shows in its tree
     auto self = shared_from_this();
     auto& siblings = parent->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
     parent_ = nullptr;
-    markSceneChanged();
 }
 
 void View::bringSubviewToFront(View& child) {

@@ -9,6 +9,11 @@
 // The 2-D `transform` and the 3-D `layerTransform` are one stored value, as on
 // the platform: the 2-D one is the affine part of the 3-D one, and setting the
 // 2-D one replaces the 3-D one (its perspective term m34 then reads 0).
+//
+// A view reaches its UI context (animator, scene changes) through the tree
+// it is in: the context of its topmost ancestor. The window's layers and a
+// view controller's view are tops with a context. A view in no such tree
+// still takes every value, but nothing animates it and no window redraws.
 #pragma once
 
 #include "platform/foundation/Json.h"
@@ -23,19 +28,11 @@
 namespace zvp {
 
 class Canvas;
+class UiContext;
 class View;
 
 // What an open animation block needs to know when a property changes.
 enum class AnimatableProperty { Alpha, Center, Bounds, Transform };
-
-class PropertyObserver {
-public:
-    virtual ~PropertyObserver() = default;
-    // Called before the model value changes, with the value currently shown
-    // (the presentation value when the property is animating).
-    virtual void viewPropertyWillChange(View& view, AnimatableProperty property) = 0;
-    virtual void viewPropertyDidChange(View& view, AnimatableProperty property) = 0;
-};
 
 // The values drawn while an animation runs. The animator fills them each
 // frame and clears them when it ends; views and dumps report model values.
@@ -122,11 +119,14 @@ public:
     void setPresentation(std::optional<PresentationState> state);
     PresentationState modelState() const { return {alpha_, center_, bounds_, transform_}; }
 
-    // Any change to any view bumps this counter; the window redraws when it moved.
-    static uint64_t sceneGeneration();
-    static void markSceneChanged();
-    // The animator observes property changes while an animation block is open.
-    static void setPropertyObserver(PropertyObserver* observer);
+    // --- UI context ---
+    // Makes this view a top whose tree belongs to context (not owned; null
+    // detaches it). Only the topmost view's context counts.
+    void setUiContext(UiContext* context) { context_ = context; }
+    // The context of the tree this view is in, or null.
+    UiContext* uiContext() const;
+    // Tells the context's window that something this view draws changed.
+    void markSceneChanged() const;
 
 private:
     void willChange(AnimatableProperty property);
@@ -144,6 +144,7 @@ private:
     std::string debugName_;
     std::vector<std::shared_ptr<View>> children_;
     View* parent_ = nullptr;
+    UiContext* context_ = nullptr;  // set on tree tops only
     std::optional<PresentationState> presentation_;
 };
 

@@ -134,10 +134,9 @@ TEST_F(AppFixture, AnOldSystemVersionShowsTheUpdateAlertAndCarriesOn) {
         SCOPED_TRACE(c.version);
         DeviceTexts texts;
         texts.systemVersion = c.version;
-        AlertCenter::shared().removeAll();
         auto& controller = start(texts);
         EXPECT_FLOAT_EQ(controller.systemVersionFloat, c.value);
-        auto front = AlertCenter::shared().front();
+        auto front = ui->alerts.front();
         EXPECT_EQ(front != nullptr, c.alert);
         if (front) {
             EXPECT_EQ(front->title(), "Software 3.0 Update Required");

@@ -47,7 +47,7 @@ Ink inkIn(const Shot& shot, int x0, int y0, int x1, int y1, int threshold = 100)
 }
 
 struct RenderTest : UiFixture {
-    ViewController controller;
+    ViewController controller{ui};
 
     void SetUp() override {
         UiFixture::SetUp();

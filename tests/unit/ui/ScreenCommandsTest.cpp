@@ -5,7 +5,6 @@
 #include "platform/automation/ScriptRunner.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/ModalHost.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
@@ -19,6 +18,7 @@ using namespace zvp::test;
 namespace {
 
 struct Recorder : ViewController, PickerViewDataSource, PickerViewDelegate, AlertViewDelegate {
+    using ViewController::ViewController;
     std::vector<std::string> touches;  // "began 50 60"
     std::vector<double> moveTimes;
     std::vector<float> moveXs;
@@ -47,7 +47,7 @@ struct Recorder : ViewController, PickerViewDataSource, PickerViewDelegate, Aler
 };
 
 struct ScreenCommandsTest : UiFixture {
-    Recorder recorder;
+    Recorder recorder{ui};
     std::unique_ptr<Window> window;
     std::shared_ptr<PickerView> wheel;
     ScriptRunner runner;
@@ -74,12 +74,6 @@ struct ScreenCommandsTest : UiFixture {
         registerCoreCommands(runner, loop, nullptr);
         registerScreenCommands(runner, *window, loop);
     }
-    void TearDown() override {
-        AlertCenter::shared().removeAll();
-        ModalHost::shared().dismiss(false);
-        UiFixture::TearDown();
-    }
-
     int run(const std::string& script) {
         std::istringstream in(script);
         return runner.run(in, "test");
@@ -114,8 +108,8 @@ TEST_F(ScreenCommandsTest, SelectTurnsTheNamedPickerAsTheUserWould) {
 }
 
 TEST_F(ScreenCommandsTest, AlertPressesAButtonOfTheFrontAlert) {
-    auto back = std::make_shared<AlertView>("Back", "", &recorder, std::vector<std::string>{"OK"});
-    auto front = std::make_shared<AlertView>("Rapid Charge\nComplete", "Unplug now", &recorder,
+    auto back = std::make_shared<AlertView>(ui, "Back", "", &recorder, std::vector<std::string>{"OK"});
+    auto front = std::make_shared<AlertView>(ui, "Rapid Charge\nComplete", "Unplug now", &recorder,
                                              std::vector<std::string>{"Dismiss", "Snooze"});
     back->show();
     front->show();
@@ -126,11 +120,11 @@ TEST_F(ScreenCommandsTest, AlertPressesAButtonOfTheFrontAlert) {
         << dump;
     ASSERT_EQ(run("alert 1\n"), 0);
     EXPECT_EQ(recorder.pressed, (std::vector<int>{1}));
-    EXPECT_EQ(AlertCenter::shared().front(), back);
+    EXPECT_EQ(ui.alerts.front(), back);
 }
 
 TEST_F(ScreenCommandsTest, ViewsPrintsTheTreeOnOneLine) {
-    ModalHost::shared().present(std::make_shared<View>(Rect{0, 0, 320, 480}), "songPicker", false);
+    ui.modals.present(std::make_shared<View>(Rect{0, 0, 320, 480}), "songPicker", false);
     ::testing::internal::CaptureStdout();
     ASSERT_EQ(run("views\n"), 0);
     const std::string out = ::testing::internal::GetCapturedStdout();
@@ -168,7 +162,7 @@ TEST_F(ScreenCommandsTest, BadArgumentsStopTheScript) {
         EXPECT_NE(run(std::string(line) + "\n"), 0) << line;
         ::testing::internal::GetCapturedStderr();
     }
-    auto alert = std::make_shared<AlertView>("Only", "", &recorder, std::vector<std::string>{"OK"});
+    auto alert = std::make_shared<AlertView>(ui, "Only", "", &recorder, std::vector<std::string>{"OK"});
     alert->show();
     ::testing::internal::CaptureStderr();
     EXPECT_NE(run("alert 1\n"), 0);

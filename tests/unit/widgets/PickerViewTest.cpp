@@ -33,7 +33,7 @@ struct Rows : PickerViewDataSource, PickerViewDelegate {
 
 struct Picker : WidgetFixture {
     Rows rows{10};
-    std::shared_ptr<PickerView> picker = std::make_shared<PickerView>(Rect{0, 264, 0, 0});
+    std::shared_ptr<PickerView> picker = onScreen(std::make_shared<PickerView>(Rect{0, 264, 0, 0}));
     // The middle of the wheel on the canvas, where the selected row rests.
     const float middleY = 264 + 108;
 
