@@ -26,8 +26,6 @@
 #include "platform/ui/UiContext.h"
 #include "platform/ui/Window.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -135,8 +133,8 @@ int main(int argc, char** argv) {
     } monitoringOffFirst{device};
     if (!delegate.applicationDidFinishLaunching()) return 1;
 
-    delegate.window()->setKeyHandler([simulatedBattery](int key) {
-        if (key == SDLK_p && simulatedBattery) simulatedBattery->togglePlugged();
+    delegate.window()->setKeyHandler([simulatedBattery](char32_t key) {
+        if (key == U'p' && simulatedBattery) simulatedBattery->togglePlugged();
     });
 
     int status = 0;

@@ -364,8 +364,9 @@ void Window::wait(double timeoutSeconds) {
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_ESCAPE)
                     loop_.quit();
-                else if (keyHandler_ && !e.key.repeat)
-                    keyHandler_(int(e.key.keysym.sym));
+                // A printable key's code is its character; the others carry the scancode flag.
+                else if (keyHandler_ && !e.key.repeat && (e.key.keysym.sym & SDLK_SCANCODE_MASK) == 0)
+                    keyHandler_(char32_t(e.key.keysym.sym));
                 break;
             // Touch screens arrive here too: SDL turns the first finger into the mouse.
             case SDL_MOUSEBUTTONDOWN:

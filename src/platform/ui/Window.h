@@ -81,8 +81,10 @@ public:
     // front last, "modal": presented screen's name or null}.
     Json dumpViews() const;
 
-    // Keys other than Escape, as SDL key codes.
-    void setKeyHandler(std::function<void(int sdlKeycode)> handler) { keyHandler_ = std::move(handler); }
+    // Key presses other than Escape, by the character on the key: lower-case
+    // letters, digits, punctuation (U'p' for P). Keys without one (arrows,
+    // function keys) and repeats while a key is held are not reported.
+    void setKeyHandler(std::function<void(char32_t key)> handler) { keyHandler_ = std::move(handler); }
 
     View& alertLayer() { return *alertLayer_; }
     View& modalLayer() { return *modalLayer_; }
@@ -123,7 +125,7 @@ private:
     std::shared_ptr<View> rootView_;
     std::shared_ptr<View> modalLayer_;
     std::shared_ptr<View> alertLayer_;
-    std::function<void(int)> keyHandler_;
+    std::function<void(char32_t)> keyHandler_;
 
     // The touch in progress
     TouchOwner touchOwner_ = TouchOwner::None;
