@@ -22,48 +22,6 @@ constexpr float kButtonGap = 8;
 constexpr float kTitleSize = 17, kMessageSize = 16;
 constexpr Color kBackdrop{0, 0, 0, 0.45f};
 
-// How many lines text takes when wrapped at width. There are no font
-// metrics here, so this counts with a generous average glyph width: a box
-// that is a little tall reads better than text running out of it.
-int estimateLines(const std::string& text, float fontSize, float width, bool bold) {
-    if (text.empty()) return 0;
-    const float glyph = fontSize * (bold ? 0.58f : 0.52f);
-    const size_t perLine = std::max<size_t>(1, size_t(width / glyph));
-    int lines = 0;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find('\n', start);
-        const std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        // Greedy word wrap by character count.
-        int paragraphLines = 1;
-        size_t column = 0;
-        size_t i = 0;
-        while (i < paragraph.size()) {
-            size_t wordEnd = paragraph.find(' ', i);
-            if (wordEnd == std::string::npos) wordEnd = paragraph.size();
-            const size_t word = wordEnd - i;
-            const size_t needed = column == 0 ? word : column + 1 + word;
-            if (needed <= perLine || column == 0) {
-                column = needed;
-                while (column > perLine) {  // a word longer than a line breaks inside
-                    ++paragraphLines;
-                    column -= perLine;
-                }
-            } else {
-                ++paragraphLines;
-                column = word;
-            }
-            i = wordEnd + 1;
-        }
-        lines += paragraphLines;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return lines;
-}
-
-float lineHeight(float fontSize) { return std::ceil(fontSize * 1.2f); }
-
 std::string escapeLineBreaks(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -149,17 +107,18 @@ void AlertView::layout(Size screen) {
     const float textWidth = kBoxWidth - 2 * kPadding;
     auto box = std::make_shared<AlertBoxView>(Rect{0, 0, kBoxWidth, 0});
     float y = kPadding + 2;
-    auto addText = [&](const std::string& text, const std::string& font, float size, bool bold) {
-        const int lines = estimateLines(text, size, textWidth, bold);
+    auto addText = [&](const std::string& text, const std::string& font, float size) {
+        TextMetrics& metrics = ui_.textMetrics;
+        const int lines = metrics.lineCount(text, font, size, textWidth);
         if (lines == 0) return;
         auto view = makeText(text, font, size);
-        const float height = float(lines) * lineHeight(size);
+        const float height = float(lines) * metrics.lineHeight(font, size);
         view->setFrame({kPadding - kTextInset, y - kTextInset, textWidth + 2 * kTextInset, height + 2 * kTextInset});
         box->addSubview(view);
         y += height + 6;
     };
-    addText(title_, "Arial-BoldMT", kTitleSize, true);
-    addText(message_, "Arial", kMessageSize, false);
+    addText(title_, "Arial-BoldMT", kTitleSize);
+    addText(message_, "Arial", kMessageSize);
     y += 10;  // a little more air above the buttons than between the texts
 
     const bool sideBySide = buttons_.size() == 2;

@@ -1,13 +1,11 @@
 #include "platform/ui/Renderer.h"
 
-#include "platform/foundation/Log.h"
 #include "platform/ui/FrameStamp.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/SdlCanvas.h"
 #include "platform/ui/TextCache.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -187,16 +185,10 @@ struct Renderer::Impl {
 constexpr long kFullRedrawPercent = 60;
 constexpr size_t kMaxDamageRects = 4;
 
-Renderer::Renderer(SDL_Renderer* renderer, fs::path resources, float pixelScale) {
-    // SDL_ttf counts its users: every renderer holds one reference.
-    if (TTF_Init() != 0) consoleLog(std::string("text: cannot start SDL_ttf: ") + TTF_GetError());
-    impl_ = std::make_unique<Impl>(renderer, std::move(resources), pixelScale);
-}
+Renderer::Renderer(SDL_Renderer* renderer, fs::path resources, float pixelScale)
+    : impl_(std::make_unique<Impl>(renderer, std::move(resources), pixelScale)) {}
 
-Renderer::~Renderer() {
-    impl_.reset();
-    TTF_Quit();
-}
+Renderer::~Renderer() = default;
 
 float Renderer::pixelScale() const { return impl_->pixelScale; }
 

@@ -61,9 +61,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The font file for one of the program's font names: resources/fonts/<name>.ttf,
-// else the system's Liberation or DejaVu file; an unknown name gets the
-// regular sans face. Empty when none exists.
-std::filesystem::path fontFileFor(const std::filesystem::path& resources, const std::string& fontName);
-
 }  // namespace zvp

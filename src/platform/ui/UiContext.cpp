@@ -3,6 +3,6 @@
 namespace zvp {
 
 UiContext::UiContext(RunLoop& l, std::filesystem::path r)
-    : loop(l), resources(std::move(r)), animator(l), modals(animator) {}
+    : loop(l), resources(std::move(r)), animator(l), modals(animator), textMetrics(resources) {}
 
 }  // namespace zvp
