@@ -242,4 +242,24 @@ std::vector<PixelRect> Renderer::drawChanges(const std::vector<const View*>& roo
 
 void Renderer::forgetTarget() { impl_->targetHoldsPrevious = false; }
 
+void Renderer::drawViewAlone(const View& view, const AffineTransform& placement) {
+    Impl& m = *impl_;
+    m.images.beginFrame();
+    m.clip.reset();
+    m.cull = nullptr;
+    SDL_RenderSetClipRect(m.renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m.renderer);
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+    const Rect b = view.bounds();
+    m.canvas.transform = placement;
+    m.canvas.opacity = 1;
+    if (view.backgroundColor().a > 0) m.canvas.fillRect(b, view.backgroundColor());
+    view.drawContent(m.canvas);
+    m.visitChildren(view, b, placement, 1, false);
+    m.texts.endFrame();
+    m.targetHoldsPrevious = false;
+}
+
 }  // namespace zvp

@@ -52,6 +52,12 @@ public:
     // redraws everything.
     void forgetTarget();
 
+    // Clears the target to transparent and draws view and its subviews with
+    // placement taking the view's bounds space to pixels; the view's own
+    // position, transform, alpha and hidden flag are not applied. Leaves the
+    // target's content unknown to drawChanges.
+    void drawViewAlone(const View& view, const AffineTransform& placement);
+
     float pixelScale() const;
     // The renderer's output in pixels.
     PixelRect canvasRect() const;

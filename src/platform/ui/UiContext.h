@@ -1,6 +1,6 @@
 // What the views of one window share: the animator, the alert boxes, the
-// modal screens, text measurement and the count of scene changes the window
-// redraws by. It is
+// modal screens, text measurement, drawing into pixels and the count of
+// scene changes the window redraws by. It is
 // made once, in main, and handed down: to the window (its layers), to the
 // controller through AppServices, and to every view through the tree it is
 // in (View::uiContext). Nothing of it is global, so two contexts (two tests,
@@ -12,6 +12,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/ModalHost.h"
+#include "platform/ui/PixelDrawing.h"
 #include "platform/ui/TextMetrics.h"
 
 #include <cstdint>
@@ -34,7 +35,8 @@ public:
     Animator animator;    // every view animation of the context's views
     AlertCenter alerts;   // the alert boxes shown, back to front
     ModalHost modals;     // the modal screen up
-    TextMetrics textMetrics;  // sizes of text as the views draw it
+    TextMetrics textMetrics;    // sizes of text as the views draw it
+    PixelDrawing pixelDrawing;  // views and images as pixels (reflections)
 
     // Any change to a view of the context bumps this; the window redraws
     // when it moved since the last frame.
