@@ -23,6 +23,8 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/SystemSounds.h"
+#include "platform/services/IdleTimer.h"
+#include "platform/services/LocationServices.h"
 #include "platform/ui/UiContext.h"
 #include "platform/ui/Window.h"
 
@@ -115,9 +117,12 @@ int main(int argc, char** argv) {
     // The views' animator, alerts and modal screens: owned here, outliving
     // the window and the controller that use them.
     UiContext ui(loop, paths.resources);
+    // Headless runs never ask the host's bus: location services read as off.
+    LocationServices locationServices(loop, cl.headless ? std::optional<bool>(false) : std::nullopt);
+    IdleTimer idleTimer;
 
-    AppServices services{loop, notificationCenter, *defaults, device, paths, config,
-                         random, audioSession, systemSounds, ui};
+    AppServices services{loop, notificationCenter, *defaults, device, paths, config, random, audioSession,
+                         systemSounds, ui, locationServices, idleTimer};
     ZelvoraProAppDelegate delegate(services, [&] {
         WindowOptions options;
         options.headless = cl.headless;

@@ -15,6 +15,8 @@ class AudioSession;
 class SystemSounds;
 class Config;
 class UiContext;
+class LocationServices;
+class IdleTimer;
 
 struct AppServices {
     RunLoop& loop;
@@ -27,6 +29,8 @@ struct AppServices {
     AudioSession& audioSession;
     SystemSounds& systemSounds;
     UiContext& ui;                           // animator, alerts, modal screens of the window
+    LocationServices& locationServices;      // asks whether location services are on
+    IdleTimer& idleTimer;                    // keeps the display awake
 };
 
 }  // namespace zvp

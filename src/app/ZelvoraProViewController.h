@@ -15,6 +15,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,7 @@ private:
 
     uint64_t levelObserver_ = 0;
     uint64_t stateObserver_ = 0;
+    std::shared_ptr<void> locationCheck_;  // kept while the location answer is wanted
 };
 
 // Reads a text as the platform reads a number from text: the leading decimal

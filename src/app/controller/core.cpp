@@ -11,6 +11,7 @@
 
 #include "platform/device/Device.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/DiskSpace.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -23,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/statvfs.h>
 
 namespace fs = std::filesystem;
 
@@ -65,7 +65,10 @@ bool ZelvoraProViewController::init() {
     // The status bar: a desktop window has none to hide.
 
     measureDisk();
-    areLocationServicesEnabled = locationServicesEnabled();
+    // The bus can be slow to answer: the flag is set when the answer comes,
+    // on the main loop, and stays false until then.
+    locationCheck_ = services.locationServices.checkEnabled(
+        [this](bool enabled) { areLocationServicesEnabled = enabled; });
 
     skinsTitles.clear();
     skinsFiles.clear();
@@ -129,14 +132,14 @@ void ZelvoraProViewController::setUpAudioSession() {
 }
 
 void ZelvoraProViewController::measureDisk() {
-    struct statvfs fsInfo{};
-    if (statvfs(services.paths.home.c_str(), &fsInfo) != 0) {
+    const std::optional<DiskSpace> disk = diskSpaceOf(services.paths.home);
+    if (!disk) {
         diskSize = diskAvail = songCapacityRemaining = 0;
         return;
     }
     const float gigabyte = 1.0f / (1024.0f * 1024.0f * 1024.0f);  // 2^-30
-    diskSize = float(double(fsInfo.f_blocks) * fsInfo.f_frsize) * gigabyte;
-    diskAvail = float(double(fsInfo.f_bavail) * fsInfo.f_frsize) * gigabyte;
+    diskSize = float(disk->totalBytes) * gigabyte;
+    diskAvail = float(disk->freeBytes) * gigabyte;
     songCapacityRemaining = diskAvail * 109.375f;
 }
 

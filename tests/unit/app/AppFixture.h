@@ -16,6 +16,8 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/SystemSounds.h"
+#include "platform/services/IdleTimer.h"
+#include "platform/services/LocationServices.h"
 #include "platform/ui/UiContext.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +49,8 @@ protected:
     AudioOutput audio{loop, false};
     std::unique_ptr<SystemSounds> sounds;
     AudioSession audioSession{"/nonexistent"};
+    LocationServices location{loop, true};  // never the host's bus
+    IdleTimer idleTimer;
     std::unique_ptr<UiContext> ui;
     std::unique_ptr<AppServices> services;
     std::unique_ptr<ZelvoraProViewController> controller;
@@ -90,8 +94,8 @@ protected:
                                           DeviceInfo{texts.model, texts.systemVersion, texts.machine, "ID"});
         sounds = std::make_unique<SystemSounds>(audio, paths.resources);
         ui = std::make_unique<UiContext>(loop, paths.resources);
-        services.reset(
-            new AppServices{loop, center, *store, *device, paths, config, random, audioSession, *sounds, *ui});
+        services.reset(new AppServices{loop, center, *store, *device, paths, config, random, audioSession, *sounds,
+                                       *ui, location, idleTimer});
         controller = std::make_unique<ZelvoraProViewController>(*services);
         controller->init();
         loop.runPending();

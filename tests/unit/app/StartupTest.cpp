@@ -153,3 +153,11 @@ TEST_F(AppFixture, TheFirstStateNotificationIsOnlyTheInitialReport) {
     loop.runPending();
     EXPECT_EQ(c.secondsInThisOnePercentCharging, 0);
 }
+
+TEST_F(AppFixture, TheDiskIsMeasuredAndTheLocationAnswerArrivesOnTheLoop) {
+    auto& c = start();  // runs the loop once after init
+    EXPECT_GT(c.diskSize, 0);
+    EXPECT_GT(c.diskSize, c.diskAvail);
+    EXPECT_FLOAT_EQ(c.songCapacityRemaining, c.diskAvail * 109.375f);
+    EXPECT_TRUE(c.areLocationServicesEnabled);  // the fixture's fixed answer
+}

@@ -1,12 +1,18 @@
 #include "FakeSystemBus.h"
 
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/services/LocationServices.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <thread>
+#include <vector>
 
 using namespace zvp;
 using zvp::testing::FakeSystemBus;
@@ -58,4 +64,48 @@ TEST(LocationServices, ActivatableGeoClueCountsWithoutStartingIt) {
     FakeSystemBus bus({kGeoClue});
     if (!bus.ok()) GTEST_SKIP() << "no dbus-daemon to stand in for the system bus";
     EXPECT_TRUE(locationServicesEnabled());
+}
+
+namespace {
+
+// Runs the loop until done() or a generous guard runs out: the check's
+// thread answers when the bus does.
+template <typename Done>
+void runUntil(RunLoop& loop, Done done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < giveUp) {
+        loop.runPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+}  // namespace
+
+TEST(LocationServicesCheck, AFixedAnswerComesLaterOnTheLoopAndADroppedTicketHearsNothing) {
+    VirtualClock clock{0};
+    RunLoop loop{clock};
+    LocationServices headless(loop, true);
+    std::vector<bool> heard;
+    auto kept = headless.checkEnabled([&](bool enabled) { heard.push_back(enabled); });
+    (void)headless.checkEnabled([&](bool) { heard.push_back(false); });  // ticket dropped at once
+    EXPECT_TRUE(heard.empty()) << "answered inside the call";
+    loop.runPending();
+    EXPECT_EQ(heard, std::vector<bool>{true});
+}
+
+TEST(LocationServicesCheck, TheBusesAnswerArrivesOnTheLoopsThread) {
+    FakeSystemBus bus({kGeoClue});
+    if (!bus.ok()) GTEST_SKIP() << "no dbus-daemon to stand in for the system bus";
+    VirtualClock clock{0};
+    RunLoop loop{clock};
+    LocationServices location(loop);
+    std::optional<bool> answer;
+    std::thread::id answeredOn;
+    auto ticket = location.checkEnabled([&](bool enabled) {
+        answer = enabled;
+        answeredOn = std::this_thread::get_id();
+    });
+    runUntil(loop, [&] { return answer.has_value(); });
+    EXPECT_EQ(answer, true);
+    EXPECT_EQ(answeredOn, std::this_thread::get_id());
 }
