@@ -54,7 +54,9 @@ public:
 
     // --- Platform services (set by the constructor) ---
     AppServices& services;
-    UserDefaults* defaults = nullptr;  // the shared store, set before every write
+    // The shared settings store, the controller's one handle to it: every
+    // read and write goes through here, and each write ends with synchronize().
+    UserDefaults& defaults;
 
     // --- Start-up and lifecycle: Part of init ---
     Rect bounds{0, 0, 320, 480};  // the screen's application frame (the status bar is hidden)

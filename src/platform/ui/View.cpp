@@ -182,6 +182,26 @@ Point View::convertFromSuperview(Point p) const {
     return {local.x + anchor_.x * bounds_.width + bounds_.x, local.y + anchor_.y * bounds_.height + bounds_.y};
 }
 
+std::string fieldNameOf(std::string_view arguments) {
+    std::string_view field = arguments.substr(0, arguments.find(','));
+    if (const size_t member = field.find_last_of(".>"); member != std::string_view::npos)
+        field.remove_prefix(member + 1);
+    const size_t first = field.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    field.remove_prefix(first);
+    field = field.substr(0, field.find_last_not_of(" \t") + 1);
+    return std::string(field);
+}
+
+bool hasVariableIndex(std::string_view name) {
+    for (size_t open = name.find('['); open != std::string_view::npos; open = name.find('[', open + 1)) {
+        const size_t close = name.find(']', open);
+        const std::string_view index = name.substr(open + 1, close == std::string_view::npos ? close : close - open - 1);
+        if (index.empty() || index.find_first_not_of("0123456789") != std::string_view::npos) return true;
+    }
+    return false;
+}
+
 void View::drawContent(Canvas&) const {}
 
 void View::describe(Json&) const {}

@@ -19,10 +19,12 @@
 #include "platform/foundation/Json.h"
 #include "platform/ui/Geometry.h"
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zvp {
@@ -148,10 +150,38 @@ private:
     std::optional<PresentationState> presentation_;
 };
 
-// Names a view and returns it, for one-line construction in builders.
+// Names a view after the field that holds it, the name scripts find it by
+// (`select`, the view dump), so that no name is typed apart from its field:
+//   ZVP_NAMED(imageView)                 names the view in imageView "imageView"
+//   ZVP_NAMED(batteryPercentageView, s)  names the view in batteryPercentageView[s]
+//                                        "batteryPercentageView[2]" when s is 2
+// It returns the view, so that it can be added to its parent where it is
+// named: view()->addSubview(ZVP_NAMED(imageView)).
+#define ZVP_NAMED(...) ::zvp::nameAfterField(#__VA_ARGS__, __VA_ARGS__)
+
+// The field name in the text of ZVP_NAMED's arguments: the first argument,
+// without an object in front ("this->imageView" is "imageView").
+std::string fieldNameOf(std::string_view arguments);
+// Whether a name holds an index that is not a number ("views[i]").
+bool hasVariableIndex(std::string_view name);
+
+// What ZVP_NAMED(field) does. An element picked by a variable must be named
+// with ZVP_NAMED(array, index): the text "views[i]" says nothing of i.
 template <typename V>
-std::shared_ptr<V> named(std::shared_ptr<V> view, std::string name) {
-    view->setDebugName(std::move(name));
+const std::shared_ptr<V>& nameAfterField(std::string_view arguments, const std::shared_ptr<V>& view) {
+    assert(view && "ZVP_NAMED names a view that has been made");
+    const std::string name = fieldNameOf(arguments);
+    assert(!hasVariableIndex(name) && "an element picked by a variable is named with ZVP_NAMED(array, index)");
+    view->setDebugName(name);
+    return view;
+}
+
+// What ZVP_NAMED(array, index) does.
+template <typename Array>
+const auto& nameAfterField(std::string_view arguments, const Array& array, size_t index) {
+    const auto& view = array[index];
+    assert(view && "ZVP_NAMED names a view that has been made");
+    view->setDebugName(fieldNameOf(arguments) + "[" + std::to_string(index) + "]");
     return view;
 }
 
