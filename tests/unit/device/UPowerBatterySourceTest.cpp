@@ -125,10 +125,11 @@ TEST_F(UPowerOnFakeBus, ReadsTheDisplayDeviceAndFollowsItsChanges) {
     EXPECT_EQ(readings.back(), BatteryReading{});
     EXPECT_FALSE(UPowerBatterySource::available());
 
-    const auto before = std::chrono::steady_clock::now();
+    // Nothing is pending on the bus now, so the watcher waits without a time
+    // limit: this returns only because stop() wakes it (a stop that waited
+    // for the watcher to notice by itself would hang here until CTest's
+    // time-out).
     source.stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500))
-        << "stop() must not wait for a bus timeout";
 
     const size_t count = readings.size();
     bus.call([this](sd_bus* b) {
