@@ -2,14 +2,7 @@
 
 #include "platform/foundation/Log.h"
 
-#include <algorithm>
-
 namespace zvp {
-
-void MusicPlayer::setVolume(float volume) {
-    volume_ = std::clamp(volume, 0.0f, 1.0f);
-    output_.setMusicVolume(voice_, volume_);
-}
 
 void MusicPlayer::play() {
     if (file_.empty()) return;

@@ -10,12 +10,13 @@
 #pragma once
 
 #include "platform/media/AudioOutput.h"
+#include "platform/media/PlaybackOptions.h"
 
 #include <filesystem>
 
 namespace zvp {
 
-class MusicPlayer {
+class MusicPlayer : public PlaybackOptions {
 public:
     explicit MusicPlayer(AudioOutput& output) : output_(output) {}
     MusicPlayer(const MusicPlayer&) = delete;
@@ -24,12 +25,8 @@ public:
     // The file the next play() plays; none at start.
     void setFile(std::filesystem::path file) { file_ = std::move(file); }
     const std::filesystem::path& file() const { return file_; }
-    // 0 plays once (the start value), n plays n more times, -1 until stopped.
-    void setNumberOfLoops(int loops) { loops_ = loops; }
-    int numberOfLoops() const { return loops_; }
-    // 0..1 (1 at start); applies at once to music of this player playing.
-    void setVolume(float volume);
-    float volume() const { return volume_; }
+    // Applies at once to music of this player playing (see PlaybackOptions).
+    void setVolume(float volume) { output_.setMusicVolume(voice_, takeVolume(volume)); }
 
     // Plays the file from the start; nothing without a file.
     void play();
@@ -39,8 +36,6 @@ public:
 private:
     AudioOutput& output_;
     std::filesystem::path file_;
-    int loops_ = 0;
-    float volume_ = 1;
     AudioOutput::MusicVoice voice_;  // this player's last playing
 };
 

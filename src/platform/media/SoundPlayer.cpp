@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Log.h"
 
-#include <algorithm>
 #include <system_error>
 
 namespace zvp {
@@ -11,11 +10,6 @@ SoundPlayer::SoundPlayer(AudioOutput& output, const std::filesystem::path& resou
     : output_(output), file_(resources / name), name_(std::move(name)) {
     std::error_code ec;
     loaded_ = !name_.empty() && std::filesystem::is_regular_file(file_, ec);
-}
-
-void SoundPlayer::setVolume(float volume) {
-    volume_ = std::clamp(volume, 0.0f, 1.0f);
-    output_.setVolume(voice_, volume_);
 }
 
 void SoundPlayer::play() {

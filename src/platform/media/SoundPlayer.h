@@ -10,13 +10,14 @@
 #pragma once
 
 #include "platform/media/AudioOutput.h"
+#include "platform/media/PlaybackOptions.h"
 
 #include <filesystem>
 #include <string>
 
 namespace zvp {
 
-class SoundPlayer {
+class SoundPlayer : public PlaybackOptions {
 public:
     // name: a file of the resources folder, e.g. "saxophone_cool_riff_1.mp3".
     SoundPlayer(AudioOutput& output, const std::filesystem::path& resources, std::string name);
@@ -27,13 +28,8 @@ public:
     // Whether the resource exists; a player without one stays silent.
     bool isLoaded() const { return loaded_; }
 
-    // 0 plays once (the start value), n plays n more times, -1 until stopped.
-    // Applies from the next play().
-    void setNumberOfLoops(int loops) { loops_ = loops; }
-    int numberOfLoops() const { return loops_; }
-    // 0..1 (1 at start); applies at once to a sound of this player playing.
-    void setVolume(float volume);
-    float volume() const { return volume_; }
+    // Applies at once to a sound of this player playing (see PlaybackOptions).
+    void setVolume(float volume) { output_.setVolume(voice_, takeVolume(volume)); }
 
     // Plays from the start; a sound of this player still playing stops first.
     void play();
@@ -45,8 +41,6 @@ private:
     std::filesystem::path file_;
     std::string name_;
     bool loaded_ = false;
-    int loops_ = 0;
-    float volume_ = 1;
     AudioOutput::Voice voice_;  // this player's last playing
 };
 

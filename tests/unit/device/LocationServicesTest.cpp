@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
@@ -66,21 +65,6 @@ TEST(LocationServices, ActivatableGeoClueCountsWithoutStartingIt) {
     EXPECT_TRUE(locationServicesEnabled());
 }
 
-namespace {
-
-// Runs the loop until done() or a generous guard runs out: the check's
-// thread answers when the bus does.
-template <typename Done>
-void runUntil(RunLoop& loop, Done done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < giveUp) {
-        loop.runPending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
-
-}  // namespace
-
 TEST(LocationServicesCheck, AFixedAnswerComesLaterOnTheLoopAndADroppedTicketHearsNothing) {
     VirtualClock clock{0};
     RunLoop loop{clock};
@@ -105,7 +89,7 @@ TEST(LocationServicesCheck, TheBusesAnswerArrivesOnTheLoopsThread) {
         answer = enabled;
         answeredOn = std::this_thread::get_id();
     });
-    runUntil(loop, [&] { return answer.has_value(); });
+    zvp::testing::runLoopUntil(loop, [&] { return answer.has_value(); });
     EXPECT_EQ(answer, true);
     EXPECT_EQ(answeredOn, std::this_thread::get_id());
 }
