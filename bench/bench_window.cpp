@@ -6,9 +6,9 @@
 //   zvp_bench_window [--resources DIR] [--animate] [--scale F]
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/Animator.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/UiContext.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -22,6 +22,7 @@ using namespace zvp;
 namespace {
 
 struct BenchController : ViewController {
+    using ViewController::ViewController;
     std::shared_ptr<ImageView> skin;
 
     void loadView() override {
@@ -71,17 +72,17 @@ int main(int argc, char** argv) {
     }
     RealClock clock;
     RunLoop loop(clock);
-    Animator animator(loop);
-    Window window(loop, animator, resources, {false, scale});
+    UiContext ui(loop, resources);
+    Window window(ui, {false, scale});
     std::string error;
     if (!window.open(&error)) {
         std::fprintf(stderr, "zvp_bench_window: %s\n", error.c_str());
         return 1;
     }
-    BenchController controller;
+    BenchController controller(ui);
     window.setRootViewController(&controller);
     window.makeKeyAndVisible();
-    if (animate) fade(animator, *controller.skin, 0);
+    if (animate) fade(ui.animator, *controller.skin, 0);
     loop.run();
     return 0;
 }

@@ -23,10 +23,10 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/SystemSounds.h"
-#include "platform/ui/Animator.h"
+#include "platform/services/IdleTimer.h"
+#include "platform/services/LocationServices.h"
+#include "platform/ui/UiContext.h"
 #include "platform/ui/Window.h"
-
-#include <SDL.h>
 
 #include <cstdio>
 #include <fstream>
@@ -114,20 +114,32 @@ int main(int argc, char** argv) {
     AudioOutput audioOutput(loop, !cl.headless);
     SystemSounds systemSounds(audioOutput, paths.resources);
     AudioSession audioSession;
-    Animator animator(loop);
+    // The views' animator, alerts and modal screens: owned here, outliving
+    // the window and the controller that use them.
+    UiContext ui(loop, paths.resources);
+    // Headless runs never ask the host's bus: location services read as off.
+    LocationServices locationServices(loop, cl.headless ? std::optional<bool>(false) : std::nullopt);
+    IdleTimer idleTimer;
 
-    AppServices services{loop, notificationCenter, *defaults, device, paths, config,
-                         random, audioSession, systemSounds};
+    AppServices services{loop, notificationCenter, *defaults, device, paths, config, random, audioSession,
+                         systemSounds, ui, locationServices, idleTimer};
     ZelvoraProAppDelegate delegate(services, [&] {
         WindowOptions options;
         options.headless = cl.headless;
         options.scale = cl.scale;
-        return std::make_unique<Window>(loop, animator, paths.resources, options);
+        return std::make_unique<Window>(ui, options);
     });
+    // Shutdown order: battery monitoring goes off first, so that the sources'
+    // threads have stopped posting to the loop before the delegate takes the
+    // controller and the window (the loop's waiter) down.
+    struct MonitoringOffFirst {
+        Device& device;
+        ~MonitoringOffFirst() { device.setBatteryMonitoringEnabled(false); }
+    } monitoringOffFirst{device};
     if (!delegate.applicationDidFinishLaunching()) return 1;
 
-    delegate.window()->setKeyHandler([simulatedBattery](int key) {
-        if (key == SDLK_p && simulatedBattery) simulatedBattery->togglePlugged();
+    delegate.window()->setKeyHandler([simulatedBattery](char32_t key) {
+        if (key == U'p' && simulatedBattery) simulatedBattery->togglePlugged();
     });
 
     int status = 0;

@@ -14,6 +14,9 @@ class Random;
 class AudioSession;
 class SystemSounds;
 class Config;
+class UiContext;
+class LocationServices;
+class IdleTimer;
 
 struct AppServices {
     RunLoop& loop;
@@ -25,6 +28,9 @@ struct AppServices {
     Random& random;
     AudioSession& audioSession;
     SystemSounds& systemSounds;
+    UiContext& ui;                           // animator, alerts, modal screens of the window
+    LocationServices& locationServices;      // asks whether location services are on
+    IdleTimer& idleTimer;                    // keeps the display awake
 };
 
 }  // namespace zvp

@@ -1,5 +1,6 @@
-// The keys of the settings store with their kinds, in the order a first
-// launch writes them. Used by the command-line store tools.
+// The keys of the settings store: one constant for each, used wherever a key
+// is written or read, and the table of them with their kinds, in the order
+// a first launch writes them (the command-line store tools use the table).
 #pragma once
 
 #include <optional>
@@ -7,6 +8,49 @@
 #include <vector>
 
 namespace zvp {
+
+// key::alarmVol is "alarm_vol"; each name is the key's words in camel case.
+namespace key {
+inline constexpr const char* zvpVersion = "zvp_version";
+inline constexpr const char* skinFileInUse = "skin_file_in_use";
+inline constexpr const char* skinRowSelected = "skin_row_selected";
+inline constexpr const char* activitiesRowLast = "activities_row_last";
+inline constexpr const char* percentageIsColorWhite = "percentageiscolorwhite";
+inline constexpr const char* batteryPercentageCenterX = "battery_percentage_center_x";
+inline constexpr const char* batteryPercentageCenterY = "battery_percentage_center_y";
+inline constexpr const char* percentFontSize = "percent_font_size";
+inline constexpr const char* soundFx = "soundfx";
+inline constexpr const char* showIcons = "show_icons";
+inline constexpr const char* fullChargeLastCompletedString = "full_charge_last_completed_string";
+inline constexpr const char* fullChargeLastCompletedUnix = "full_charge_last_completed_unix";
+inline constexpr const char* fullChargeNextDueString = "full_charge_next_due_string";
+inline constexpr const char* fullChargeCycleProgressUnixTime = "full_charge_cycle_progress_unix_time";
+inline constexpr const char* showHowToFasterLoading = "show_how_to_faster_loading";
+inline constexpr const char* showHowToStartFullCycle = "show_howto_start_fullcycle";
+inline constexpr const char* lastTimeAppOpenedWhileNotChargingUnixTime =
+    "last_time_app_opened_whilenotcharging_unix_time";
+inline constexpr const char* lastTimeAppOpenedWhileNotChargingBatteryLevel1 =
+    "last_time_app_opened_whilenotcharging_battery_level_1";
+inline constexpr const char* lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted1 =
+    "last_time_app_opened_whilenotcharging_battery_level_adjusted_1";
+inline constexpr const char* lastTimeAppOpenedWhileNotChargingBatteryLevel2 =
+    "last_time_app_opened_whilenotcharging_battery_level_2";
+inline constexpr const char* lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted2 =
+    "last_time_app_opened_whilenotcharging_battery_level_adjusted_2";
+inline constexpr const char* lastTimeAppOpenedWhileChargingBatteryLevel5Percent =
+    "last_time_app_opened_whilecharging_battery_level_5_percent";
+inline constexpr const char* lastTimeAppOpenedWhileChargingBatteryLevel1Percent =
+    "last_time_app_opened_whilecharging_battery_level_1_percent";
+inline constexpr const char* lastTimeAppOpenedWhileChargingSecondsInThisOnePercent =
+    "last_time_app_opened_whilecharging_seconds_in_this_onepercent";
+inline constexpr const char* lastTimeAppOpenedWhileChargingUnixTime = "last_time_app_opened_whilecharging_unix_time";
+inline constexpr const char* alarmUsesSoundFile = "alarm_uses_sound_file";
+inline constexpr const char* alarmSoundNumber = "alarm_sound_number";
+inline constexpr const char* alarmSongTitle = "alarm_song_title";
+inline constexpr const char* rapidChargeAlarmOffOnRepeat = "rapid_charge_alarm_off_on_repeat";
+inline constexpr const char* fullChargeAlarmOffOnRepeat = "full_charge_alarm_off_on_repeat";
+inline constexpr const char* alarmVol = "alarm_vol";
+}  // namespace key
 
 enum class SettingKind { Integer, Text };
 

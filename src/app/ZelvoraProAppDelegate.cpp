@@ -33,7 +33,10 @@ bool ZelvoraProAppDelegate::applicationDidFinishLaunching() {
     setWindow(std::move(window));
 
     auto controller = std::make_unique<ZelvoraProViewController>(services_);
-    controller->init();
+    if (!controller->init()) {
+        consoleLog("cannot start the controller");
+        return false;
+    }
     setViewController(std::move(controller));
 
     // Asking for the controller's view builds it (loadView).

@@ -18,7 +18,8 @@ public:
     ZelvoraProAppDelegate(AppServices& services, std::function<std::unique_ptr<Window>()> makeWindow);
     ~ZelvoraProAppDelegate();
 
-    // The launch sequence; false when the window could not be opened.
+    // The launch sequence; false (with a line in the console log) when the
+    // window could not be opened or the controller could not start.
     bool applicationDidFinishLaunching();
 
     Window* window() const { return window_.get(); }

@@ -15,6 +15,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,9 @@ public:
 
     // --- Platform services (set by the constructor) ---
     AppServices& services;
-    UserDefaults* defaults = nullptr;  // the shared store, set before every write
+    // The shared settings store, the controller's one handle to it: every
+    // read and write goes through here, and each write ends with synchronize().
+    UserDefaults& defaults;
 
     // --- Start-up and lifecycle: Part of init ---
     Rect bounds{0, 0, 320, 480};  // the screen's application frame (the status bar is hidden)
@@ -209,6 +212,7 @@ private:
 
     uint64_t levelObserver_ = 0;
     uint64_t stateObserver_ = 0;
+    std::shared_ptr<void> locationCheck_;  // kept while the location answer is wanted
 };
 
 // Reads a text as the platform reads a number from text: the leading decimal

@@ -7,10 +7,12 @@
 //   [SECTION] Device profile               buildDeviceProfile
 #include "app/ZelvoraProViewController.h"
 
+#include "app/SettingsKeys.h"
 #include "app/UIDevice+machine.h"
 
 #include "platform/device/Device.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/DiskSpace.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -23,7 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/statvfs.h>
 
 namespace fs = std::filesystem;
 
@@ -47,7 +48,8 @@ float leadingFloat(const std::string& text) {
 // [SECTION] Construction and lifecycle
 // ============================================================================
 
-ZelvoraProViewController::ZelvoraProViewController(AppServices& s) : services(s) {}
+ZelvoraProViewController::ZelvoraProViewController(AppServices& s)
+    : ViewController(s.ui), services(s), defaults(s.defaults) {}
 
 ZelvoraProViewController::~ZelvoraProViewController() {
     // Only at process end; observers would otherwise call into a dead controller.
@@ -65,7 +67,10 @@ bool ZelvoraProViewController::init() {
     // The status bar: a desktop window has none to hide.
 
     measureDisk();
-    areLocationServicesEnabled = locationServicesEnabled();
+    // The bus can be slow to answer: the flag is set when the answer comes,
+    // on the main loop, and stays false until then.
+    locationCheck_ = services.locationServices.checkEnabled(
+        [this](bool enabled) { areLocationServicesEnabled = enabled; });
 
     skinsTitles.clear();
     skinsFiles.clear();
@@ -75,7 +80,7 @@ bool ZelvoraProViewController::init() {
     appendSkin("   Navy", "navy_skin.png");
     appendSkin("   Neon Green", "neon_green_skin.png");
 
-    const std::optional<std::string> storedVersion = services.defaults.stringForKey("zvp_version");
+    const std::optional<std::string> storedVersion = defaults.stringForKey(key::zvpVersion);
     zvpVersion = storedVersion.value_or("");
 
     skinRowSelected = 3;
@@ -89,7 +94,7 @@ bool ZelvoraProViewController::init() {
     deviceVersion = machine(device);
 
     if (systemVersionFloat < 3.0f) {
-        auto alert = std::make_shared<AlertView>("Software 3.0 Update Required",
+        auto alert = std::make_shared<AlertView>(services.ui, "Software 3.0 Update Required",
                                                  "Zelvora requires that your device be updated to OS 3.0 or later",
                                                  nullptr, std::vector<std::string>{"OK"});
         alert->show();
@@ -129,14 +134,14 @@ void ZelvoraProViewController::setUpAudioSession() {
 }
 
 void ZelvoraProViewController::measureDisk() {
-    struct statvfs fsInfo{};
-    if (statvfs(services.paths.home.c_str(), &fsInfo) != 0) {
+    const std::optional<DiskSpace> disk = diskSpaceOf(services.paths.home);
+    if (!disk) {
         diskSize = diskAvail = songCapacityRemaining = 0;
         return;
     }
     const float gigabyte = 1.0f / (1024.0f * 1024.0f * 1024.0f);  // 2^-30
-    diskSize = float(double(fsInfo.f_blocks) * fsInfo.f_frsize) * gigabyte;
-    diskAvail = float(double(fsInfo.f_bavail) * fsInfo.f_frsize) * gigabyte;
+    diskSize = float(disk->totalBytes) * gigabyte;
+    diskAvail = float(disk->freeBytes) * gigabyte;
     songCapacityRemaining = diskAvail * 109.375f;
 }
 
@@ -220,88 +225,87 @@ void ZelvoraProViewController::writeFirstLaunchSettings() {
     fullChargeAlertOffOnRepeat = 1;
     alarmVol = 5;
 
-    defaults = &services.defaults;
-    defaults->setObject(zvpVersion, "zvp_version");
-    defaults->setObject("neon_green_skin.png", "skin_file_in_use");
-    defaults->setObject(skinRowSelectedStr, "skin_row_selected");
-    defaults->setInteger(activitiesRowLast, "activities_row_last");
-    defaults->setInteger(percentageIsColorWhite, "percentageiscolorwhite");
-    defaults->setInteger(int64_t(batteryPercentageCenterX), "battery_percentage_center_x");
-    defaults->setInteger(int64_t(batteryPercentageCenterY), "battery_percentage_center_y");
-    defaults->setInteger(percentFontSize, "percent_font_size");
-    defaults->setInteger(soundFxOn, "soundfx");
-    defaults->setInteger(showIcons, "show_icons");
-    defaults->setObject("na", "full_charge_last_completed_string");
-    defaults->setInteger(int64_t(fullChargeLastCompletedUnixTime), "full_charge_last_completed_unix");
-    defaults->setObject("na", "full_charge_next_due_string");
-    defaults->setInteger(int64_t(fullChargeCycleProgressUnixTime), "full_charge_cycle_progress_unix_time");
-    defaults->setInteger(showFasterLoadingHowTo, "show_how_to_faster_loading");
-    defaults->setInteger(showHowToStartFullCycle, "show_howto_start_fullcycle");
-    defaults->setInteger(int64_t(lastTimeAppOpenedWhileNotChargingUnixTime),
-                         "last_time_app_opened_whilenotcharging_unix_time");
-    defaults->setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevel_1,
-                         "last_time_app_opened_whilenotcharging_battery_level_1");
-    defaults->setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_1,
-                         "last_time_app_opened_whilenotcharging_battery_level_adjusted_1");
-    defaults->setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevel_2,
-                         "last_time_app_opened_whilenotcharging_battery_level_2");
-    defaults->setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_2,
-                         "last_time_app_opened_whilenotcharging_battery_level_adjusted_2");
-    defaults->setInteger(lastTimeAppOpenedWhileChargingBatteryLevel5Percent,
-                         "last_time_app_opened_whilecharging_battery_level_5_percent");
-    defaults->setInteger(lastTimeAppOpenedWhileChargingBatteryLevel1Percents,
-                         "last_time_app_opened_whilecharging_battery_level_1_percent");
-    defaults->setInteger(lastTimeAppOpenedWhileChargingSecondsInThisOnePercentCharging,
-                         "last_time_app_opened_whilecharging_seconds_in_this_onepercent");
-    defaults->setInteger(int64_t(lastTimeAppOpenedWhileChargingUnixTime),
-                         "last_time_app_opened_whilecharging_unix_time");
-    defaults->setInteger(alarmUsesSound, "alarm_uses_sound_file");
-    defaults->setInteger(alarmSoundNum, "alarm_sound_number");
-    defaults->setObject(alarmSongTitle, "alarm_song_title");
-    defaults->setInteger(rapidChargeAlertOffOnRepeat, "rapid_charge_alarm_off_on_repeat");
-    defaults->setInteger(fullChargeAlertOffOnRepeat, "full_charge_alarm_off_on_repeat");
-    defaults->setInteger(alarmVol, "alarm_vol");
-    defaults->synchronize();
+    defaults.setObject(zvpVersion, key::zvpVersion);
+    defaults.setObject("neon_green_skin.png", key::skinFileInUse);
+    defaults.setObject(skinRowSelectedStr, key::skinRowSelected);
+    defaults.setInteger(activitiesRowLast, key::activitiesRowLast);
+    defaults.setInteger(percentageIsColorWhite, key::percentageIsColorWhite);
+    defaults.setInteger(int64_t(batteryPercentageCenterX), key::batteryPercentageCenterX);
+    defaults.setInteger(int64_t(batteryPercentageCenterY), key::batteryPercentageCenterY);
+    defaults.setInteger(percentFontSize, key::percentFontSize);
+    defaults.setInteger(soundFxOn, key::soundFx);
+    defaults.setInteger(showIcons, key::showIcons);
+    defaults.setObject("na", key::fullChargeLastCompletedString);
+    defaults.setInteger(int64_t(fullChargeLastCompletedUnixTime), key::fullChargeLastCompletedUnix);
+    defaults.setObject("na", key::fullChargeNextDueString);
+    defaults.setInteger(int64_t(fullChargeCycleProgressUnixTime), key::fullChargeCycleProgressUnixTime);
+    defaults.setInteger(showFasterLoadingHowTo, key::showHowToFasterLoading);
+    defaults.setInteger(showHowToStartFullCycle, key::showHowToStartFullCycle);
+    defaults.setInteger(int64_t(lastTimeAppOpenedWhileNotChargingUnixTime),
+                        key::lastTimeAppOpenedWhileNotChargingUnixTime);
+    defaults.setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevel_1,
+                        key::lastTimeAppOpenedWhileNotChargingBatteryLevel1);
+    defaults.setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_1,
+                        key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted1);
+    defaults.setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevel_2,
+                        key::lastTimeAppOpenedWhileNotChargingBatteryLevel2);
+    defaults.setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_2,
+                        key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted2);
+    defaults.setInteger(lastTimeAppOpenedWhileChargingBatteryLevel5Percent,
+                        key::lastTimeAppOpenedWhileChargingBatteryLevel5Percent);
+    defaults.setInteger(lastTimeAppOpenedWhileChargingBatteryLevel1Percents,
+                        key::lastTimeAppOpenedWhileChargingBatteryLevel1Percent);
+    defaults.setInteger(lastTimeAppOpenedWhileChargingSecondsInThisOnePercentCharging,
+                        key::lastTimeAppOpenedWhileChargingSecondsInThisOnePercent);
+    defaults.setInteger(int64_t(lastTimeAppOpenedWhileChargingUnixTime),
+                        key::lastTimeAppOpenedWhileChargingUnixTime);
+    defaults.setInteger(alarmUsesSound, key::alarmUsesSoundFile);
+    defaults.setInteger(alarmSoundNum, key::alarmSoundNumber);
+    defaults.setObject(alarmSongTitle, key::alarmSongTitle);
+    defaults.setInteger(rapidChargeAlertOffOnRepeat, key::rapidChargeAlarmOffOnRepeat);
+    defaults.setInteger(fullChargeAlertOffOnRepeat, key::fullChargeAlarmOffOnRepeat);
+    defaults.setInteger(alarmVol, key::alarmVol);
+    defaults.synchronize();
 }
 
 void ZelvoraProViewController::loadSettings() {
-    UserDefaults& store = services.defaults;
-    auto integer = [&](const char* key) { return int(store.integerForKey(key)); };
-    showFasterLoadingHowTo = integer("show_how_to_faster_loading");
-    showHowToStartFullCycle = integer("show_howto_start_fullcycle");
-    alarmSoundNum = integer("alarm_sound_number");
-    percentFontSize = integer("percent_font_size");
-    activitiesRowLast = integer("activities_row_last");
-    rapidChargeAlertOffOnRepeat = integer("rapid_charge_alarm_off_on_repeat");
-    fullChargeAlertOffOnRepeat = integer("full_charge_alarm_off_on_repeat");
-    soundFxOn = integer("soundfx");
-    showIcons = integer("show_icons");
-    percentageIsColorWhite = integer("percentageiscolorwhite");
-    skinFileInUse = store.stringForKey("skin_file_in_use").value_or("");
-    skinRowSelectedStr = store.stringForKey("skin_row_selected").value_or("");
+    auto integer = [this](const char* key) { return int(defaults.integerForKey(key)); };
+    showFasterLoadingHowTo = integer(key::showHowToFasterLoading);
+    showHowToStartFullCycle = integer(key::showHowToStartFullCycle);
+    alarmSoundNum = integer(key::alarmSoundNumber);
+    percentFontSize = integer(key::percentFontSize);
+    activitiesRowLast = integer(key::activitiesRowLast);
+    rapidChargeAlertOffOnRepeat = integer(key::rapidChargeAlarmOffOnRepeat);
+    fullChargeAlertOffOnRepeat = integer(key::fullChargeAlarmOffOnRepeat);
+    soundFxOn = integer(key::soundFx);
+    showIcons = integer(key::showIcons);
+    percentageIsColorWhite = integer(key::percentageIsColorWhite);
+    skinFileInUse = defaults.stringForKey(key::skinFileInUse).value_or("");
+    skinRowSelectedStr = defaults.stringForKey(key::skinRowSelected).value_or("");
     skinRowSelected = int(leadingFloat(skinRowSelectedStr));
-    batteryPercentageCenterX = float(store.integerForKey("battery_percentage_center_x"));
-    batteryPercentageCenterY = float(store.integerForKey("battery_percentage_center_y"));
-    fullChargeLastCompletedUnixTime = double(store.integerForKey("full_charge_last_completed_unix"));
-    fullChargeCycleProgressUnixTime = double(store.integerForKey("full_charge_cycle_progress_unix_time"));
+    batteryPercentageCenterX = float(defaults.integerForKey(key::batteryPercentageCenterX));
+    batteryPercentageCenterY = float(defaults.integerForKey(key::batteryPercentageCenterY));
+    fullChargeLastCompletedUnixTime = double(defaults.integerForKey(key::fullChargeLastCompletedUnix));
+    fullChargeCycleProgressUnixTime = double(defaults.integerForKey(key::fullChargeCycleProgressUnixTime));
     lastTimeAppOpenedWhileNotChargingUnixTime =
-        double(store.integerForKey("last_time_app_opened_whilenotcharging_unix_time"));
-    lastTimeAppOpenedWhileNotChargingBatteryLevel_1 = integer("last_time_app_opened_whilenotcharging_battery_level_1");
+        double(defaults.integerForKey(key::lastTimeAppOpenedWhileNotChargingUnixTime));
+    lastTimeAppOpenedWhileNotChargingBatteryLevel_1 = integer(key::lastTimeAppOpenedWhileNotChargingBatteryLevel1);
     lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_1 =
-        integer("last_time_app_opened_whilenotcharging_battery_level_adjusted_1");
-    lastTimeAppOpenedWhileNotChargingBatteryLevel_2 = integer("last_time_app_opened_whilenotcharging_battery_level_2");
+        integer(key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted1);
+    lastTimeAppOpenedWhileNotChargingBatteryLevel_2 = integer(key::lastTimeAppOpenedWhileNotChargingBatteryLevel2);
     lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_2 =
-        integer("last_time_app_opened_whilenotcharging_battery_level_adjusted_2");
-    lastTimeAppOpenedWhileChargingUnixTime = double(store.integerForKey("last_time_app_opened_whilecharging_unix_time"));
+        integer(key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted2);
+    lastTimeAppOpenedWhileChargingUnixTime =
+        double(defaults.integerForKey(key::lastTimeAppOpenedWhileChargingUnixTime));
     lastTimeAppOpenedWhileChargingBatteryLevel5Percent =
-        integer("last_time_app_opened_whilecharging_battery_level_5_percent");
+        integer(key::lastTimeAppOpenedWhileChargingBatteryLevel5Percent);
     lastTimeAppOpenedWhileChargingBatteryLevel1Percents =
-        integer("last_time_app_opened_whilecharging_battery_level_1_percent");
-    secondsInThisOnePercentChargingSaved = integer("last_time_app_opened_whilecharging_seconds_in_this_onepercent");
-    alarmUsesSound = integer("alarm_uses_sound_file");
-    alarmSoundNum = integer("alarm_sound_number");
-    alarmVol = integer("alarm_vol");
-    alarmSongTitle = store.stringForKey("alarm_song_title").value_or("");
+        integer(key::lastTimeAppOpenedWhileChargingBatteryLevel1Percent);
+    secondsInThisOnePercentChargingSaved = integer(key::lastTimeAppOpenedWhileChargingSecondsInThisOnePercent);
+    alarmUsesSound = integer(key::alarmUsesSoundFile);
+    alarmSoundNum = integer(key::alarmSoundNumber);
+    alarmVol = integer(key::alarmVol);
+    alarmSongTitle = defaults.stringForKey(key::alarmSongTitle).value_or("");
 }
 
 // ============================================================================

@@ -2,8 +2,8 @@
 
 #include "platform/automation/ScriptRunner.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/UiContext.h"
 #include "platform/ui/ViewTree.h"
 #include "platform/ui/Window.h"
 
@@ -87,10 +87,10 @@ void registerScreenCommands(ScriptRunner& runner, Window& window, RunLoop& loop)
         picker->userSelectRow(int(row));
         settle(loop);
     });
-    runner.addCommand("alert", "alert <index>", [&loop](const Args& args) {
+    runner.addCommand("alert", "alert <index>", [&window, &loop](const Args& args) {
         ScriptRunner::expectCount(args, 1, 1, "alert <index>");
         const long long index = ScriptRunner::integer(args, 0, "index");
-        auto alert = AlertCenter::shared().front();
+        auto alert = window.uiContext().alerts.front();
         if (!alert) throw ScriptError("no alert is shown");
         const auto count = static_cast<long long>(alert->buttons().size());
         if (index < 0 || index >= count)

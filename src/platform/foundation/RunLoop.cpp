@@ -17,14 +17,17 @@ RunLoop::~RunLoop() {
 }
 
 void RunLoop::post(std::function<void()> task) {
-    {
-        std::lock_guard lock(postMutex_);
-        posted_.push_back(std::move(task));
-    }
+    // The waiter is woken under the lock that setWaiter() takes, so it cannot
+    // be replaced, and its owner go, between reading it and waking it.
+    std::lock_guard lock(postMutex_);
+    posted_.push_back(std::move(task));
     waiter_->wake();
 }
 
-void RunLoop::setWaiter(EventWaiter* waiter) { waiter_ = waiter ? waiter : &defaultWaiter_; }
+void RunLoop::setWaiter(EventWaiter* waiter) {
+    std::lock_guard lock(postMutex_);
+    waiter_ = waiter ? waiter : &defaultWaiter_;
+}
 
 void RunLoop::addSource(DeadlineSource* source) { sources_.push_back(source); }
 
@@ -33,10 +36,8 @@ void RunLoop::removeSource(DeadlineSource* source) {
 }
 
 void RunLoop::quit() {
-    {
-        std::lock_guard lock(postMutex_);
-        quit_ = true;
-    }
+    std::lock_guard lock(postMutex_);
+    quit_ = true;
     waiter_->wake();
 }
 

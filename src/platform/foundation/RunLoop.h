@@ -3,7 +3,10 @@
 // and passed down; there is no global loop.
 //
 // Thread contract: everything here runs on the thread that calls run() or
-// advanceBy(), except post() and quit(), which any thread may call.
+// advanceBy(), except post() and quit(), which any thread may call. They
+// wake the waiter under the same lock setWaiter() takes: once setWaiter()
+// has replaced a waiter, no thread is inside or about to enter its wake(),
+// so its owner may go.
 #pragma once
 
 #include "platform/foundation/Clock.h"
@@ -31,7 +34,8 @@ public:
         // Blocks until an event, a wake() or the timeout; a negative timeout
         // waits without limit. Runs on the loop's thread.
         virtual void wait(double timeoutSeconds) = 0;
-        // Ends a wait early. Thread-safe.
+        // Ends a wait early. Thread-safe; called with the loop's post lock
+        // held, so it must not call back into the loop.
         virtual void wake() = 0;
     };
 
@@ -54,7 +58,8 @@ public:
     // Queues a task for the loop's thread. Thread-safe.
     void post(std::function<void()> task);
 
-    // Replaces the waiter (nullptr restores the default). Not owned.
+    // Replaces the waiter (nullptr restores the default). Not owned. Loop
+    // thread; after it returns the old waiter is never woken again.
     void setWaiter(EventWaiter* waiter);
     void addSource(DeadlineSource* source);
     void removeSource(DeadlineSource* source);

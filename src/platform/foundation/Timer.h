@@ -1,5 +1,9 @@
 // One-shot and repeating timers on a run loop. A timer stays scheduled until
 // it fires (one-shot) or is invalidated; the loop keeps it alive meanwhile.
+//
+// Thread contract: the loop's thread only. Timers are made, fired and
+// invalidated there; another thread that needs one posts a task to the loop
+// (RunLoop::post) that makes or stops it.
 #pragma once
 
 #include <cstdint>

@@ -24,7 +24,11 @@ const MixerLibrary* load() {
               resolve(library, "Mix_FreeChunk", mixer.freeChunk) &&
               resolve(library, "Mix_PlayChannelTimed", mixer.playChannelTimed) &&
               resolve(library, "Mix_Volume", mixer.volume) && resolve(library, "Mix_HaltChannel", mixer.haltChannel) &&
-              resolve(library, "Mix_Playing", mixer.playing);
+              resolve(library, "Mix_Playing", mixer.playing) && resolve(library, "Mix_LoadMUS", mixer.loadMusic) &&
+              resolve(library, "Mix_FreeMusic", mixer.freeMusic) && resolve(library, "Mix_PlayMusic", mixer.playMusic) &&
+              resolve(library, "Mix_HaltMusic", mixer.haltMusic) &&
+              resolve(library, "Mix_VolumeMusic", mixer.volumeMusic) &&
+              resolve(library, "Mix_PlayingMusic", mixer.playingMusic);
     if (!ok) {
         consoleLog(std::string("audio: cannot load SDL_mixer: ") + SDL_GetError());
         return nullptr;

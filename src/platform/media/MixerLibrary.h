@@ -17,6 +17,12 @@ struct MixerLibrary {
     int (*volume)(int channel, int volume) = nullptr;
     int (*haltChannel)(int channel) = nullptr;
     int (*playing)(int channel) = nullptr;
+    Mix_Music* (*loadMusic)(const char* file) = nullptr;
+    void (*freeMusic)(Mix_Music* music) = nullptr;
+    int (*playMusic)(Mix_Music* music, int loops) = nullptr;
+    int (*haltMusic)() = nullptr;
+    int (*volumeMusic)(int volume) = nullptr;
+    int (*playingMusic)() = nullptr;
 
     // The library, loaded on first use; null when it cannot be loaded (logged once).
     static const MixerLibrary* get();

@@ -1,6 +1,9 @@
 // Short system sounds: made from a sound file, or the two built-in ones
 // (vibration and click). On a machine that cannot vibrate, the vibration is
 // a short buzz (and the window may flash: see setVibrationHook).
+//
+// Thread contract: the main (loop) thread only, like the audio output it
+// plays through; another thread posts a task to the loop to play a sound.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,13 @@
 #include "platform/services/LocationServices.h"
 
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+
 #include <systemd/sd-bus.h>
 
 #include <cstdint>
 #include <cstring>
+#include <system_error>
 
 namespace zvp {
 
@@ -68,6 +72,36 @@ bool locationServicesEnabled() {
     }
     sd_bus_flush_close_unref(bus);
     return enabled;
+}
+
+LocationServices::LocationServices(RunLoop& loop, std::optional<bool> fixedAnswer)
+    : loop_(loop), fixedAnswer_(fixedAnswer) {}
+
+LocationServices::~LocationServices() {
+    if (check_.joinable()) check_.join();
+}
+
+std::shared_ptr<void> LocationServices::checkEnabled(std::function<void(bool enabled)> answer) {
+    auto ticket = std::make_shared<std::function<void(bool)>>(std::move(answer));
+    // The answer holds the ticket weakly: whoever dropped it hears nothing.
+    auto deliver = [weak = std::weak_ptr(ticket)](bool enabled) {
+        if (auto wanted = weak.lock()) (*wanted)(enabled);
+    };
+    if (fixedAnswer_) {
+        loop_.post([deliver, enabled = *fixedAnswer_] { deliver(enabled); });
+        return ticket;
+    }
+    if (check_.joinable()) check_.join();
+    try {
+        check_ = std::thread([this, deliver] {
+            const bool enabled = locationServicesEnabled();
+            loop_.post([deliver, enabled] { deliver(enabled); });
+        });
+    } catch (const std::system_error& e) {
+        consoleLog(std::string("location: cannot start the check: ") + e.what());
+        loop_.post([deliver] { deliver(false); });
+    }
+    return ticket;
 }
 
 }  // namespace zvp

@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/UiContext.h"
 
 #include <algorithm>
 #include <cassert>
@@ -20,48 +21,6 @@ constexpr float kButtonHeight = 43;
 constexpr float kButtonGap = 8;
 constexpr float kTitleSize = 17, kMessageSize = 16;
 constexpr Color kBackdrop{0, 0, 0, 0.45f};
-
-// How many lines text takes when wrapped at width. There are no font
-// metrics here, so this counts with a generous average glyph width: a box
-// that is a little tall reads better than text running out of it.
-int estimateLines(const std::string& text, float fontSize, float width, bool bold) {
-    if (text.empty()) return 0;
-    const float glyph = fontSize * (bold ? 0.58f : 0.52f);
-    const size_t perLine = std::max<size_t>(1, size_t(width / glyph));
-    int lines = 0;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find('\n', start);
-        const std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        // Greedy word wrap by character count.
-        int paragraphLines = 1;
-        size_t column = 0;
-        size_t i = 0;
-        while (i < paragraph.size()) {
-            size_t wordEnd = paragraph.find(' ', i);
-            if (wordEnd == std::string::npos) wordEnd = paragraph.size();
-            const size_t word = wordEnd - i;
-            const size_t needed = column == 0 ? word : column + 1 + word;
-            if (needed <= perLine || column == 0) {
-                column = needed;
-                while (column > perLine) {  // a word longer than a line breaks inside
-                    ++paragraphLines;
-                    column -= perLine;
-                }
-            } else {
-                ++paragraphLines;
-                column = word;
-            }
-            i = wordEnd + 1;
-        }
-        lines += paragraphLines;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return lines;
-}
-
-float lineHeight(float fontSize) { return std::ceil(fontSize * 1.2f); }
 
 std::string escapeLineBreaks(const std::string& text) {
     std::string out;
@@ -129,9 +88,13 @@ std::shared_ptr<TextView> makeText(const std::string& text, const std::string& f
 
 // --- AlertView ---
 
-AlertView::AlertView(std::string title, std::string message, AlertViewDelegate* delegate,
+AlertView::AlertView(UiContext& ui, std::string title, std::string message, AlertViewDelegate* delegate,
                      std::vector<std::string> buttons)
-    : title_(std::move(title)), message_(std::move(message)), delegate_(delegate), buttons_(std::move(buttons)) {
+    : ui_(ui),
+      title_(std::move(title)),
+      message_(std::move(message)),
+      delegate_(delegate),
+      buttons_(std::move(buttons)) {
     assert(!buttons_.empty() && buttons_.size() <= 3 && "an alert has one to three buttons");
     layout(kDefaultScreen);
 }
@@ -144,17 +107,18 @@ void AlertView::layout(Size screen) {
     const float textWidth = kBoxWidth - 2 * kPadding;
     auto box = std::make_shared<AlertBoxView>(Rect{0, 0, kBoxWidth, 0});
     float y = kPadding + 2;
-    auto addText = [&](const std::string& text, const std::string& font, float size, bool bold) {
-        const int lines = estimateLines(text, size, textWidth, bold);
+    auto addText = [&](const std::string& text, const std::string& font, float size) {
+        TextMetrics& metrics = ui_.textMetrics;
+        const int lines = metrics.lineCount(text, font, size, textWidth);
         if (lines == 0) return;
         auto view = makeText(text, font, size);
-        const float height = float(lines) * lineHeight(size);
+        const float height = float(lines) * metrics.lineHeight(font, size);
         view->setFrame({kPadding - kTextInset, y - kTextInset, textWidth + 2 * kTextInset, height + 2 * kTextInset});
         box->addSubview(view);
         y += height + 6;
     };
-    addText(title_, "Arial-BoldMT", kTitleSize, true);
-    addText(message_, "Arial", kMessageSize, false);
+    addText(title_, "Arial-BoldMT", kTitleSize);
+    addText(message_, "Arial", kMessageSize);
     y += 10;  // a little more air above the buttons than between the texts
 
     const bool sideBySide = buttons_.size() == 2;
@@ -178,12 +142,12 @@ void AlertView::layout(Size screen) {
 void AlertView::show() {
     if (isVisible()) return;
     auto self = std::static_pointer_cast<AlertView>(shared_from_this());
-    AlertCenter::shared().push(self);
+    ui_.alerts.push(self);
     trace::emit("alert shown " + escapeLineBreaks(title_));
 }
 
 bool AlertView::isVisible() const {
-    for (const auto& alert : AlertCenter::shared().visibleAlerts())
+    for (const auto& alert : ui_.alerts.visibleAlerts())
         if (alert.get() == this) return true;
     return false;
 }
@@ -194,7 +158,7 @@ void AlertView::pressButton(int index) {
     trace::emit("alert button " + std::to_string(index) + " " + buttons_[size_t(index)]);
     highlight(-1);
     pressedButton_ = -1;
-    AlertCenter::shared().remove(*this);
+    ui_.alerts.remove(*this);
     if (delegate_) delegate_->alertViewClickedButtonAtIndex(*this, index);
 }
 
@@ -242,11 +206,6 @@ void AlertView::touchCancelled() {
 }
 
 // --- AlertCenter ---
-
-AlertCenter& AlertCenter::shared() {
-    static AlertCenter center;
-    return center;
-}
 
 Size AlertCenter::screenSize() const {
     if (host_ && host_->bounds().width > 0 && host_->bounds().height > 0) return host_->bounds().size();

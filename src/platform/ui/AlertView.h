@@ -6,8 +6,8 @@
 // covers the others. A button press removes the alert, then tells the
 // delegate which button it was.
 //
-// Alerts are made with std::make_shared; AlertCenter keeps each one alive
-// while it shows. Main thread only.
+// Alerts are made with std::make_shared and shown in the alert centre of
+// their UI context, which keeps each one alive while it shows. Main thread only.
 #pragma once
 
 #include "platform/ui/View.h"
@@ -19,6 +19,7 @@
 namespace zvp {
 
 class AlertView;
+class UiContext;
 
 class AlertViewDelegate {
 public:
@@ -28,8 +29,10 @@ public:
 
 class AlertView : public View {
 public:
-    // delegate may be null (not owned); buttons: 1 to 3 labels.
-    AlertView(std::string title, std::string message, AlertViewDelegate* delegate, std::vector<std::string> buttons);
+    // ui: the context whose alert centre shows it. delegate may be null (not
+    // owned); buttons: 1 to 3 labels.
+    AlertView(UiContext& ui, std::string title, std::string message, AlertViewDelegate* delegate,
+              std::vector<std::string> buttons);
 
     // Puts the alert in front of the others; trace "alert shown <title>"
     // with line breaks written as \n. Showing an alert already up does nothing.
@@ -60,6 +63,7 @@ private:
     int buttonAt(Point p) const;
     void highlight(int index);
 
+    UiContext& ui_;
     std::string title_;
     std::string message_;
     AlertViewDelegate* delegate_;
@@ -73,10 +77,9 @@ private:
     int pressedButton_ = -1;
 };
 
+// The alerts of one UI context (UiContext::alerts).
 class AlertCenter {
 public:
-    static AlertCenter& shared();
-
     // The full-screen layer alerts are shown in (the window's alert layer).
     // Alerts already showing move into it.
     void setHost(std::shared_ptr<View> layer);
@@ -87,6 +90,7 @@ public:
 
 private:
     friend class AlertView;
+class UiContext;
     void push(std::shared_ptr<AlertView> alert);
     void remove(AlertView& alert);
     // Only the front alert draws the backdrop, so the screen darkens once

@@ -9,8 +9,6 @@ namespace zvp {
 
 namespace {
 
-Animator* sharedAnimator = nullptr;
-
 // Frames while something moves on a real clock: at most 30 a second.
 constexpr double kFrameInterval = 1.0 / 30.0;
 
@@ -169,26 +167,15 @@ struct Animator::Impl {
     uint64_t nextGroupId = 1;
 };
 
-Animator::Animator(RunLoop& loop) : impl_(std::make_unique<Impl>(loop)) {
-    sharedAnimator = this;
-    loop.addSource(this);
-    View::setPropertyObserver(this);
-}
+Animator::Animator(RunLoop& loop) : impl_(std::make_unique<Impl>(loop)) { loop.addSource(this); }
 
 Animator::~Animator() {
-    View::setPropertyObserver(nullptr);
     impl_->loop.removeSource(this);
-    if (sharedAnimator == this) sharedAnimator = nullptr;
     // Views that outlive the animator show their model values again.
     auto running = std::move(impl_->running);
     for (const auto& group : running)
         for (const auto& track : group.tracks)
             if (auto view = track.view.lock()) view->setPresentation(std::nullopt);
-}
-
-Animator& Animator::shared() {
-    assert(sharedAnimator && "Animator::shared() needs an animator made in main");
-    return *sharedAnimator;
 }
 
 double Animator::easeInOut(double p) {

@@ -11,8 +11,9 @@
 // animations ended; an animation without a completion reports nothing.
 // Destroying the animator never calls a completion.
 //
-// The animator registers itself with the loop as a deadline source and as
-// the views' property observer. Main thread only.
+// The animator of a UI context hears the property changes of the views in
+// that context's trees (View::uiContext), and registers itself with the
+// loop as a deadline source. Main thread only.
 #pragma once
 
 #include "platform/foundation/RunLoop.h"
@@ -24,7 +25,7 @@
 
 namespace zvp {
 
-class Animator : public RunLoop::DeadlineSource, public PropertyObserver {
+class Animator : public RunLoop::DeadlineSource {
 public:
     using Completion = std::function<void(const std::string& name, bool finished)>;
 
@@ -32,9 +33,6 @@ public:
     ~Animator() override;
     Animator(const Animator&) = delete;
     Animator& operator=(const Animator&) = delete;
-
-    // The one animator of the process (made in main); views and widgets reach it here.
-    static Animator& shared();
 
     // Blocks may nest; changes go to the innermost open block. A duration of
     // 0 (or less) applies the changes at once and queues the completion.
@@ -55,9 +53,11 @@ public:
     // RunLoop::DeadlineSource
     std::optional<double> nextDeadline() const override;
     void service(double now) override;
-    // PropertyObserver
-    void viewPropertyWillChange(View& view, AnimatableProperty property) override;
-    void viewPropertyDidChange(View& view, AnimatableProperty property) override;
+    // Called by a view of the context before one of its animatable
+    // properties changes (the value shown then is where an animation of it
+    // starts from) and after.
+    void viewPropertyWillChange(View& view, AnimatableProperty property);
+    void viewPropertyDidChange(View& view, AnimatableProperty property);
 
     // The easing curve of every animation: progress 0..1 in, eased 0..1 out.
     static double easeInOut(double progress);

@@ -19,11 +19,6 @@ public:
 
 }  // namespace
 
-ModalHost& ModalHost::shared() {
-    static ModalHost host;
-    return host;
-}
-
 Size ModalHost::screenSize() const {
     if (host_ && host_->bounds().width > 0 && host_->bounds().height > 0) return host_->bounds().size();
     return kDefaultScreen;
@@ -56,13 +51,12 @@ void ModalHost::present(std::shared_ptr<View> screen, std::string name, bool ani
     holder_->setCenter({rest.x, rest.y + size.height});
     const uint64_t token = ++slideToken_;
     sliding_ = true;
-    Animator& animator = Animator::shared();
-    animator.beginAnimations("", kSlideSeconds);
-    animator.setCompletion([this, token](const std::string&, bool) {
+    animator_.beginAnimations("", kSlideSeconds);
+    animator_.setCompletion([this, token](const std::string&, bool) {
         if (token == slideToken_) sliding_ = false;
     });
     holder_->setCenter(rest);
-    animator.commitAnimations();
+    animator_.commitAnimations();
 }
 
 void ModalHost::dismiss(bool animated) {
@@ -80,15 +74,14 @@ void ModalHost::dismiss(bool animated) {
     const uint64_t token = ++slideToken_;
     sliding_ = true;
     std::weak_ptr<View> leaving = holder_;
-    Animator& animator = Animator::shared();
-    animator.beginAnimations("", kSlideSeconds);
-    animator.setCompletion([this, token, leaving](const std::string&, bool) {
+    animator_.beginAnimations("", kSlideSeconds);
+    animator_.setCompletion([this, token, leaving](const std::string&, bool) {
         if (token != slideToken_) return;
         sliding_ = false;
         if (holder_ && holder_ == leaving.lock()) dropHolder();
     });
     holder_->setCenter({size.width / 2, size.height / 2 + size.height});
-    animator.commitAnimations();
+    animator_.commitAnimations();
 }
 
 void ModalHost::dropHolder() {

@@ -3,7 +3,7 @@
 // the alerts. A presented screen slides up from the bottom (0.3 s) when
 // animated and slides down when dismissed. While one is up it takes every
 // touch that its own widgets do not, so nothing reaches the screens below.
-// Main thread only.
+// One per UI context (UiContext::modals). Main thread only.
 #pragma once
 
 #include "platform/ui/View.h"
@@ -13,11 +13,16 @@
 
 namespace zvp {
 
+class Animator;
+
 class ModalHost {
 public:
     static constexpr double kSlideSeconds = 0.3;
 
-    static ModalHost& shared();
+    // The slides run on animator (not owned).
+    explicit ModalHost(Animator& animator) : animator_(animator) {}
+    ModalHost(const ModalHost&) = delete;
+    ModalHost& operator=(const ModalHost&) = delete;
 
     // The full-screen layer screens are shown in; a screen up moves into it.
     void setHost(std::shared_ptr<View> layer);
@@ -34,6 +39,7 @@ private:
     void dropHolder();
     Size screenSize() const;
 
+    Animator& animator_;
     std::shared_ptr<View> host_;
     std::shared_ptr<View> holder_;   // full-screen, touch-taking parent of the screen
     std::shared_ptr<View> screen_;

@@ -1,7 +1,7 @@
 #include "platform/ui/PickerView.h"
 
-#include "platform/ui/Animator.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,7 +207,7 @@ int PickerView::rowUnderPoint(Point p) const {
 float PickerView::shownOffset() const {
     // On a virtual clock nothing refreshes the drawn values between
     // deadlines; ask the animator for the ones of this moment.
-    if (turning_) Animator::shared().updatePresentation();
+    if (UiContext* ui = uiContext(); ui && turning_) ui->animator.updatePresentation();
     const auto& shown = content_->presentation();
     return shown ? shown->bounds.y : content_->bounds().y;
 }
@@ -238,7 +238,9 @@ void PickerView::setOffsetNow(float offset) {
 void PickerView::turnTo(int row, Report report) {
     const float target = offsetForRow(row);
     const float from = shownOffset();
-    if (!turning_ && std::fabs(target - from) < 0.5f) {
+    UiContext* ui = uiContext();
+    // Out of any window (no context) there is no turn to show.
+    if (!ui || (!turning_ && std::fabs(target - from) < 0.5f)) {
         setOffsetNow(target);
         settleTurn(row, report);
         return;
@@ -246,7 +248,7 @@ void PickerView::turnTo(int row, Report report) {
     const double duration = turnDuration(target - from);
     const uint64_t token = ++turnToken_;
     turning_ = true;
-    Animator& animator = Animator::shared();
+    Animator& animator = ui->animator;
     // The rows' shapes and the drum's turn animate side by side; only the
     // turn carries the completion, so it reports exactly once.
     animator.beginAnimations("", duration);

@@ -1,13 +1,11 @@
 #include "platform/ui/Renderer.h"
 
-#include "platform/foundation/Log.h"
 #include "platform/ui/FrameStamp.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/SdlCanvas.h"
 #include "platform/ui/TextCache.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -187,16 +185,10 @@ struct Renderer::Impl {
 constexpr long kFullRedrawPercent = 60;
 constexpr size_t kMaxDamageRects = 4;
 
-Renderer::Renderer(SDL_Renderer* renderer, fs::path resources, float pixelScale) {
-    // SDL_ttf counts its users: every renderer holds one reference.
-    if (TTF_Init() != 0) consoleLog(std::string("text: cannot start SDL_ttf: ") + TTF_GetError());
-    impl_ = std::make_unique<Impl>(renderer, std::move(resources), pixelScale);
-}
+Renderer::Renderer(SDL_Renderer* renderer, fs::path resources, float pixelScale)
+    : impl_(std::make_unique<Impl>(renderer, std::move(resources), pixelScale)) {}
 
-Renderer::~Renderer() {
-    impl_.reset();
-    TTF_Quit();
-}
+Renderer::~Renderer() = default;
 
 float Renderer::pixelScale() const { return impl_->pixelScale; }
 
@@ -249,5 +241,25 @@ std::vector<PixelRect> Renderer::drawChanges(const std::vector<const View*>& roo
 }
 
 void Renderer::forgetTarget() { impl_->targetHoldsPrevious = false; }
+
+void Renderer::drawViewAlone(const View& view, const AffineTransform& placement) {
+    Impl& m = *impl_;
+    m.images.beginFrame();
+    m.clip.reset();
+    m.cull = nullptr;
+    SDL_RenderSetClipRect(m.renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m.renderer);
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+    const Rect b = view.bounds();
+    m.canvas.transform = placement;
+    m.canvas.opacity = 1;
+    if (view.backgroundColor().a > 0) m.canvas.fillRect(b, view.backgroundColor());
+    view.drawContent(m.canvas);
+    m.visitChildren(view, b, placement, 1, false);
+    m.texts.endFrame();
+    m.targetHoldsPrevious = false;
+}
 
 }  // namespace zvp

@@ -52,6 +52,12 @@ public:
     // redraws everything.
     void forgetTarget();
 
+    // Clears the target to transparent and draws view and its subviews with
+    // placement taking the view's bounds space to pixels; the view's own
+    // position, transform, alpha and hidden flag are not applied. Leaves the
+    // target's content unknown to drawChanges.
+    void drawViewAlone(const View& view, const AffineTransform& placement);
+
     float pixelScale() const;
     // The renderer's output in pixels.
     PixelRect canvasRect() const;
@@ -60,10 +66,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-// The font file for one of the program's font names: resources/fonts/<name>.ttf,
-// else the system's Liberation or DejaVu file; an unknown name gets the
-// regular sans face. Empty when none exists.
-std::filesystem::path fontFileFor(const std::filesystem::path& resources, const std::string& fontName);
 
 }  // namespace zvp

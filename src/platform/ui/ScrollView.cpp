@@ -1,6 +1,6 @@
 #include "platform/ui/ScrollView.h"
 
-#include "platform/ui/Animator.h"
+#include "platform/ui/UiContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +51,7 @@ Point ScrollView::contentOffset() const {
     if (!scrolling_) return bounds().origin();
     // On a virtual clock nothing refreshes the drawn values between
     // deadlines; ask the animator for the ones of this moment.
-    Animator::shared().updatePresentation();
+    if (UiContext* ui = uiContext()) ui->animator.updatePresentation();
     const auto& shown = presentation();
     return shown ? shown->bounds.origin() : scrollFrom_;
 }
@@ -94,11 +94,18 @@ void ScrollView::setOffsetNow(Point offset) {
 }
 
 void ScrollView::scrollTo(Point target, double duration, Motion motion) {
+    UiContext* ui = uiContext();
+    if (!ui) {
+        // Out of any window (no context) there is no scroll to show.
+        setOffsetNow(target);
+        if (motion == Motion::User && delegate_) delegate_->scrollViewDidEndDecelerating(*this);
+        return;
+    }
     scrollFrom_ = contentOffset();
     scrolling_ = true;
     scrollMotion_ = motion;
     const uint64_t token = ++scrollToken_;
-    Animator& animator = Animator::shared();
+    Animator& animator = ui->animator;
     animator.beginAnimations("", duration);
     std::weak_ptr<View> weak = weak_from_this();
     animator.setCompletion([weak, token, motion](const std::string&, bool finished) {

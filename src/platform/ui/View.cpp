@@ -1,20 +1,12 @@
 #include "platform/ui/View.h"
 
+#include "platform/ui/UiContext.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <cmath>
 
 namespace zvp {
-
-namespace {
-std::atomic<uint64_t> generation{1};
-PropertyObserver* observer = nullptr;
-}  // namespace
-
-uint64_t View::sceneGeneration() { return generation.load(); }
-void View::markSceneChanged() { ++generation; }
-void View::setPropertyObserver(PropertyObserver* o) { observer = o; }
 
 View::View(Rect frame) { setFrame(frame); }
 
@@ -22,13 +14,28 @@ View::~View() {
     for (auto& child : children_) child->parent_ = nullptr;
 }
 
+UiContext* View::uiContext() const {
+    const View* top = this;
+    while (top->parent_) top = top->parent_;
+    return top->context_;
+}
+
+void View::markSceneChanged() const {
+    if (UiContext* context = uiContext()) context->markSceneChanged();
+}
+
+// The animator hears every change of an animatable property: inside an open
+// block it records where the property starts from, outside one it stops an
+// animation of that property.
 void View::willChange(AnimatableProperty property) {
-    if (observer) observer->viewPropertyWillChange(*this, property);
+    if (UiContext* context = uiContext()) context->animator.viewPropertyWillChange(*this, property);
 }
 
 void View::didChange(AnimatableProperty property) {
-    markSceneChanged();
-    if (observer) observer->viewPropertyDidChange(*this, property);
+    if (UiContext* context = uiContext()) {
+        context->markSceneChanged();
+        context->animator.viewPropertyDidChange(*this, property);
+    }
 }
 
 Rect View::frame() const {
@@ -133,11 +140,11 @@ void View::insertSubview(std::shared_ptr<View> child, size_t index) {
 void View::removeFromSuperview() {
     View* parent = parent_;
     if (!parent) return;
+    markSceneChanged();  // while the view still shows in its tree
     auto self = shared_from_this();
     auto& siblings = parent->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
     parent_ = nullptr;
-    markSceneChanged();
 }
 
 void View::bringSubviewToFront(View& child) {
@@ -173,6 +180,26 @@ Point View::convertFromSuperview(Point p) const {
         local = {(t.d * x - t.c * y) / det, (-t.b * x + t.a * y) / det};
     }
     return {local.x + anchor_.x * bounds_.width + bounds_.x, local.y + anchor_.y * bounds_.height + bounds_.y};
+}
+
+std::string fieldNameOf(std::string_view arguments) {
+    std::string_view field = arguments.substr(0, arguments.find(','));
+    if (const size_t member = field.find_last_of(".>"); member != std::string_view::npos)
+        field.remove_prefix(member + 1);
+    const size_t first = field.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    field.remove_prefix(first);
+    field = field.substr(0, field.find_last_not_of(" \t") + 1);
+    return std::string(field);
+}
+
+bool hasVariableIndex(std::string_view name) {
+    for (size_t open = name.find('['); open != std::string_view::npos; open = name.find('[', open + 1)) {
+        const size_t close = name.find(']', open);
+        const std::string_view index = name.substr(open + 1, close == std::string_view::npos ? close : close - open - 1);
+        if (index.empty() || index.find_first_not_of("0123456789") != std::string_view::npos) return true;
+    }
+    return false;
 }
 
 void View::drawContent(Canvas&) const {}

@@ -9,33 +9,32 @@
 // The 2-D `transform` and the 3-D `layerTransform` are one stored value, as on
 // the platform: the 2-D one is the affine part of the 3-D one, and setting the
 // 2-D one replaces the 3-D one (its perspective term m34 then reads 0).
+//
+// A view reaches its UI context (animator, scene changes) through the tree
+// it is in: the context of its topmost ancestor. The window's layers and a
+// view controller's view are tops with a context. A view in no such tree
+// still takes every value, but nothing animates it and no window redraws.
 #pragma once
 
 #include "platform/foundation/Json.h"
 #include "platform/ui/Geometry.h"
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zvp {
 
 class Canvas;
+class UiContext;
 class View;
 
 // What an open animation block needs to know when a property changes.
 enum class AnimatableProperty { Alpha, Center, Bounds, Transform };
-
-class PropertyObserver {
-public:
-    virtual ~PropertyObserver() = default;
-    // Called before the model value changes, with the value currently shown
-    // (the presentation value when the property is animating).
-    virtual void viewPropertyWillChange(View& view, AnimatableProperty property) = 0;
-    virtual void viewPropertyDidChange(View& view, AnimatableProperty property) = 0;
-};
 
 // The values drawn while an animation runs. The animator fills them each
 // frame and clears them when it ends; views and dumps report model values.
@@ -122,11 +121,14 @@ public:
     void setPresentation(std::optional<PresentationState> state);
     PresentationState modelState() const { return {alpha_, center_, bounds_, transform_}; }
 
-    // Any change to any view bumps this counter; the window redraws when it moved.
-    static uint64_t sceneGeneration();
-    static void markSceneChanged();
-    // The animator observes property changes while an animation block is open.
-    static void setPropertyObserver(PropertyObserver* observer);
+    // --- UI context ---
+    // Makes this view a top whose tree belongs to context (not owned; null
+    // detaches it). Only the topmost view's context counts.
+    void setUiContext(UiContext* context) { context_ = context; }
+    // The context of the tree this view is in, or null.
+    UiContext* uiContext() const;
+    // Tells the context's window that something this view draws changed.
+    void markSceneChanged() const;
 
 private:
     void willChange(AnimatableProperty property);
@@ -144,13 +146,42 @@ private:
     std::string debugName_;
     std::vector<std::shared_ptr<View>> children_;
     View* parent_ = nullptr;
+    UiContext* context_ = nullptr;  // set on tree tops only
     std::optional<PresentationState> presentation_;
 };
 
-// Names a view and returns it, for one-line construction in builders.
+// Names a view after the field that holds it, the name scripts find it by
+// (`select`, the view dump), so that no name is typed apart from its field:
+//   ZVP_NAMED(imageView)                 names the view in imageView "imageView"
+//   ZVP_NAMED(batteryPercentageView, s)  names the view in batteryPercentageView[s]
+//                                        "batteryPercentageView[2]" when s is 2
+// It returns the view, so that it can be added to its parent where it is
+// named: view()->addSubview(ZVP_NAMED(imageView)).
+#define ZVP_NAMED(...) ::zvp::nameAfterField(#__VA_ARGS__, __VA_ARGS__)
+
+// The field name in the text of ZVP_NAMED's arguments: the first argument,
+// without an object in front ("this->imageView" is "imageView").
+std::string fieldNameOf(std::string_view arguments);
+// Whether a name holds an index that is not a number ("views[i]").
+bool hasVariableIndex(std::string_view name);
+
+// What ZVP_NAMED(field) does. An element picked by a variable must be named
+// with ZVP_NAMED(array, index): the text "views[i]" says nothing of i.
 template <typename V>
-std::shared_ptr<V> named(std::shared_ptr<V> view, std::string name) {
-    view->setDebugName(std::move(name));
+const std::shared_ptr<V>& nameAfterField(std::string_view arguments, const std::shared_ptr<V>& view) {
+    assert(view && "ZVP_NAMED names a view that has been made");
+    const std::string name = fieldNameOf(arguments);
+    assert(!hasVariableIndex(name) && "an element picked by a variable is named with ZVP_NAMED(array, index)");
+    view->setDebugName(name);
+    return view;
+}
+
+// What ZVP_NAMED(array, index) does.
+template <typename Array>
+const auto& nameAfterField(std::string_view arguments, const Array& array, size_t index) {
+    const auto& view = array[index];
+    assert(view && "ZVP_NAMED names a view that has been made");
+    view->setDebugName(fieldNameOf(arguments) + "[" + std::to_string(index) + "]");
     return view;
 }
 

@@ -12,6 +12,12 @@ std::shared_ptr<View> ViewController::view() {
     return view_;
 }
 
+void ViewController::setView(std::shared_ptr<View> view) {
+    if (view_ && view_ != view) view_->setUiContext(nullptr);
+    view_ = std::move(view);
+    if (view_) view_->setUiContext(&ui_);
+}
+
 void ViewController::loadView() {
     auto root = std::make_shared<View>(Rect{0, 0, 320, 480});
     root->setBackgroundColor(Color::black());

@@ -1,6 +1,7 @@
 // The owner of a screen's root view and the receiver of the touches no
 // widget takes. The window holds a non-owning pointer to its root view
-// controller; the controller owns its view. Main thread only.
+// controller; the controller owns its view, whose tree belongs to the UI
+// context the controller was made with. Main thread only.
 #pragma once
 
 #include "platform/ui/View.h"
@@ -10,6 +11,8 @@
 
 namespace zvp {
 
+class UiContext;
+
 struct Touch {
     Point location;  // in points of the 320 x 480 root view
 };
@@ -17,12 +20,19 @@ using TouchSet = std::vector<Touch>;
 
 class ViewController {
 public:
+    // ui: the context of the views (not owned; it outlives the controller).
+    explicit ViewController(UiContext& ui) : ui_(ui) {}
     virtual ~ViewController() = default;
+    ViewController(const ViewController&) = delete;
+    ViewController& operator=(const ViewController&) = delete;
+
+    UiContext& uiContext() const { return ui_; }
 
     // The root view; the first call runs loadView() when no view was set.
     std::shared_ptr<View> view();
     bool isViewLoaded() const { return view_ != nullptr; }
-    void setView(std::shared_ptr<View> view) { view_ = std::move(view); }
+    // The view becomes a top of the controller's UI context.
+    void setView(std::shared_ptr<View> view);
 
     // Builds the root view. The default is a plain 320 x 480 view with a
     // black background; an override calls setView().
@@ -37,6 +47,7 @@ public:
     virtual void didReceiveMemoryWarning() {}
 
 private:
+    UiContext& ui_;
     std::shared_ptr<View> view_;
 };
 

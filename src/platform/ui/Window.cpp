@@ -1,18 +1,15 @@
 #include "platform/ui/Window.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "platform/foundation/Log.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/ModalHost.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/UiContext.h"
 #include "platform/ui/ViewTree.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,9 +22,10 @@ constexpr int kPointsHigh = 480;
 constexpr double kFrameInterval = 1.0 / 30.0;
 constexpr float kMaxFitScale = 2;  // software drawing cost grows with the pixel count
 
-std::shared_ptr<View> makeLayer(const char* name) {
+std::shared_ptr<View> makeLayer(const char* name, UiContext& ui) {
     auto layer = std::make_shared<View>(Rect{0, 0, kPointsWide, kPointsHigh});
     layer->setDebugName(name);
+    layer->setUiContext(&ui);
     return layer;
 }
 
@@ -62,21 +60,23 @@ struct Window::Impl {
     }
 };
 
-Window::Window(RunLoop& loop, Animator& animator, std::filesystem::path resources, WindowOptions options)
-    : loop_(loop),
-      animator_(animator),
-      resources_(std::move(resources)),
+Window::Window(UiContext& ui, WindowOptions options)
+    : ui_(ui),
+      loop_(ui.loop),
       options_(options),
-      modalLayer_(makeLayer("modalLayer")),
-      alertLayer_(makeLayer("alertLayer")) {}
+      modalLayer_(makeLayer("modalLayer", ui)),
+      alertLayer_(makeLayer("alertLayer", ui)) {}
 
 Window::~Window() {
     if (impl_) {
         loop_.removeSource(this);
         if (!options_.headless) {
+            // No thread wakes this window once the waiter is replaced.
             loop_.setWaiter(nullptr);
             loop_.setIdleHook({});
         }
+        ui_.alerts.setHost(nullptr);
+        ui_.modals.setHost(nullptr);
     }
     impl_.reset();
 }
@@ -163,7 +163,7 @@ bool Window::open(std::string* error) {
     int pixelsWide = 0, pixelsHigh = 0;
     if (SDL_GetRendererOutputSize(impl->renderer, &pixelsWide, &pixelsHigh) != 0)
         return fail("cannot read the renderer's size");
-    impl->drawer = std::make_unique<Renderer>(impl->renderer, resources_, float(pixelsWide) / kPointsWide);
+    impl->drawer = std::make_unique<Renderer>(impl->renderer, ui_.resources, float(pixelsWide) / kPointsWide);
     impl_ = std::move(impl);
 
     loop_.addSource(this);
@@ -171,17 +171,18 @@ bool Window::open(std::string* error) {
         loop_.setWaiter(this);
         loop_.setIdleHook([this] { drawIfNeeded(); });
     }
-    AlertCenter::shared().setHost(alertLayer_);
-    ModalHost::shared().setHost(modalLayer_);
+    ui_.alerts.setHost(alertLayer_);
+    ui_.modals.setHost(modalLayer_);
     return true;
 }
 
 float Window::pixelScale() const { return impl_ ? impl_->drawer->pixelScale() : 1; }
 
 void Window::setRootViewController(ViewController* controller) {
+    assert((!controller || &controller->uiContext() == &ui_) && "the controller's views belong to another window");
     rootController_ = controller;
     rootView_ = controller ? controller->view() : nullptr;
-    View::markSceneChanged();
+    ui_.markSceneChanged();
 }
 
 void Window::makeKeyAndVisible() {
@@ -196,7 +197,7 @@ void Window::makeKeyAndVisible() {
 std::vector<const View*> Window::layers() const { return {rootView_.get(), modalLayer_.get(), alertLayer_.get()}; }
 
 void Window::drawScene() {
-    animator_.updatePresentation();
+    ui_.animator.updatePresentation();
     impl_->drawer->drawScene(layers());
 }
 
@@ -224,7 +225,7 @@ void Window::present(const std::vector<PixelRect>& rects, bool everything) {
 
 void Window::drawIfNeeded() {
     if (!impl_ || options_.headless || !visible_) return;
-    if (!needsFrame_ && !animator_.isAnimating() && View::sceneGeneration() == drawnGeneration_) return;
+    if (!needsFrame_ && !ui_.animator.isAnimating() && ui_.sceneGeneration() == drawnGeneration_) return;
     const double now = loop_.clock().monotonicSeconds();
     // Held back to 30 frames a second; service() lets the loop wake for it.
     if (lastFrame_ >= 0 && now - lastFrame_ < kFrameInterval - 0.002) {
@@ -237,11 +238,11 @@ void Window::drawIfNeeded() {
         drawScene();
         present({}, true);
     } else {
-        animator_.updatePresentation();
+        ui_.animator.updatePresentation();
         const std::vector<PixelRect> changed = impl_->drawer->drawChanges(layers());
         if (!changed.empty()) present(changed, false);
     }
-    drawnGeneration_ = View::sceneGeneration();
+    drawnGeneration_ = ui_.sceneGeneration();
     needsFrame_ = false;
     lastFrame_ = now;
     ++framesDrawn_;
@@ -259,7 +260,7 @@ void Window::service(double now) {
     // animator counts its next frame from here, so that the two stay in
     // step: otherwise its frames keep arriving early, each one held back,
     // and the loop wakes twice a frame.
-    if (animator_.isAnimating()) animator_.service(now);
+    if (ui_.animator.isAnimating()) ui_.animator.service(now);
 }
 
 bool Window::screenshot(const std::string& pngPath, std::string* error) {
@@ -279,7 +280,7 @@ bool Window::screenshot(const std::string& pngPath, std::string* error) {
     if (!options_.headless && visible_) {
         // The window shows the same frame as the file.
         present({}, true);
-        drawnGeneration_ = View::sceneGeneration();
+        drawnGeneration_ = ui_.sceneGeneration();
     }
     return ok;
 }
@@ -363,8 +364,9 @@ void Window::wait(double timeoutSeconds) {
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_ESCAPE)
                     loop_.quit();
-                else if (keyHandler_ && !e.key.repeat)
-                    keyHandler_(int(e.key.keysym.sym));
+                // A printable key's code is its character; the others carry the scancode flag.
+                else if (keyHandler_ && !e.key.repeat && (e.key.keysym.sym & SDLK_SCANCODE_MASK) == 0)
+                    keyHandler_(char32_t(e.key.keysym.sym));
                 break;
             // Touch screens arrive here too: SDL turns the first finger into the mouse.
             case SDL_MOUSEBUTTONDOWN:
@@ -406,7 +408,7 @@ Json Window::dumpViews() const {
     Json out = Json::object();
     out.set("views", rootView_ ? dumpView(*rootView_) : Json());
     Json alerts = Json::array();
-    for (const auto& alert : AlertCenter::shared().visibleAlerts()) {
+    for (const auto& alert : ui_.alerts.visibleAlerts()) {
         Json a = Json::object();
         a.set("title", alert->title());
         a.set("message", alert->message());
@@ -416,7 +418,7 @@ Json Window::dumpViews() const {
         alerts.push(a);
     }
     out.set("alerts", alerts);
-    const std::string modal = ModalHost::shared().presentedName();
+    const std::string modal = ui_.modals.presentedName();
     out.set("modal", modal.empty() ? Json() : Json(modal));
     return out;
 }

@@ -21,25 +21,25 @@
 // whole scene.
 // Escape and closing the window quit the loop.
 //
-// The window keeps references to the loop and the animator, and a
-// non-owning pointer to the root view controller. Main thread only, except
-// that wake() may be called from any thread.
+// The window keeps a reference to its UI context (and through it the loop
+// and the animator), and a non-owning pointer to the root view controller.
+// Main thread only, except that wake() may be called from any thread.
 #pragma once
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/Animator.h"
 #include "platform/ui/Damage.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace zvp {
+
+class UiContext;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
@@ -50,18 +50,22 @@ struct WindowOptions {
 
 class Window : public RunLoop::EventWaiter, public RunLoop::DeadlineSource {
 public:
-    Window(RunLoop& loop, Animator& animator, std::filesystem::path resources, WindowOptions options);
+    // The window shows the views of ui's trees, with ui's resources.
+    Window(UiContext& ui, WindowOptions options);
     ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
     // Starts SDL video (or, headless, a renderer in memory), installs the
-    // window in the loop and hands the two layers to AlertCenter and
-    // ModalHost. On failure returns false with the reason in *error.
+    // window in the loop and hands the two layers to the context's alert
+    // centre and modal host. On failure returns false with the reason in *error.
     bool open(std::string* error);
     bool isOpen() const;
 
-    // Puts controller->view() in the window (loading it on first use).
+    UiContext& uiContext() const { return ui_; }
+
+    // Puts controller->view() in the window (loading it on first use). The
+    // controller's views belong to the window's UI context.
     void setRootViewController(ViewController* controller);
     ViewController* rootViewController() const { return rootController_; }
     // Shows the window and draws the first frame.
@@ -77,8 +81,10 @@ public:
     // front last, "modal": presented screen's name or null}.
     Json dumpViews() const;
 
-    // Keys other than Escape, as SDL key codes.
-    void setKeyHandler(std::function<void(int sdlKeycode)> handler) { keyHandler_ = std::move(handler); }
+    // Key presses other than Escape, by the character on the key: lower-case
+    // letters, digits, punctuation (U'p' for P). Keys without one (arrows,
+    // function keys) and repeats while a key is held are not reported.
+    void setKeyHandler(std::function<void(char32_t key)> handler) { keyHandler_ = std::move(handler); }
 
     View& alertLayer() { return *alertLayer_; }
     View& modalLayer() { return *modalLayer_; }
@@ -110,9 +116,8 @@ private:
     void routeTouch(TouchPhase phase, Point p);
     void sendToController(TouchPhase phase, Point p);
 
+    UiContext& ui_;
     RunLoop& loop_;
-    Animator& animator_;
-    std::filesystem::path resources_;
     WindowOptions options_;
     std::unique_ptr<Impl> impl_;  // SDL objects, once open
 
@@ -120,7 +125,7 @@ private:
     std::shared_ptr<View> rootView_;
     std::shared_ptr<View> modalLayer_;
     std::shared_ptr<View> alertLayer_;
-    std::function<void(int)> keyHandler_;
+    std::function<void(char32_t)> keyHandler_;
 
     // The touch in progress
     TouchOwner touchOwner_ = TouchOwner::None;
@@ -131,7 +136,8 @@ private:
     // Drawing (windowed only)
     bool visible_ = false;
     bool needsFrame_ = true;        // set by exposure: draw even if no view changed
-    uint64_t drawnGeneration_ = 0;  // View::sceneGeneration() of the last frame
+    uint64_t drawnGeneration_ = 0;  // the context's scene generation of the last frame
+
     double lastFrame_ = -1;
     std::optional<double> pendingFrame_;
     double firstFrameTime_ = -1;

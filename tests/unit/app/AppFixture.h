@@ -16,6 +16,9 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/SystemSounds.h"
+#include "platform/services/IdleTimer.h"
+#include "platform/services/LocationServices.h"
+#include "platform/ui/UiContext.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,9 @@ protected:
     AudioOutput audio{loop, false};
     std::unique_ptr<SystemSounds> sounds;
     AudioSession audioSession{"/nonexistent"};
+    LocationServices location{loop, true};  // never the host's bus
+    IdleTimer idleTimer;
+    std::unique_ptr<UiContext> ui;
     std::unique_ptr<AppServices> services;
     std::unique_ptr<ZelvoraProViewController> controller;
 
@@ -63,10 +69,12 @@ protected:
         std::filesystem::remove_all(home);
     }
 
-    // Ends the "process": the controller, its services and the store connection.
+    // Ends the "process": the controller, its services (the alerts it left
+    // up among them) and the store connection.
     void stop() {
         controller.reset();
         services.reset();
+        ui.reset();
         device.reset();
         store.reset();
     }
@@ -85,7 +93,9 @@ protected:
         device = std::make_unique<Device>(loop, center, std::move(source),
                                           DeviceInfo{texts.model, texts.systemVersion, texts.machine, "ID"});
         sounds = std::make_unique<SystemSounds>(audio, paths.resources);
-        services.reset(new AppServices{loop, center, *store, *device, paths, config, random, audioSession, *sounds});
+        ui = std::make_unique<UiContext>(loop, paths.resources);
+        services.reset(new AppServices{loop, center, *store, *device, paths, config, random, audioSession, *sounds,
+                                       *ui, location, idleTimer});
         controller = std::make_unique<ZelvoraProViewController>(*services);
         controller->init();
         loop.runPending();

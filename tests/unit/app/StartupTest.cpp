@@ -3,7 +3,11 @@
 #include "app/SettingsKeys.h"
 #include "platform/ui/AlertView.h"
 
+#include <sqlite3.h>
+
 #include <fstream>
+#include <map>
+#include <variant>
 
 using namespace zvp;
 using zvp::testing::AppFixture;
@@ -12,6 +16,34 @@ using zvp::testing::DeviceTexts;
 namespace {
 
 std::string text(UserDefaults& store, const char* key) { return store.stringForKey(key).value_or("<none>"); }
+
+// Watches a store file from a connection of its own that only reads:
+// SQLite's data version moves with every commit of another connection that
+// changes the file.
+// (Opened for writing all the same: a read-only connection to a WAL file
+// that nobody else has open does not see later commits.)
+class CommitCounter {
+public:
+    explicit CommitCounter(const std::filesystem::path& file) {
+        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        start_ = dataVersion();
+    }
+    ~CommitCounter() { sqlite3_close(db_); }
+    bool committedSince() { return dataVersion() != start_; }
+
+private:
+    int64_t dataVersion() {
+        sqlite3_stmt* statement = nullptr;
+        int64_t version = -1;
+        if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            version = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+        return version;
+    }
+    sqlite3* db_ = nullptr;
+    int64_t start_ = -1;
+};
 
 }  // namespace
 
@@ -53,6 +85,85 @@ TEST_F(AppFixture, ASlowDeviceStartsWithoutWheelIcons) {
     }
 }
 
+TEST_F(AppFixture, EveryStoredKeyIsLoadedIntoItsField) {
+    using C = ZelvoraProViewController;
+    using Field = std::variant<std::monostate, int C::*, float C::*, double C::*, std::string C::*>;
+    // Each key with the field its value lands in; none for the two date
+    // texts, which their Parts read from the store when they show them.
+    const std::map<std::string, Field> fieldOf = {
+        {key::zvpVersion, &C::zvpVersion},
+        {key::skinFileInUse, &C::skinFileInUse},
+        {key::skinRowSelected, &C::skinRowSelected},
+        {key::activitiesRowLast, &C::activitiesRowLast},
+        {key::percentageIsColorWhite, &C::percentageIsColorWhite},
+        {key::batteryPercentageCenterX, &C::batteryPercentageCenterX},
+        {key::batteryPercentageCenterY, &C::batteryPercentageCenterY},
+        {key::percentFontSize, &C::percentFontSize},
+        {key::soundFx, &C::soundFxOn},
+        {key::showIcons, &C::showIcons},
+        {key::fullChargeLastCompletedString, std::monostate{}},
+        {key::fullChargeLastCompletedUnix, &C::fullChargeLastCompletedUnixTime},
+        {key::fullChargeNextDueString, std::monostate{}},
+        {key::fullChargeCycleProgressUnixTime, &C::fullChargeCycleProgressUnixTime},
+        {key::showHowToFasterLoading, &C::showFasterLoadingHowTo},
+        {key::showHowToStartFullCycle, &C::showHowToStartFullCycle},
+        {key::lastTimeAppOpenedWhileNotChargingUnixTime, &C::lastTimeAppOpenedWhileNotChargingUnixTime},
+        {key::lastTimeAppOpenedWhileNotChargingBatteryLevel1, &C::lastTimeAppOpenedWhileNotChargingBatteryLevel_1},
+        {key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted1,
+         &C::lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_1},
+        {key::lastTimeAppOpenedWhileNotChargingBatteryLevel2, &C::lastTimeAppOpenedWhileNotChargingBatteryLevel_2},
+        {key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted2,
+         &C::lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_2},
+        {key::lastTimeAppOpenedWhileChargingBatteryLevel5Percent,
+         &C::lastTimeAppOpenedWhileChargingBatteryLevel5Percent},
+        {key::lastTimeAppOpenedWhileChargingBatteryLevel1Percent,
+         &C::lastTimeAppOpenedWhileChargingBatteryLevel1Percents},
+        {key::lastTimeAppOpenedWhileChargingSecondsInThisOnePercent, &C::secondsInThisOnePercentChargingSaved},
+        {key::lastTimeAppOpenedWhileChargingUnixTime, &C::lastTimeAppOpenedWhileChargingUnixTime},
+        {key::alarmUsesSoundFile, &C::alarmUsesSound},
+        {key::alarmSoundNumber, &C::alarmSoundNum},
+        {key::alarmSongTitle, &C::alarmSongTitle},
+        {key::rapidChargeAlarmOffOnRepeat, &C::rapidChargeAlertOffOnRepeat},
+        {key::fullChargeAlarmOffOnRepeat, &C::fullChargeAlertOffOnRepeat},
+        {key::alarmVol, &C::alarmVol},
+    };
+    ASSERT_EQ(fieldOf.size(), settingKeys().size()) << "a key without a row here";
+
+    // A value of its own under every key, as decimal text for the text keys
+    // (the skin row is read as a number); the layout version that loads.
+    std::map<std::string, int> valueOf;
+    {
+        auto stored = UserDefaults::open(paths.storeFile);
+        for (size_t i = 0; i < settingKeys().size(); ++i) {
+            const SettingKey& k = settingKeys()[i];
+            ASSERT_TRUE(fieldOf.count(k.key)) << k.key;
+            valueOf[k.key] = 1001 + int(i);
+            if (k.kind == SettingKind::Integer)
+                stored->setInteger(valueOf[k.key], k.key);
+            else
+                stored->setObject(std::to_string(valueOf[k.key]), k.key);
+        }
+        stored->setObject("5.5", key::zvpVersion);
+        stored->synchronize();
+    }
+    auto& c = start();
+    for (const auto& [name, field] : fieldOf) {
+        SCOPED_TRACE(name);
+        const int v = valueOf[name];
+        if (auto f = std::get_if<int C::*>(&field)) {
+            EXPECT_EQ(c.*(*f), v);
+        } else if (auto f = std::get_if<float C::*>(&field)) {
+            EXPECT_FLOAT_EQ(c.*(*f), float(v));
+        } else if (auto f = std::get_if<double C::*>(&field)) {
+            EXPECT_DOUBLE_EQ(c.*(*f), double(v));
+        } else if (auto f = std::get_if<std::string C::*>(&field); f && name != key::zvpVersion) {
+            EXPECT_EQ(c.*(*f), std::to_string(v));
+        }
+    }
+    EXPECT_EQ(c.zvpVersion, "5.5");
+    EXPECT_EQ(c.skinRowSelectedStr, std::to_string(valueOf[key::skinRowSelected]));
+}
+
 TEST_F(AppFixture, AnOlderLayoutIsResetAndTheCurrentOneIsLoadedWithoutWrites) {
     {
         auto old = UserDefaults::open(paths.storeFile);
@@ -77,15 +188,17 @@ TEST_F(AppFixture, AnOlderLayoutIsResetAndTheCurrentOneIsLoadedWithoutWrites) {
     store->setObject("Ocean Song", "alarm_song_title");
     store->synchronize();
     stop();
-    auto before = std::filesystem::last_write_time(paths.storeFile);
+    CommitCounter commits(paths.storeFile);
     auto& c = start();
+    // What the program would save when it quits: nothing, if the load wrote nothing.
+    store->synchronize();
     EXPECT_EQ(c.percentFontSize, 3);
     EXPECT_EQ(c.skinRowSelected, 12);
     EXPECT_EQ(c.skinFileInUse, "/home/u/.local/share/zelvora-pro/Documents/IMAGE_0001.PNG");
     EXPECT_FLOAT_EQ(c.batteryPercentageCenterX, 160.0f);
     EXPECT_DOUBLE_EQ(c.lastTimeAppOpenedWhileChargingUnixTime, 1'765'999'000.0);
     EXPECT_EQ(c.alarmSongTitle, "Ocean Song");
-    EXPECT_EQ(std::filesystem::last_write_time(paths.storeFile), before);
+    EXPECT_FALSE(commits.committedSince()) << "loading the settings wrote to the store";
 }
 
 TEST_F(AppFixture, MissingKeysAfterTheLayoutCheckReadAsZeroOrNothing) {
@@ -134,10 +247,9 @@ TEST_F(AppFixture, AnOldSystemVersionShowsTheUpdateAlertAndCarriesOn) {
         SCOPED_TRACE(c.version);
         DeviceTexts texts;
         texts.systemVersion = c.version;
-        AlertCenter::shared().removeAll();
         auto& controller = start(texts);
         EXPECT_FLOAT_EQ(controller.systemVersionFloat, c.value);
-        auto front = AlertCenter::shared().front();
+        auto front = ui->alerts.front();
         EXPECT_EQ(front != nullptr, c.alert);
         if (front) {
             EXPECT_EQ(front->title(), "Software 3.0 Update Required");
@@ -153,4 +265,12 @@ TEST_F(AppFixture, TheFirstStateNotificationIsOnlyTheInitialReport) {
     battery->set({0.5f, 2});
     loop.runPending();
     EXPECT_EQ(c.secondsInThisOnePercentCharging, 0);
+}
+
+TEST_F(AppFixture, TheDiskIsMeasuredAndTheLocationAnswerArrivesOnTheLoop) {
+    auto& c = start();  // runs the loop once after init
+    EXPECT_GT(c.diskSize, 0);
+    EXPECT_GT(c.diskSize, c.diskAvail);
+    EXPECT_FLOAT_EQ(c.songCapacityRemaining, c.diskAvail * 109.375f);
+    EXPECT_TRUE(c.areLocationServicesEnabled);  // the fixture's fixed answer
 }

@@ -3,6 +3,8 @@
 // on a thread of its own where a test registers fake services.
 #pragma once
 
+#include "platform/foundation/RunLoop.h"
+
 #include <systemd/sd-bus.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
@@ -131,5 +134,17 @@ private:
     std::function<void(sd_bus*)> work_;  // guarded by mutex_
     bool stopping_ = false;              // service thread only
 };
+
+// Runs the loop until done() holds, for answers that a client of the bus
+// posts from a thread of its own when the bus replies. Gives up after a few
+// seconds: a guard against a hang, never a bound the test measures.
+template <typename Done>
+void runLoopUntil(RunLoop& loop, Done done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < giveUp) {
+        loop.runPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
 
 }  // namespace zvp::testing

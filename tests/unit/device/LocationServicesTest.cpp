@@ -1,5 +1,7 @@
 #include "FakeSystemBus.h"
 
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/services/LocationServices.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <thread>
+#include <vector>
 
 using namespace zvp;
 using zvp::testing::FakeSystemBus;
@@ -58,4 +63,33 @@ TEST(LocationServices, ActivatableGeoClueCountsWithoutStartingIt) {
     FakeSystemBus bus({kGeoClue});
     if (!bus.ok()) GTEST_SKIP() << "no dbus-daemon to stand in for the system bus";
     EXPECT_TRUE(locationServicesEnabled());
+}
+
+TEST(LocationServicesCheck, AFixedAnswerComesLaterOnTheLoopAndADroppedTicketHearsNothing) {
+    VirtualClock clock{0};
+    RunLoop loop{clock};
+    LocationServices headless(loop, true);
+    std::vector<bool> heard;
+    auto kept = headless.checkEnabled([&](bool enabled) { heard.push_back(enabled); });
+    (void)headless.checkEnabled([&](bool) { heard.push_back(false); });  // ticket dropped at once
+    EXPECT_TRUE(heard.empty()) << "answered inside the call";
+    loop.runPending();
+    EXPECT_EQ(heard, std::vector<bool>{true});
+}
+
+TEST(LocationServicesCheck, TheBusesAnswerArrivesOnTheLoopsThread) {
+    FakeSystemBus bus({kGeoClue});
+    if (!bus.ok()) GTEST_SKIP() << "no dbus-daemon to stand in for the system bus";
+    VirtualClock clock{0};
+    RunLoop loop{clock};
+    LocationServices location(loop);
+    std::optional<bool> answer;
+    std::thread::id answeredOn;
+    auto ticket = location.checkEnabled([&](bool enabled) {
+        answer = enabled;
+        answeredOn = std::this_thread::get_id();
+    });
+    zvp::testing::runLoopUntil(loop, [&] { return answer.has_value(); });
+    EXPECT_EQ(answer, true);
+    EXPECT_EQ(answeredOn, std::this_thread::get_id());
 }

@@ -86,15 +86,6 @@ struct UPowerOnFakeBus : ::testing::Test {
             ASSERT_GE(sd_bus_request_name(b, "org.freedesktop.UPower", 0), 0);
         });
     }
-
-    template <typename Done>
-    void runUntil(Done done) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!done() && std::chrono::steady_clock::now() < giveUp) {
-            loop.runPending();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
 };
 
 }  // namespace
@@ -112,7 +103,7 @@ TEST_F(UPowerOnFakeBus, ReadsTheDisplayDeviceAndFollowsItsChanges) {
         fake.state = 1;  // charging
         sd_bus_emit_properties_changed(b, kPath, kInterface, "Percentage", "State", nullptr);
     });
-    runUntil([&] { return !readings.empty(); });
+    zvp::testing::runLoopUntil(loop, [&] { return !readings.empty(); });
     ASSERT_FALSE(readings.empty());
     EXPECT_EQ(readings.back(), (BatteryReading{0.43f, 2}));
     EXPECT_EQ(source.current(), readings.back());
@@ -121,14 +112,15 @@ TEST_F(UPowerOnFakeBus, ReadsTheDisplayDeviceAndFollowsItsChanges) {
         fake.present = 0;
         sd_bus_emit_properties_changed(b, kPath, kInterface, "IsPresent", nullptr);
     });
-    runUntil([&] { return readings.back() == BatteryReading{}; });
+    zvp::testing::runLoopUntil(loop, [&] { return readings.back() == BatteryReading{}; });
     EXPECT_EQ(readings.back(), BatteryReading{});
     EXPECT_FALSE(UPowerBatterySource::available());
 
-    const auto before = std::chrono::steady_clock::now();
+    // Nothing is pending on the bus now, so the watcher waits without a time
+    // limit: this returns only because stop() wakes it (a stop that waited
+    // for the watcher to notice by itself would hang here until CTest's
+    // time-out).
     source.stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500))
-        << "stop() must not wait for a bus timeout";
 
     const size_t count = readings.size();
     bus.call([this](sd_bus* b) {

@@ -126,18 +126,22 @@ TEST_F(StoreFolder, AnUnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
 }
 
 TEST_F(StoreFolder, AFolderThatCannotHoldAStoreFallsBackToMemory) {
+    // A folder the program may not write to; root ignores permissions, but
+    // nobody can make a file inside a regular file.
+    fs::path where = file;
     if (geteuid() == 0) {
-        // root ignores permissions; a path inside a regular file cannot be created by anyone.
         std::ofstream(dir / "plain") << "x";
-        auto store = UserDefaults::open(dir / "plain" / "settings.sqlite");
-        store->setInteger(3, "percent_font_size");
-        EXPECT_EQ(store->integerForKey("percent_font_size"), 3);
-        EXPECT_TRUE(store->file().empty());
-        return;
+        where = dir / "plain" / "settings.sqlite";
+    } else {
+        chmod(dir.c_str(), 0500);
     }
-    chmod(dir.c_str(), 0500);
-    auto store = UserDefaults::open(file);
+    auto store = UserDefaults::open(where);
     chmod(dir.c_str(), 0700);
+    EXPECT_TRUE(store->file().empty()) << "the store claims a file: " << store->file();
+    EXPECT_FALSE(store->setAside()) << "nothing was there to set aside";
     store->setInteger(3, "percent_font_size");
     EXPECT_EQ(store->integerForKey("percent_font_size"), 3);
+    EXPECT_TRUE(store->synchronize()) << "a store in memory still commits";
+    EXPECT_FALSE(fs::exists(where));
+    EXPECT_EQ(UserDefaults::open(file)->integerForKey("percent_font_size"), 0) << "the value reached a disk";
 }

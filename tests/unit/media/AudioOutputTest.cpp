@@ -20,22 +20,54 @@ struct DummyAudio : ::testing::Test {
 
 }  // namespace
 
-TEST_F(DummyAudio, PlaysASoundFileThroughTheMixerLoadedOnDemand) {
+TEST_F(DummyAudio, TheDeviceOpensForASoundAndClosesAfterAFewQuietSeconds) {
     AudioOutput output(loop, true);
-    int channel = output.play(resources / "button_push.mp3", 0, 0.5f);
-    ASSERT_GE(channel, 0);
-    EXPECT_TRUE(output.isPlaying(channel));
-    output.stop(channel);
-    EXPECT_FALSE(output.isPlaying(channel));
-    // Quiet for a few seconds: the device closes again.
+    EXPECT_FALSE(output.isOpen());
+    const auto voice = output.play(resources / "screen_up_down.mp3", -1, 0.5f);
+    ASSERT_GE(voice.channel, 0);
+    EXPECT_TRUE(output.isOpen());
     loop.advanceBy(10);
-    EXPECT_FALSE(output.isPlaying(channel));
-    EXPECT_GE(output.play(resources / "screen_up_down.mp3", -1, 1.0f), 0);
+    EXPECT_TRUE(output.isOpen()) << "closed under a sound that still plays";
+    EXPECT_TRUE(output.isPlaying(voice));
+
+    output.stop(voice);
+    EXPECT_FALSE(output.isPlaying(voice));
+    loop.advanceBy(10);
+    EXPECT_FALSE(output.isOpen());
+
+    // It opens again for the next sound; voices from before the close stay stale.
+    const auto again = output.play(resources / "screen_up_down.mp3", -1, 1.0f);
+    EXPECT_TRUE(output.isPlaying(again));
+    EXPECT_FALSE(output.isPlaying(voice));
+}
+
+TEST_F(DummyAudio, AVoiceNeverReachesALaterSoundOnItsChannel) {
+    AudioOutput output(loop, true);
+    const auto first = output.play(resources / "button_push.mp3", -1, 1.0f);
+    output.stop(first);
+    const auto second = output.play(resources / "church_bell_1.mp3", -1, 1.0f);
+    ASSERT_EQ(second.channel, first.channel) << "the mixer hands the free channel on";
+    EXPECT_FALSE(output.isPlaying(first));
+    output.stop(first);
+    output.setVolume(first, 0);
+    EXPECT_TRUE(output.isPlaying(second));
+
+    const auto song = output.playMusic(resources / "whales_surf.mp3", -1, 1.0f);
+    EXPECT_TRUE(output.isPlaying(song));
+    const auto next = output.playMusic(resources / "digital_alarm.mp3", 0, 1.0f);
+    EXPECT_FALSE(output.isPlaying(song)) << "one piece of music at a time";
+    output.stopMusic(song);
+    EXPECT_TRUE(output.isPlaying(next));
+    output.stopMusic(next);
+    EXPECT_FALSE(output.isPlaying(next));
 }
 
 TEST_F(DummyAudio, AMissingFileOrADisabledOutputPlaysNothing) {
     AudioOutput enabled(loop, true);
-    EXPECT_EQ(enabled.play(resources / "no_such_sound.mp3", 0, 1.0f), -1);
+    EXPECT_EQ(enabled.play(resources / "no_such_sound.mp3", 0, 1.0f).channel, -1);
+    EXPECT_EQ(enabled.playMusic(resources / "no_such_song.mp3", 0, 1.0f).serial, 0u);
     AudioOutput headless(loop, false);
-    EXPECT_EQ(headless.play(resources / "button_push.mp3", 0, 1.0f), -1);
+    EXPECT_EQ(headless.play(resources / "button_push.mp3", 0, 1.0f).channel, -1);
+    EXPECT_EQ(headless.playMusic(resources / "whales_surf.mp3", 0, 1.0f).serial, 0u);
+    EXPECT_FALSE(headless.isOpen());
 }

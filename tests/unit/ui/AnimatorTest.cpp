@@ -1,5 +1,6 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/UiContext.h"
 #include "platform/ui/View.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,16 @@ struct Ended {
 struct AnimatorTest : ::testing::Test {
     VirtualClock clock{1'700'000'000.0};
     RunLoop loop{clock};
-    Animator animator{loop};
+    UiContext ui{loop, {}};
+    Animator& animator = ui.animator;
     std::vector<Ended> ended;
+
+    // A view at the top of a tree of the test's context: its animator hears it.
+    std::shared_ptr<View> makeView(Rect frame = {}) {
+        auto view = std::make_shared<View>(frame);
+        view->setUiContext(&ui);
+        return view;
+    }
 
     Animator::Completion record() {
         return [this](const std::string& name, bool finished) {
@@ -54,7 +63,7 @@ TEST(Easing, IsSlowAtBothEndsAndSymmetric) {
 }
 
 TEST_F(AnimatorTest, ShowsTheMiddleValueHalfwayAndTheModelValueAtTheEnd) {
-    auto view = std::make_shared<View>(Rect{0, 0, 100, 100});
+    auto view = makeView(Rect{0, 0, 100, 100});
     view->setAlpha(0);
     const double start = now();
     animator.beginAnimations("Move", 1.0);
@@ -89,7 +98,7 @@ TEST_F(AnimatorTest, ShowsTheMiddleValueHalfwayAndTheModelValueAtTheEnd) {
 }
 
 TEST_F(AnimatorTest, CompletionsRunInTheOrderTheAnimationsEnded) {
-    auto a = std::make_shared<View>(), b = std::make_shared<View>(), c = std::make_shared<View>();
+    auto a = makeView(), b = makeView(), c = makeView();
     const double start = now();
     animateAlpha(*a, "Long", 0.8, 0);
     animateAlpha(*b, "Short", 0.5, 0);
@@ -105,7 +114,7 @@ TEST_F(AnimatorTest, CompletionsRunInTheOrderTheAnimationsEnded) {
 }
 
 TEST_F(AnimatorTest, CompletionRunsAfterTheServiceNotInsideIt) {
-    auto view = std::make_shared<View>();
+    auto view = makeView();
     animateAlpha(*view, "Fade", 0.5, 0);
     clock.advanceBy(0.5);
     animator.service(now());
@@ -115,7 +124,7 @@ TEST_F(AnimatorTest, CompletionRunsAfterTheServiceNotInsideIt) {
 }
 
 TEST_F(AnimatorTest, NewAnimationOfTheSamePropertyCutsTheOldOneShortFromWhereItIs) {
-    auto view = std::make_shared<View>();
+    auto view = makeView();
     const double start = now();
     animateAlpha(*view, "FadeOut", 1.0, 0);
     loop.advanceBy(0.5);
@@ -140,7 +149,7 @@ TEST_F(AnimatorTest, NewAnimationOfTheSamePropertyCutsTheOldOneShortFromWhereItI
 }
 
 TEST_F(AnimatorTest, ChangeOutsideABlockStopsTheAnimationOfThatPropertyOnly) {
-    auto view = std::make_shared<View>(Rect{0, 0, 10, 10});
+    auto view = makeView(Rect{0, 0, 10, 10});
     animator.beginAnimations("Grow", 1.0);
     animator.setCompletion(record());
     view->setTransform(AffineTransform::scale(0.5, 1));
@@ -164,7 +173,7 @@ TEST_F(AnimatorTest, ChangeOutsideABlockStopsTheAnimationOfThatPropertyOnly) {
 }
 
 TEST_F(AnimatorTest, AnimationWithoutCompletionReportsNothingAndDoesNotDisturbOthers) {
-    auto view = std::make_shared<View>(Rect{0, 0, 10, 10});
+    auto view = makeView(Rect{0, 0, 10, 10});
     animateAlpha(*view, "Pulse", 0.5, 0.2f);
     animator.beginAnimations("", 0.15);  // like the percentage scale: no name, no completion
     view->setTransform(AffineTransform::scale(1.3f, 1.3f));
@@ -177,7 +186,7 @@ TEST_F(AnimatorTest, AnimationWithoutCompletionReportsNothingAndDoesNotDisturbOt
 }
 
 TEST_F(AnimatorTest, ZeroDurationAppliesAtOnceAndStillCompletes) {
-    auto view = std::make_shared<View>();
+    auto view = makeView();
     animateAlpha(*view, "Instant", 0, 0.25f);
     EXPECT_FALSE(view->presentation());
     EXPECT_FALSE(animator.isAnimating());
@@ -200,7 +209,7 @@ TEST_F(AnimatorTest, BlockThatChangesNothingCompletesAfterItsDuration) {
 }
 
 TEST_F(AnimatorTest, ChainedAnimationStartedFromACompletionRuns) {
-    auto view = std::make_shared<View>();
+    auto view = makeView();
     int fadeIns = 0;
     animator.beginAnimations("FadeOut", 0.8);
     animator.setCompletion([&](const std::string&, bool finished) {
@@ -223,29 +232,71 @@ TEST_F(AnimatorTest, ChainedAnimationStartedFromACompletionRuns) {
 TEST_F(AnimatorTest, DestroyingTheAnimatorReportsNothing) {
     auto view = std::make_shared<View>();
     {
-        Animator local(loop);
-        local.beginAnimations("Fade", 1);
-        local.setCompletion(record());
+        UiContext local(loop, {});
+        view->setUiContext(&local);
+        local.animator.beginAnimations("Fade", 1);
+        local.animator.setCompletion(record());
         view->setAlpha(0);
-        local.commitAnimations();
+        local.animator.commitAnimations();
+        view->setUiContext(nullptr);
     }
     loop.advanceBy(2);
     EXPECT_TRUE(ended.empty());
     EXPECT_FALSE(view->presentation());
 }
 
-TEST(AnimatorRealClock, AsksForFramesAtMostThirtyASecondWhileSomethingMoves) {
-    RealClock clock;
-    RunLoop loop(clock);
-    Animator animator(loop);
-    auto view = std::make_shared<View>();
-    animator.beginAnimations("Slow", 10);
-    view->setAlpha(0);
+TEST_F(AnimatorTest, EachContextAnimatesItsOwnViewsOnly) {
+    UiContext other(loop, {});
+    auto mine = makeView();
+    auto theirs = std::make_shared<View>();
+    theirs->setUiContext(&other);
+    animator.beginAnimations("Mine", 1);
+    animator.setCompletion(record());
+    mine->setAlpha(0);
+    theirs->setAlpha(0);  // not this block's: it just changes
     animator.commitAnimations();
-    const double now = clock.monotonicSeconds();
-    ASSERT_TRUE(animator.nextDeadline());
-    EXPECT_LE(*animator.nextDeadline(), now + 1.0 / 30 + 1e-3);
-    EXPECT_GE(*animator.nextDeadline(), now + 1.0 / 30 - 0.05);
-    animator.service(now + 0.5);
-    EXPECT_NEAR(*animator.nextDeadline(), now + 0.5 + 1.0 / 30, 1e-6);
+    other.animator.beginAnimations("Theirs", 0.5);
+    other.animator.setCompletion(record());
+    theirs->setAlpha(1);
+    other.animator.commitAnimations();
+
+    loop.advanceBy(0.25);
+    animator.updatePresentation();
+    other.animator.updatePresentation();
+    ASSERT_TRUE(mine->presentation());
+    ASSERT_TRUE(theirs->presentation());
+    EXPECT_NEAR(mine->presentation()->alpha, 1 - Animator::easeInOut(0.25), 1e-5);
+    EXPECT_NEAR(theirs->presentation()->alpha, 0.5, 1e-5);  // half of its own 0.5 s
+    loop.advanceBy(1);
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_EQ(ended[0].name, "Theirs");
+    EXPECT_EQ(ended[1].name, "Mine");
+    EXPECT_TRUE(ended[0].finished && ended[1].finished);
+}
+
+// A clock of the real kind, for which the animator asks for frames, that
+// moves only when the test moves it.
+struct HandClock final : Clock {
+    double now = 5000;
+    double monotonicSeconds() const override { return now; }
+    double wallSeconds() const override { return 1'700'000'000.0 + now; }
+};
+
+TEST(AnimatorOnARealClock, AsksForFramesAtMostThirtyASecondWhileSomethingMoves) {
+    HandClock clock;
+    RunLoop loop(clock);
+    UiContext ui(loop, {});
+    auto view = std::make_shared<View>();
+    view->setUiContext(&ui);
+    ui.animator.beginAnimations("Slow", 10);
+    view->setAlpha(0);
+    ui.animator.commitAnimations();
+    ASSERT_TRUE(ui.animator.nextDeadline());
+    EXPECT_DOUBLE_EQ(*ui.animator.nextDeadline(), 5000 + 1.0 / 30);
+    clock.now += 0.5;
+    ui.animator.service(clock.now);
+    EXPECT_DOUBLE_EQ(*ui.animator.nextDeadline(), 5000.5 + 1.0 / 30);
+    // Nothing moves: the end of the animation is the only deadline.
+    view->setAlpha(0.5f);
+    EXPECT_FALSE(ui.animator.nextDeadline());
 }

@@ -241,6 +241,7 @@ TEST_F(PartialRedrawTest, RedrawingOnlyTheChangesGivesTheFullRedrawsPixels) {
 
 TEST_F(PartialRedrawTest, AnAnimationFrameRedrawsTheMovingViewsOldAndNewPlace) {
     Scene scene;
+    scene.root->setUiContext(&ui);  // so that the animator hears its views
     Target partial(dir / "res", 1);
     partial.renderer->drawScene({scene.root.get()});
     const PixelRect was{100, 100, 30, 30};

@@ -2,9 +2,11 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 
+#include <cmath>
 #include <fstream>
 
 using namespace zvp;
@@ -47,7 +49,7 @@ Ink inkIn(const Shot& shot, int x0, int y0, int x1, int y1, int threshold = 100)
 }
 
 struct RenderTest : UiFixture {
-    ViewController controller;
+    ViewController controller{ui};
 
     void SetUp() override {
         UiFixture::SetUp();
@@ -211,6 +213,47 @@ TEST_F(RenderTest, TextViewWrapsWithinItsInsetFromTheTop) {
     EXPECT_GE(ink.minY, 108);
     EXPECT_LT(ink.minY, 118);
     EXPECT_GT(ink.maxY - ink.minY, 3 * 14);  // at least three lines
+}
+
+TEST_F(RenderTest, MeasuredTextTakesTheLinesATextViewDraws) {
+    const std::string words = "wrap these words over several lines, and a few more";
+    TextMetrics& metrics = ui.textMetrics;
+    const int lines = metrics.lineCount(words, "Arial", 14, 120 - 2 * TextView::kTextInset);
+    const float line = metrics.lineHeight("Arial", 14);
+    ASSERT_GE(lines, 3);
+    EXPECT_LT(metrics.lineCount(words, "Arial", 14, 300), lines);
+    auto text = std::make_shared<TextView>(Rect{0, 100, 120, 300});
+    text->setText(words);
+    text->setFont("Arial", 14);
+    text->setTextColor(Color::white());
+    root().addSubview(text);
+    auto window = openWindow();
+    window->setRootViewController(&controller);
+    Shot shot(shoot(*window, "measured"));
+    // Every measured line holds text, and nothing is drawn below the last.
+    const float top = 100 + TextView::kTextInset;
+    for (int k = 0; k < lines; ++k)
+        EXPECT_TRUE(inkIn(shot, 0, int(top + k * line), 320, int(top + (k + 1) * line)).any()) << "line " << k;
+    EXPECT_FALSE(inkIn(shot, 0, int(std::ceil(top + lines * line)), 320, 400).any()) << "more lines than measured";
+}
+
+TEST(TextMetrics, CountsLinesAsTextViewsBreakThem) {
+    TextMetrics metrics(ZVP_TEST_RESOURCES);
+    const float wide = metrics.lineWidth("unbreakable", "Arial", 17);
+    ASSERT_GT(wide, 40);
+    struct Case {
+        const char* text;
+        float width;
+        int lines;
+    };
+    for (const Case& c : {Case{"", 100, 0}, Case{"OK", 100, 1}, Case{"Full\nCycle", 300, 2},
+                          Case{"unbreakable", wide * 0.75f, 2}, Case{"unbreakable", wide, 1}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(metrics.lineCount(c.text, "Arial", 17, c.width), c.lines);
+    }
+    EXPECT_FLOAT_EQ(metrics.lineWidth("Full\nCycle", "Arial", 17), metrics.lineWidth("Full Cycle", "Arial", 17));
+    EXPECT_GT(metrics.lineWidth("Full Cycle", "Arial-BoldMT", 17), metrics.lineWidth("Full Cycle", "Arial", 17));
+    EXPECT_NEAR(metrics.lineHeight("Arial", 34), 2 * metrics.lineHeight("Arial", 17), 2);
 }
 
 TEST_F(RenderTest, AtTwiceTheScaleTakesDoubleImagesAndRendersTextAtThatDensity) {

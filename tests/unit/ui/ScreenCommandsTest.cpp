@@ -5,7 +5,6 @@
 #include "platform/automation/ScriptRunner.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/ModalHost.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
@@ -19,6 +18,7 @@ using namespace zvp::test;
 namespace {
 
 struct Recorder : ViewController, PickerViewDataSource, PickerViewDelegate, AlertViewDelegate {
+    using ViewController::ViewController;
     std::vector<std::string> touches;  // "began 50 60"
     std::vector<double> moveTimes;
     std::vector<float> moveXs;
@@ -47,39 +47,39 @@ struct Recorder : ViewController, PickerViewDataSource, PickerViewDelegate, Aler
 };
 
 struct ScreenCommandsTest : UiFixture {
-    Recorder recorder;
+    Recorder recorder{ui};
     std::unique_ptr<Window> window;
-    std::shared_ptr<PickerView> wheel;
+    // Named after these fields, as the controller names its views.
+    std::shared_ptr<PickerView> pickerView;
+    std::shared_ptr<ImageView> badgeView;
+    std::shared_ptr<Label> levelLabels[2];
+    std::shared_ptr<View> box;
     ScriptRunner runner;
 
     void SetUp() override {
         UiFixture::SetUp();
         recorder.clock = &clock;
-        wheel = named(std::make_shared<PickerView>(Rect{0, 200, 0, 0}), "pickerView");
-        wheel->setDataSource(&recorder);
-        wheel->setDelegate(&recorder);
-        auto badge = named(std::make_shared<ImageView>(Rect{10, 20, 30, 40}), "badgeView");
-        badge->setImageNamed("badge.png");
-        badge->setTransform(AffineTransform::scale(2, 1));
-        auto label = named(std::make_shared<Label>(Rect{5, 6, 7, 8}), "levelLabel");
-        label->setText("42%");
-        label->setFont("Verdana-Bold", 12);
-        auto box = named(std::make_shared<View>(Rect{100, 50, 100, 100}), "box");
-        box->addSubview(label);
-        recorder.view()->addSubview(badge);
-        recorder.view()->addSubview(box);
-        recorder.view()->addSubview(wheel);
+        pickerView = std::make_shared<PickerView>(Rect{0, 200, 0, 0});
+        pickerView->setDataSource(&recorder);
+        pickerView->setDelegate(&recorder);
+        badgeView = std::make_shared<ImageView>(Rect{10, 20, 30, 40});
+        badgeView->setImageNamed("badge.png");
+        badgeView->setTransform(AffineTransform::scale(2, 1));
+        box = std::make_shared<View>(Rect{100, 50, 100, 100});
+        for (int size = 0; size < 2; ++size) {
+            levelLabels[size] = std::make_shared<Label>(Rect{5, 6, 7, 8});
+            levelLabels[size]->setText("42%");
+            levelLabels[size]->setFont("Verdana-Bold", 12);
+            box->addSubview(ZVP_NAMED(levelLabels, size));
+        }
+        recorder.view()->addSubview(ZVP_NAMED(badgeView));
+        recorder.view()->addSubview(ZVP_NAMED(box));
+        recorder.view()->addSubview(ZVP_NAMED(this->pickerView));
         window = openWindow();
         window->setRootViewController(&recorder);
         registerCoreCommands(runner, loop, nullptr);
         registerScreenCommands(runner, *window, loop);
     }
-    void TearDown() override {
-        AlertCenter::shared().removeAll();
-        ModalHost::shared().dismiss(false);
-        UiFixture::TearDown();
-    }
-
     int run(const std::string& script) {
         std::istringstream in(script);
         return runner.run(in, "test");
@@ -109,13 +109,13 @@ TEST_F(ScreenCommandsTest, DragMovesInStepsWhileTheClockAdvances) {
 
 TEST_F(ScreenCommandsTest, SelectTurnsTheNamedPickerAsTheUserWould) {
     ASSERT_EQ(run("select pickerView 3\nwait 2\n"), 0);
-    EXPECT_EQ(wheel->selectedRowInComponent(0), 3);
+    EXPECT_EQ(pickerView->selectedRowInComponent(0), 3);
     EXPECT_EQ(recorder.picked, (std::vector<int>{3}));
 }
 
 TEST_F(ScreenCommandsTest, AlertPressesAButtonOfTheFrontAlert) {
-    auto back = std::make_shared<AlertView>("Back", "", &recorder, std::vector<std::string>{"OK"});
-    auto front = std::make_shared<AlertView>("Rapid Charge\nComplete", "Unplug now", &recorder,
+    auto back = std::make_shared<AlertView>(ui, "Back", "", &recorder, std::vector<std::string>{"OK"});
+    auto front = std::make_shared<AlertView>(ui, "Rapid Charge\nComplete", "Unplug now", &recorder,
                                              std::vector<std::string>{"Dismiss", "Snooze"});
     back->show();
     front->show();
@@ -126,11 +126,11 @@ TEST_F(ScreenCommandsTest, AlertPressesAButtonOfTheFrontAlert) {
         << dump;
     ASSERT_EQ(run("alert 1\n"), 0);
     EXPECT_EQ(recorder.pressed, (std::vector<int>{1}));
-    EXPECT_EQ(AlertCenter::shared().front(), back);
+    EXPECT_EQ(ui.alerts.front(), back);
 }
 
 TEST_F(ScreenCommandsTest, ViewsPrintsTheTreeOnOneLine) {
-    ModalHost::shared().present(std::make_shared<View>(Rect{0, 0, 320, 480}), "songPicker", false);
+    ui.modals.present(std::make_shared<View>(Rect{0, 0, 320, 480}), "songPicker", false);
     ::testing::internal::CaptureStdout();
     ASSERT_EQ(run("views\n"), 0);
     const std::string out = ::testing::internal::GetCapturedStdout();
@@ -143,7 +143,8 @@ TEST_F(ScreenCommandsTest, ViewsPrintsTheTreeOnOneLine) {
              R"("transform": [2, 0, 0, 1, 0, 0], "layerTransform": [2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1], )"
              R"("image": "badge.png", "text": null)",
              R"("name": "box", "type": "view", "frame": [100, 50, 100, 100], "hidden": false, "alpha": 1, )",
-             R"("name": "levelLabel", "type": "label", "frame": [5, 6, 7, 8])",
+             R"("name": "levelLabels[0]", "type": "label", "frame": [5, 6, 7, 8])",
+             R"("name": "levelLabels[1]", "type": "label")",
              R"("text": "42%", "font": "Verdana-Bold", "fontSize": 12, "textColor": [0, 0, 0, 1])",
              R"("name": "pickerView", "type": "picker")",
              R"("alerts": [], "modal": "songPicker"})",
@@ -168,11 +169,20 @@ TEST_F(ScreenCommandsTest, BadArgumentsStopTheScript) {
         EXPECT_NE(run(std::string(line) + "\n"), 0) << line;
         ::testing::internal::GetCapturedStderr();
     }
-    auto alert = std::make_shared<AlertView>("Only", "", &recorder, std::vector<std::string>{"OK"});
+    auto alert = std::make_shared<AlertView>(ui, "Only", "", &recorder, std::vector<std::string>{"OK"});
     alert->show();
     ::testing::internal::CaptureStderr();
     EXPECT_NE(run("alert 1\n"), 0);
     ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(recorder.pressed.empty());
     EXPECT_TRUE(recorder.touches.empty());
+}
+
+TEST(ViewNames, AnElementPickedByAVariableMustBeNamedWithItsIndex) {
+    std::shared_ptr<View> views[2] = {std::make_shared<View>(), std::make_shared<View>()};
+    EXPECT_EQ(ZVP_NAMED(views[1])->debugName(), "views[1]");
+    const int i = 0;
+    EXPECT_EQ(ZVP_NAMED(views, i)->debugName(), "views[0]");
+    // A programmer's mistake: the tests run with assertions on to catch it.
+    EXPECT_DEATH(ZVP_NAMED(views[i]), "ZVP_NAMED\\(array, index\\)");
 }

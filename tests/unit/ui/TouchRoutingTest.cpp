@@ -29,7 +29,7 @@ struct Pad : View {
 };
 
 struct RecordingController : ViewController {
-    explicit RecordingController(std::vector<Event>& log) : log_(log) {}
+    RecordingController(UiContext& ui, std::vector<Event>& log) : ViewController(ui), log_(log) {}
     void touchesBegan(const TouchSet& t) override { log_.push_back({"controller", "began", t.at(0).location}); }
     void touchesMoved(const TouchSet& t) override { log_.push_back({"controller", "moved", t.at(0).location}); }
     void touchesEnded(const TouchSet& t) override { log_.push_back({"controller", "ended", t.at(0).location}); }
@@ -41,7 +41,7 @@ struct RecordingController : ViewController {
 
 struct TouchRoutingTest : UiFixture {
     std::vector<Event> log;
-    RecordingController controller{log};
+    RecordingController controller{ui, log};
     std::unique_ptr<Window> window;
 
     void SetUp() override {

@@ -1,9 +1,10 @@
-// A headless window on a virtual clock, a scratch resources folder with
-// small PNGs written by SDL, and pixel reading of screenshots.
+// A headless window on a virtual clock with a UI context of its own, a
+// scratch resources folder with small PNGs written by SDL, and pixel reading
+// of screenshots.
 #pragma once
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/Animator.h"
+#include "platform/ui/UiContext.h"
 #include "platform/ui/Window.h"
 
 #include <SDL.h>
@@ -78,20 +79,21 @@ inline ::testing::AssertionResult pixelIs(const Shot& shot, int x, int y, std::a
 struct UiFixture : ::testing::Test {
     VirtualClock clock{1'700'000'000.0};
     RunLoop loop{clock};
-    Animator animator{loop};
-    std::filesystem::path dir;
+    // The test's scratch folder; its "res" folder is the context's resources.
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("zvp-ui-" + std::to_string(::getpid()) + "-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    UiContext ui{loop, dir / "res"};
+    Animator& animator = ui.animator;
 
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("zvp-ui-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "res");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     std::unique_ptr<Window> openWindow(WindowOptions options = {true, 1}) {
-        auto window = std::make_unique<Window>(loop, animator, dir / "res", options);
+        auto window = std::make_unique<Window>(ui, options);
         std::string error;
         EXPECT_TRUE(window->open(&error)) << error;
         return window;

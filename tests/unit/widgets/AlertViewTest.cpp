@@ -20,8 +20,9 @@ struct Clicks : AlertViewDelegate {
     };
     std::vector<Click> heard;
     void alertViewClickedButtonAtIndex(AlertView& alert, int index) override {
-        heard.push_back({&alert, index, AlertCenter::shared().front().get()});
+        heard.push_back({&alert, index, alerts->front().get()});
     }
+    AlertCenter* alerts = nullptr;
 };
 
 // The text or label view showing text, found in the alert's tree.
@@ -39,13 +40,16 @@ Rect textArea(const TextView& v) {
 }
 
 struct Alerts : WidgetFixture {
-    std::shared_ptr<View> layer = std::make_shared<View>(Rect{0, 0, 320, 480});
+    std::shared_ptr<View> layer = makeLayer();
     Clicks clicks;
 
-    void SetUp() override { AlertCenter::shared().setHost(layer); }
+    void SetUp() override {
+        ui.alerts.setHost(layer);
+        clicks.alerts = &ui.alerts;
+    }
 
     std::shared_ptr<AlertView> make(std::string title, std::vector<std::string> buttons, std::string message = "") {
-        return std::make_shared<AlertView>(std::move(title), std::move(message), &clicks, std::move(buttons));
+        return std::make_shared<AlertView>(ui, std::move(title), std::move(message), &clicks, std::move(buttons));
     }
     Point buttonCentre(const AlertView& alert, const std::string& label) {
         const TextView* found = viewWithText(alert, label);
@@ -74,7 +78,7 @@ TEST_F(Alerts, ShownAlertsStackNewestInFrontAndAPressTellsTheDelegateAfterRemova
     EXPECT_EQ(clicks.heard[0].index, 2);
     EXPECT_EQ(clicks.heard[0].frontWhenHeard, first.get()) << "the delegate ran before the alert went";
 
-    EXPECT_EQ(AlertCenter::shared().visibleAlerts(), std::vector<std::shared_ptr<AlertView>>{first});
+    EXPECT_EQ(ui.alerts.visibleAlerts(), std::vector<std::shared_ptr<AlertView>>{first});
     ASSERT_EQ(layer->subviews().size(), 1u);
     EXPECT_EQ(layer->subviews()[0], first);
     EXPECT_EQ(first->frame(), (Rect{0, 0, 320, 480}));
@@ -164,13 +168,13 @@ TEST_F(Alerts, TouchesThatDoNotEndOnTheirButtonPressNothing) {
 }
 
 TEST_F(Alerts, AnAlertWithoutDelegateStillGoesAndAHostSetLaterReceivesTheStack) {
-    AlertCenter::shared().setHost(nullptr);
-    auto alert = std::make_shared<AlertView>("No delegate", "", nullptr, std::vector<std::string>{"OK"});
+    ui.alerts.setHost(nullptr);
+    auto alert = std::make_shared<AlertView>(ui, "No delegate", "", nullptr, std::vector<std::string>{"OK"});
     alert->show();
-    EXPECT_EQ(AlertCenter::shared().front(), alert);
-    AlertCenter::shared().setHost(layer);
+    EXPECT_EQ(ui.alerts.front(), alert);
+    ui.alerts.setHost(layer);
     EXPECT_EQ(alert->superview(), layer.get());
     alert->pressButton(0);
-    EXPECT_EQ(AlertCenter::shared().front(), nullptr);
+    EXPECT_EQ(ui.alerts.front(), nullptr);
     EXPECT_TRUE(layer->subviews().empty());
 }

@@ -9,9 +9,9 @@ using namespace zvp::test;
 namespace {
 
 struct Modal : WidgetFixture {
-    std::shared_ptr<View> layer = std::make_shared<View>(Rect{0, 0, 320, 480});
-    std::shared_ptr<View> songs = named(std::make_shared<View>(), "songPicker");
-    ModalHost& host = ModalHost::shared();
+    std::shared_ptr<View> layer = makeLayer();
+    std::shared_ptr<View> songs = std::make_shared<View>();
+    ModalHost& host = ui.modals;
 
     void SetUp() override { host.setHost(layer); }
     bool shown(const View& screen) const { return screen.isDescendantOf(*layer); }

@@ -19,8 +19,10 @@ struct Rows : PickerViewDataSource, PickerViewDelegate {
     explicit Rows(int count, const std::string& prefix = "row") { make(count, prefix); }
     void make(int count, const std::string& prefix) {
         views.clear();
-        for (int i = 0; i < count; ++i)
-            views.push_back(named(std::make_shared<View>(Rect{0, 0, 292, 42}), prefix + std::to_string(i)));
+        for (int i = 0; i < count; ++i) {
+            views.push_back(std::make_shared<View>(Rect{0, 0, 292, 42}));
+            views.back()->setDebugName(prefix + std::to_string(i));
+        }
     }
     int numberOfComponentsInPickerView(PickerView&) override { return 1; }
     int numberOfRowsInComponent(PickerView&, int) override { return int(views.size()); }
@@ -33,7 +35,7 @@ struct Rows : PickerViewDataSource, PickerViewDelegate {
 
 struct Picker : WidgetFixture {
     Rows rows{10};
-    std::shared_ptr<PickerView> picker = std::make_shared<PickerView>(Rect{0, 264, 0, 0});
+    std::shared_ptr<PickerView> picker = onScreen(std::make_shared<PickerView>(Rect{0, 264, 0, 0}));
     // The middle of the wheel on the canvas, where the selected row rests.
     const float middleY = 264 + 108;
 

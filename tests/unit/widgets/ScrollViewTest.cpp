@@ -18,7 +18,7 @@ struct Ends : ScrollViewDelegate {
 struct Pages : WidgetFixture {
     static constexpr float kPage = 320;
     Ends ends;
-    std::shared_ptr<ScrollView> scroll = std::make_shared<ScrollView>(Rect{0, 49, 320, 357});
+    std::shared_ptr<ScrollView> scroll = onScreen(std::make_shared<ScrollView>(Rect{0, 49, 320, 357}));
 
     void SetUp() override {
         scroll->setPagingEnabled(true);

@@ -1,12 +1,11 @@
-// A virtual-clock loop with the real animator, and a finger that feeds a
-// widget touches the way the window does: points on the canvas, converted
-// into the widget's bounds space at every step.
+// A virtual-clock loop with a UI context of its own (the real animator,
+// alert centre and modal host), and a finger that feeds a widget touches the
+// way the window does: points on the canvas, converted into the widget's
+// bounds space at every step.
 #pragma once
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/Animator.h"
-#include "platform/ui/ModalHost.h"
+#include "platform/ui/UiContext.h"
 #include "platform/ui/ViewTree.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +18,21 @@ namespace zvp::test {
 struct WidgetFixture : ::testing::Test {
     VirtualClock clock{1'700'000'000.0};
     RunLoop loop{clock};
-    Animator animator{loop};
+    UiContext ui{loop, ZVP_TEST_RESOURCES};
+    Animator& animator = ui.animator;
 
-    void TearDown() override {
-        AlertCenter::shared().removeAll();
-        AlertCenter::shared().setHost(nullptr);
-        ModalHost::shared().dismiss(false);
-        ModalHost::shared().setHost(nullptr);
+    // A full-screen view at the top of a tree of the fixture's context, as
+    // the window's layers are.
+    std::shared_ptr<View> makeLayer() {
+        auto layer = std::make_shared<View>(Rect{0, 0, 320, 480});
+        layer->setUiContext(&ui);
+        return layer;
+    }
+    // Makes a widget the top of a tree of the context, so it animates.
+    template <typename V>
+    std::shared_ptr<V> onScreen(std::shared_ptr<V> widget) {
+        widget->setUiContext(&ui);
+        return widget;
     }
 
     // Long enough for any turn, scroll or slide to end and report.

@@ -6,7 +6,6 @@
 
 #include "WidgetTestSupport.h"
 
-#include <filesystem>
 #include <vector>
 
 using namespace zvp;
@@ -15,6 +14,7 @@ using namespace zvp::test;
 namespace {
 
 struct Screen : ViewController {
+    using ViewController::ViewController;
     std::vector<Point> began;
     void touchesBegan(const TouchSet& touches) override { began.push_back(touches.at(0).location); }
 };
@@ -30,13 +30,13 @@ struct Clicks : AlertViewDelegate {
 };
 
 struct Headless : WidgetFixture {
-    Screen screen;
+    Screen screen{ui};
     std::unique_ptr<Window> window;
     std::shared_ptr<ScrollView> slides = std::make_shared<ScrollView>(Rect{0, 49, 320, 357});
     Ends ends;
 
     void SetUp() override {
-        window = std::make_unique<Window>(loop, animator, std::filesystem::temp_directory_path(), WindowOptions{true, 1});
+        window = std::make_unique<Window>(ui, WindowOptions{true, 1});
         std::string error;
         ASSERT_TRUE(window->open(&error)) << error;
         window->setRootViewController(&screen);
@@ -46,10 +46,7 @@ struct Headless : WidgetFixture {
         slides->setContentOffset({320, 0}, false);
         screen.view()->addSubview(slides);
     }
-    void TearDown() override {
-        WidgetFixture::TearDown();
-        window.reset();
-    }
+    void TearDown() override { window.reset(); }
     void swipe(Point from, Point to) {
         window->injectTouch(TouchPhase::Began, from);
         for (int i = 1; i <= 10; ++i)
@@ -79,7 +76,7 @@ TEST_F(Headless, SwipesOnTheScrollViewPageItAndNeverReachTheController) {
 
 TEST_F(Headless, AnAlertTakesEveryTouchUntilItsButtonIsPressed) {
     Clicks clicks;
-    auto alert = std::make_shared<AlertView>("Full", "", &clicks, std::vector<std::string>{"OK"});
+    auto alert = std::make_shared<AlertView>(ui, "Full", "", &clicks, std::vector<std::string>{"OK"});
     alert->show();
     EXPECT_EQ(alert->superview(), &window->alertLayer());
     swipe({260, 200}, {160, 200});  // over the scroll view, under the backdrop

@@ -1,0 +1,41 @@
+#include "platform/ui/TextMetrics.h"
+
+#include "platform/ui/Fonts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zvp {
+
+TextMetrics::TextMetrics(std::filesystem::path resources) : fonts_(std::make_unique<Fonts>(std::move(resources))) {}
+
+TextMetrics::~TextMetrics() = default;
+
+TTF_Font* TextMetrics::font(const std::string& name, float size) {
+    // The pixel size the canvas opens the font at, at one pixel per point.
+    return fonts_->font(name, std::max(1, int(std::lround(size))));
+}
+
+float TextMetrics::lineHeight(const std::string& fontName, float fontSize) {
+    TTF_Font* f = font(fontName, fontSize);
+    return f ? float(TTF_FontLineSkip(f)) : std::ceil(fontSize * 1.2f);
+}
+
+float TextMetrics::lineWidth(const std::string& text, const std::string& fontName, float fontSize) {
+    TTF_Font* f = font(fontName, fontSize);
+    if (!f || text.empty()) return 0;
+    std::string line = text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    int w = 0;
+    TTF_SizeUTF8(f, line.c_str(), &w, nullptr);
+    return float(w);
+}
+
+int TextMetrics::lineCount(const std::string& text, const std::string& fontName, float fontSize, float width) {
+    if (text.empty()) return 0;
+    if (TTF_Font* f = font(fontName, fontSize))
+        return int(wrapLines(f, text, std::max(1, int(std::floor(width)))).size());
+    return int(std::count(text.begin(), text.end(), '\n')) + 1;
+}
+
+}  // namespace zvp

@@ -1,0 +1,39 @@
+// Sizes of text as the text views draw it: the same fonts and the same line
+// breaking (Fonts), measured at one pixel per point. The alert box sizes
+// itself with it, as can any view that must fit its text. Without a font
+// for a name nothing draws the text either; a line then counts the usual
+// 1.2 times the font size and has no width. Main thread only.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace zvp {
+
+class Fonts;
+
+class TextMetrics {
+public:
+    explicit TextMetrics(std::filesystem::path resources);
+    ~TextMetrics();
+    TextMetrics(const TextMetrics&) = delete;
+    TextMetrics& operator=(const TextMetrics&) = delete;
+
+    // Points from the top of one line to the top of the next.
+    float lineHeight(const std::string& fontName, float fontSize);
+    // Points that text takes set on one line, line breaks read as blanks.
+    float lineWidth(const std::string& text, const std::string& fontName, float fontSize);
+    // The lines text breaks into within width points, as a text view breaks
+    // it (at blanks, inside a word too wide, at every "\n"); 0 for no text.
+    int lineCount(const std::string& text, const std::string& fontName, float fontSize, float width);
+
+private:
+    TTF_Font* font(const std::string& name, float size);
+
+    std::unique_ptr<Fonts> fonts_;
+};
+
+}  // namespace zvp
