@@ -40,19 +40,6 @@ using namespace zvp;
 
 namespace {
 
-int runStoreTool(const CommandLine& cl, const AppPaths& paths) {
-    auto store = UserDefaults::open(paths.storeFile);
-    for (const std::string& assignment : cl.setDefaults) {
-        std::string error;
-        if (!setDefaultFromText(*store, assignment, &error)) {
-            std::fprintf(stderr, "zelvora-pro: %s\n", error.c_str());
-            return 2;
-        }
-    }
-    if (cl.printDefaults) std::printf("%s\n", defaultsAsJson(*store).c_str());
-    return 0;
-}
-
 int runScript(const CommandLine& cl, ScriptRunner& runner) {
     if (!cl.script || *cl.script == "-") return runner.run(std::cin, "<stdin>");
     std::ifstream file(*cl.script);
@@ -86,9 +73,9 @@ int main(int argc, char** argv) {
                                        cl.resources ? std::optional<std::filesystem::path>(*cl.resources)
                                                     : std::nullopt);
     paths.createFolders();
-    if (cl.printDefaults || !cl.setDefaults.empty()) return runStoreTool(cl, paths);
-
     Config config = Config::load(paths.configFile);
+    if (cl.printDefaults || !cl.setDefaults.empty()) return runStoreTool(cl, paths, config);
+
     trace::setEnabled(cl.trace);
 
     RealClock realClock;
@@ -97,6 +84,7 @@ int main(int argc, char** argv) {
     RunLoop loop(clock);
     NotificationCenter notificationCenter(loop);
     std::unique_ptr<UserDefaults> defaults = UserDefaults::open(paths.storeFile);
+    if (defaults->condition() == StoreCondition::Locked) return 1;  // the store said why
 
     std::unique_ptr<BatterySource> source = makeBatterySource(cl.battery, &error);
     if (!source) {
@@ -105,9 +93,8 @@ int main(int argc, char** argv) {
     }
     auto* scriptBattery = dynamic_cast<ScriptBatterySource*>(source.get());
     auto* simulatedBattery = dynamic_cast<SimulatedBatterySource*>(source.get());
-    DeviceInfo info{cl.model.value_or(config.get("model", kDefaultModel)),
-                    cl.osVersion.value_or(config.get("os_version", systemVersionText())),
-                    cl.machine.value_or(config.get("machine", kDefaultMachine)), appSpecificDeviceIdentifier()};
+    DeviceInfo info{modelText(cl, config), cl.osVersion.value_or(config.get("os_version", systemVersionText())),
+                    machineText(cl, config), appSpecificDeviceIdentifier()};
     Device device(loop, notificationCenter, std::move(source), info);
 
     Random random(cl.seed);

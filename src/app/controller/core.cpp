@@ -13,6 +13,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioSession.h"
 #include "platform/services/LocationServices.h"
@@ -261,7 +262,10 @@ void ZelvoraProViewController::writeFirstLaunchSettings() {
     defaults->setInteger(rapidChargeAlertOffOnRepeat, "rapid_charge_alarm_off_on_repeat");
     defaults->setInteger(fullChargeAlertOffOnRepeat, "full_charge_alarm_off_on_repeat");
     defaults->setInteger(alarmVol, "alarm_vol");
-    defaults->synchronize();
+    // Another start on this home (a headless run, --set-default) may have
+    // written the settings since init read them: then theirs stay, and are loaded.
+    if (defaults->synchronizeUnlessChanged("zvp_version") == UserDefaults::SyncResult::ChangedElsewhere)
+        loadSettings();
 }
 
 void ZelvoraProViewController::loadSettings() {
@@ -279,7 +283,7 @@ void ZelvoraProViewController::loadSettings() {
     percentageIsColorWhite = integer("percentageiscolorwhite");
     skinFileInUse = store.stringForKey("skin_file_in_use").value_or("");
     skinRowSelectedStr = store.stringForKey("skin_row_selected").value_or("");
-    skinRowSelected = int(leadingFloat(skinRowSelectedStr));
+    skinRowSelected = truncateToInt(leadingFloat(skinRowSelectedStr)).value_or(0);  // "nan", "1e30": row 0
     batteryPercentageCenterX = float(store.integerForKey("battery_percentage_center_x"));
     batteryPercentageCenterY = float(store.integerForKey("battery_percentage_center_y"));
     fullChargeLastCompletedUnixTime = double(store.integerForKey("full_charge_last_completed_unix"));

@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace zvp::testing {
@@ -48,6 +49,8 @@ protected:
     AudioSession audioSession{"/nonexistent"};
     std::unique_ptr<AppServices> services;
     std::unique_ptr<ZelvoraProViewController> controller;
+    // Runs in start() between opening the store and the controller's init.
+    std::function<void()> afterStoreOpens;
 
     void SetUp() override {
         char pattern[] = "/tmp/zvp-app-XXXXXX";
@@ -80,6 +83,7 @@ protected:
     ZelvoraProViewController& start(const DeviceTexts& texts = {}, BatteryReading reading = {0.5f, 1}) {
         stop();
         store = UserDefaults::open(paths.storeFile);
+        if (afterStoreOpens) afterStoreOpens();
         auto source = std::make_unique<ScriptBatterySource>(reading);
         battery = source.get();
         device = std::make_unique<Device>(loop, center, std::move(source),

@@ -1,7 +1,10 @@
 #include "AppFixture.h"
 
 #include "app/SettingsKeys.h"
+#include "app/SlowDevice.h"
 #include "platform/ui/AlertView.h"
+
+#include "unit/ProgramRun.h"
 
 #include <fstream>
 
@@ -36,6 +39,8 @@ TEST_F(AppFixture, FirstStartWritesEveryKeyWithItsFirstLaunchValue) {
     EXPECT_EQ(store->integerForKey("alarm_uses_sound_file"), 1);
     // The values reached the disk, not only the store's memory.
     EXPECT_EQ(UserDefaults::open(paths.storeFile)->entries().size(), settingKeys().size());
+    // The key table's first-launch values, which --set-default writes, are these.
+    for (const SettingKey& k : settingKeys()) EXPECT_EQ(text(*store, k.key), k.firstLaunch) << k.key;
 }
 
 TEST_F(AppFixture, ASlowDeviceStartsWithoutWheelIcons) {
@@ -50,6 +55,7 @@ TEST_F(AppFixture, ASlowDeviceStartsWithoutWheelIcons) {
         wipeStore();
         start(c.texts);
         EXPECT_EQ(store->integerForKey("show_icons"), c.showIcons);
+        EXPECT_EQ(isSlowDevice(c.texts.model, c.texts.machine), c.showIcons == 0) << "as --set-default sees it";
     }
 }
 
@@ -100,6 +106,20 @@ TEST_F(AppFixture, MissingKeysAfterTheLayoutCheckReadAsZeroOrNothing) {
     EXPECT_EQ(c.skinFileInUse, "");
     EXPECT_EQ(c.percentFontSize, 0);
     EXPECT_EQ(c.alarmSongTitle, "");
+}
+
+TEST_F(AppFixture, ASkinRowThatIsNoWholeNumberOfRowsReadsAsRowZero) {
+    for (const char* text : {"nan", "inf", "-inf", "1e30", "-3e9"}) {
+        SCOPED_TRACE(text);
+        wipeStore();
+        {
+            auto s = UserDefaults::open(paths.storeFile);
+            s->setObject("5.5", "zvp_version");
+            s->setObject(text, "skin_row_selected");
+            s->synchronize();
+        }
+        EXPECT_EQ(start().skinRowSelected, 0);
+    }
 }
 
 TEST_F(AppFixture, TheStartUpScanListsOnlyThemeFilesBeforeTheBuiltInSkins) {
@@ -153,4 +173,15 @@ TEST_F(AppFixture, TheFirstStateNotificationIsOnlyTheInitialReport) {
     battery->set({0.5f, 2});
     loop.runPending();
     EXPECT_EQ(c.secondsInThisOnePercentCharging, 0);
+}
+
+// A second start on the same home (here --set-default) wrote the settings
+// after this start read the empty store: its first launch leaves them.
+TEST_F(AppFixture, AFirstLaunchKeepsTheSettingsAnotherStartWroteMeanwhile) {
+    afterStoreOpens = [this] {
+        ASSERT_EQ(zvp::testing::runProgram({"--home", home.string(), "--set-default", "alarm_vol=9"}), 0);
+    };
+    auto& c = start();
+    EXPECT_EQ(c.alarmVol, 9);
+    EXPECT_EQ(UserDefaults::open(paths.storeFile)->integerForKey("alarm_vol"), 9);
 }
