@@ -12,6 +12,7 @@
 #include "platform/device/DeviceIdentifier.h"
 #include "platform/device/ScriptBatterySource.h"
 #include "platform/device/SimulatedBatterySource.h"
+#include "platform/foundation/BoundedRead.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Log.h"
@@ -29,7 +30,6 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #ifndef ZVP_VERSION
@@ -42,12 +42,19 @@ namespace {
 
 int runScript(const CommandLine& cl, ScriptRunner& runner) {
     if (!cl.script || *cl.script == "-") return runner.run(std::cin, "<stdin>");
-    std::ifstream file(*cl.script);
+    std::string error;
+    std::unique_ptr<InputFile> file = InputFile::open(*cl.script, &error);
     if (!file) {
-        std::fprintf(stderr, "zelvora-pro: cannot read script %s\n", cl.script->c_str());
+        std::fprintf(stderr, "zelvora-pro: cannot read script %s\n", error.c_str());
         return 2;
     }
-    return runner.run(file, *cl.script);
+    int status = runner.run(file->stream(), *cl.script);
+    if (status == 0 && !file->readError().empty()) {
+        std::fprintf(stderr, "zelvora-pro: cannot read script %s: %s\n", cl.script->c_str(),
+                     file->readError().c_str());
+        status = 2;
+    }
+    return status;
 }
 
 }  // namespace
@@ -72,7 +79,11 @@ int main(int argc, char** argv) {
     AppPaths paths = AppPaths::resolve(cl.home ? std::optional<std::filesystem::path>(*cl.home) : std::nullopt,
                                        cl.resources ? std::optional<std::filesystem::path>(*cl.resources)
                                                     : std::nullopt);
-    paths.createFolders();
+    std::string pathError;
+    if (!paths.createFolders(&pathError) || (cl.resources && !paths.checkResources(&pathError))) {
+        std::fprintf(stderr, "zelvora-pro: %s\n", pathError.c_str());
+        return 2;
+    }
     Config config = Config::load(paths.configFile);
     if (cl.printDefaults || !cl.setDefaults.empty()) return runStoreTool(cl, paths, config);
 
