@@ -15,6 +15,7 @@
 #include "platform/foundation/BoundedRead.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/InstanceLock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
@@ -57,6 +58,19 @@ int runScript(const CommandLine& cl, ScriptRunner& runner) {
     return status;
 }
 
+// A second window on a home that already has one: the first is asked to
+// come to the front and this start ends, saying so.
+int leaveToTheRunningWindow(const InstanceLock& lock, const AppPaths& paths) {
+    std::string why;
+    const std::string running = "zelvora-pro is already running on " + paths.home.string() + " (process " +
+                                std::to_string(lock.holder()) + ")";
+    if (lock.askHolderToComeForward(&why))
+        std::fprintf(stderr, "%s; its window was asked to come to the front\n", running.c_str());
+    else
+        std::fprintf(stderr, "%s; its window cannot be brought to the front: %s\n", running.c_str(), why.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,6 +108,12 @@ int main(int argc, char** argv) {
     Clock& clock = cl.headless ? static_cast<Clock&>(virtualClock) : realClock;
     RunLoop loop(clock);
     NotificationCenter notificationCenter(loop);
+    // One window per home; headless runs keep to their own scripts and take no lock.
+    std::unique_ptr<InstanceLock> instance = cl.headless ? nullptr : InstanceLock::acquire(paths.home);
+    if (instance && instance->status() == InstanceLock::Status::HeldElsewhere)
+        return leaveToTheRunningWindow(*instance, paths);
+    if (instance && instance->status() == InstanceLock::Status::Unavailable)
+        consoleLog(instance->problem() + "; a second window on this home would not be noticed");
     std::unique_ptr<UserDefaults> defaults = UserDefaults::open(paths.storeFile);
     if (defaults->condition() == StoreCondition::Locked) return 1;  // the store said why
 
@@ -124,6 +144,7 @@ int main(int argc, char** argv) {
     });
     if (!delegate.applicationDidFinishLaunching()) return 1;
 
+    if (instance) instance->listen(loop, [&delegate] { delegate.window()->bringToFront(); });
     delegate.window()->setKeyHandler([simulatedBattery](int key) {
         if (key == SDLK_p && simulatedBattery) simulatedBattery->togglePlugged();
     });

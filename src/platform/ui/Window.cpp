@@ -195,6 +195,12 @@ void Window::makeKeyAndVisible() {
     drawIfNeeded();
 }
 
+void Window::bringToFront() {
+    if (!impl_ || options_.headless || !visible_) return;
+    SDL_RestoreWindow(impl_->window);
+    SDL_RaiseWindow(impl_->window);
+}
+
 std::vector<const View*> Window::layers() const { return {rootView_.get(), modalLayer_.get(), alertLayer_.get()}; }
 
 void Window::drawScene() {
