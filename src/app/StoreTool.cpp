@@ -102,9 +102,10 @@ SetDefaultResult setDefaultFromText(UserDefaults& store, const std::string& assi
     const std::optional<UserDefaults::Value> value = typedValue(*setting, trimmed(assignment.substr(eq + 1)), error);
     if (!value) return SetDefaultResult::Refused;
 
+    // The store has said why (once, in the log) when it cannot keep the value.
     const std::string notStored = key + " was not stored";
     if (store.condition() != StoreCondition::Durable) {
-        *error = notStored + ": " + store.problem();
+        *error = notStored;
         return SetDefaultResult::NotSaved;
     }
     const std::string layout = findSettingKey(kVersionKey)->firstLaunch;

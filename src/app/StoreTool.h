@@ -22,7 +22,7 @@ std::string defaultsAsJson(const UserDefaults& store);
 enum class SetDefaultResult {
     Stored,    // on disk
     Refused,   // not a known key, or a value the key does not take
-    NotSaved,  // the store could not make it durable (it said why)
+    NotSaved,  // the store could not make it durable (it logged why)
 };
 
 // Stores "KEY=VALUE" typed as the program reads the key; blanks around the
