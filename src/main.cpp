@@ -12,8 +12,10 @@
 #include "platform/device/DeviceIdentifier.h"
 #include "platform/device/ScriptBatterySource.h"
 #include "platform/device/SimulatedBatterySource.h"
+#include "platform/foundation/BoundedRead.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/InstanceLock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
@@ -29,7 +31,6 @@
 #include "platform/ui/Window.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #ifndef ZVP_VERSION
@@ -40,27 +41,34 @@ using namespace zvp;
 
 namespace {
 
-int runStoreTool(const CommandLine& cl, const AppPaths& paths) {
-    auto store = UserDefaults::open(paths.storeFile);
-    for (const std::string& assignment : cl.setDefaults) {
-        std::string error;
-        if (!setDefaultFromText(*store, assignment, &error)) {
-            std::fprintf(stderr, "zelvora-pro: %s\n", error.c_str());
-            return 2;
-        }
-    }
-    if (cl.printDefaults) std::printf("%s\n", defaultsAsJson(*store).c_str());
-    return 0;
-}
-
 int runScript(const CommandLine& cl, ScriptRunner& runner) {
     if (!cl.script || *cl.script == "-") return runner.run(std::cin, "<stdin>");
-    std::ifstream file(*cl.script);
+    std::string error;
+    std::unique_ptr<InputFile> file = InputFile::open(*cl.script, &error);
     if (!file) {
-        std::fprintf(stderr, "zelvora-pro: cannot read script %s\n", cl.script->c_str());
+        std::fprintf(stderr, "zelvora-pro: cannot read script %s\n", error.c_str());
         return 2;
     }
-    return runner.run(file, *cl.script);
+    int status = runner.run(file->stream(), *cl.script);
+    if (status == 0 && !file->readError().empty()) {
+        std::fprintf(stderr, "zelvora-pro: cannot read script %s: %s\n", cl.script->c_str(),
+                     file->readError().c_str());
+        status = 2;
+    }
+    return status;
+}
+
+// A second window on a home that already has one: the first is asked to
+// come to the front and this start ends, saying so.
+int leaveToTheRunningWindow(const InstanceLock& lock, const AppPaths& paths) {
+    std::string why;
+    const std::string running = "zelvora-pro is already running on " + paths.home.string() + " (process " +
+                                std::to_string(lock.holder()) + ")";
+    if (lock.askHolderToComeForward(&why))
+        std::fprintf(stderr, "%s; its window was asked to come to the front\n", running.c_str());
+    else
+        std::fprintf(stderr, "%s; its window cannot be brought to the front: %s\n", running.c_str(), why.c_str());
+    return 0;
 }
 
 }  // namespace
@@ -85,10 +93,14 @@ int main(int argc, char** argv) {
     AppPaths paths = AppPaths::resolve(cl.home ? std::optional<std::filesystem::path>(*cl.home) : std::nullopt,
                                        cl.resources ? std::optional<std::filesystem::path>(*cl.resources)
                                                     : std::nullopt);
-    paths.createFolders();
-    if (cl.printDefaults || !cl.setDefaults.empty()) return runStoreTool(cl, paths);
-
+    std::string pathError;
+    if (!paths.createFolders(&pathError) || (cl.resources && !paths.checkResources(&pathError))) {
+        std::fprintf(stderr, "zelvora-pro: %s\n", pathError.c_str());
+        return 2;
+    }
     Config config = Config::load(paths.configFile);
+    if (cl.printDefaults || !cl.setDefaults.empty()) return runStoreTool(cl, paths, config);
+
     trace::setEnabled(cl.trace);
 
     RealClock realClock;
@@ -96,7 +108,14 @@ int main(int argc, char** argv) {
     Clock& clock = cl.headless ? static_cast<Clock&>(virtualClock) : realClock;
     RunLoop loop(clock);
     NotificationCenter notificationCenter(loop);
+    // One window per home; headless runs keep to their own scripts and take no lock.
+    std::unique_ptr<InstanceLock> instance = cl.headless ? nullptr : InstanceLock::acquire(paths.home);
+    if (instance && instance->status() == InstanceLock::Status::HeldElsewhere)
+        return leaveToTheRunningWindow(*instance, paths);
+    if (instance && instance->status() == InstanceLock::Status::Unavailable)
+        consoleLog(instance->problem() + "; a second window on this home would not be noticed");
     std::unique_ptr<UserDefaults> defaults = UserDefaults::open(paths.storeFile);
+    if (defaults->condition() == StoreCondition::Locked) return 1;  // the store said why
 
     std::unique_ptr<BatterySource> source = makeBatterySource(cl.battery, &error);
     if (!source) {
@@ -105,9 +124,8 @@ int main(int argc, char** argv) {
     }
     auto* scriptBattery = dynamic_cast<ScriptBatterySource*>(source.get());
     auto* simulatedBattery = dynamic_cast<SimulatedBatterySource*>(source.get());
-    DeviceInfo info{cl.model.value_or(config.get("model", kDefaultModel)),
-                    cl.osVersion.value_or(config.get("os_version", systemVersionText())),
-                    cl.machine.value_or(config.get("machine", kDefaultMachine)), appSpecificDeviceIdentifier()};
+    DeviceInfo info{modelText(cl, config), cl.osVersion.value_or(config.get("os_version", systemVersionText())),
+                    machineText(cl, config), appSpecificDeviceIdentifier()};
     Device device(loop, notificationCenter, std::move(source), info);
 
     Random random(cl.seed);
@@ -138,6 +156,7 @@ int main(int argc, char** argv) {
     } monitoringOffFirst{device};
     if (!delegate.applicationDidFinishLaunching()) return 1;
 
+    if (instance) instance->listen(loop, [&delegate] { delegate.window()->bringToFront(); });
     delegate.window()->setKeyHandler([simulatedBattery](char32_t key) {
         if (key == U'p' && simulatedBattery) simulatedBattery->togglePlugged();
     });

@@ -1,10 +1,41 @@
 #include "app/CommandLine.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberText.h"
 
-#include <cmath>
-
 namespace zvp {
+
+namespace {
+// A window between half and eight times the points: below, text cannot be
+// read; above, the canvas alone would take more than 40 MB.
+constexpr double kMinScale = 0.5, kMaxScale = 8;
+constexpr double kMinSimSpeed = 0.001, kMaxSimSpeed = 1e6;
+
+// The options that take a number, with the numbers that mean something to them.
+struct NumberOption {
+    const char* name;
+    double min, max;
+    const char* meaning;  // "--scale needs <meaning>"
+    void (*set)(CommandLine&, double);
+};
+
+const NumberOption kNumberOptions[] = {
+    {"--level", -1, 1, "a fraction from 0 to 1 (below 0, down to -1: unknown)",
+     [](CommandLine& cl, double n) { cl.battery.scriptStart.level = float(n); }},
+    {"--sim-level", 0, 1, "a fraction from 0 to 1", [](CommandLine& cl, double n) { cl.battery.simLevel = float(n); }},
+    {"--sim-speed", kMinSimSpeed, kMaxSimSpeed, "a factor from 0.001 to 1000000",
+     [](CommandLine& cl, double n) { cl.battery.simSpeed = n; }},
+    {"--scale", kMinScale, kMaxScale, "a scale from 0.5 to 8", [](CommandLine& cl, double n) { cl.scale = float(n); }},
+    {"--now", 0, double(kLatestUnixTime), "Unix seconds from 0 to 253402300799 (the year 9999)",
+     [](CommandLine& cl, double n) { cl.now = n; }},
+};
+
+const NumberOption* numberOption(const std::string& name) {
+    for (const NumberOption& option : kNumberOptions)
+        if (name == option.name) return &option;
+    return nullptr;
+}
+}  // namespace
 
 const char* const kUsage =
     "usage: zelvora-pro [options]\n"
@@ -45,11 +76,15 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
             }
             return std::string(argv[++i]);
         };
-        auto number = [&](const char* what) -> std::optional<double> {
-            auto text = value(what);
+        // A number option within [min, max]; out of range or not a number is an error naming both ends.
+        auto number = [&](double min, double max, const char* meaning) -> std::optional<double> {
+            auto text = value("a number");
             if (!text) return std::nullopt;
             auto n = parseNumber(*text);
-            if (!n) *error = arg + ": \"" + *text + "\" is not a number";
+            if (!n || *n < min || *n > max) {
+                *error = arg + " needs " + meaning + ", not \"" + *text + "\"";
+                return std::nullopt;
+            }
             return n;
         };
         if (arg == "--help" || arg == "-h") {
@@ -68,6 +103,10 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
                    arg == "--machine" || arg == "--os-version" || arg == "--set-default" || arg == "--battery") {
             auto text = value("a value");
             if (!text) return std::nullopt;
+            if (text->empty() && (arg == "--script" || arg == "--home" || arg == "--resources")) {
+                *error = arg + " needs a name, not an empty text";
+                return std::nullopt;
+            }
             if (arg == "--script") cl.script = *text;
             if (arg == "--home") cl.home = *text;
             if (arg == "--resources") cl.resources = *text;
@@ -81,6 +120,10 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
                 if (text->rfind("sysfs:", 0) == 0) {
                     cl.battery.kind = "sysfs";
                     cl.battery.sysfsFolder = text->substr(6);
+                    if (cl.battery.sysfsFolder.empty()) {
+                        *error = "--battery sysfs:DIR needs a folder";
+                        return std::nullopt;
+                    }
                 }
             }
         } else if (arg == "--state") {
@@ -92,22 +135,19 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
                 return std::nullopt;
             }
             cl.battery.scriptStart.state = *state;
-        } else if (arg == "--level" || arg == "--now" || arg == "--seed" || arg == "--scale" ||
-                   arg == "--sim-speed" || arg == "--sim-level") {
-            auto n = number("a number");
+        } else if (const NumberOption* option = numberOption(arg)) {
+            auto n = number(option->min, option->max, option->meaning);
             if (!n) return std::nullopt;
-            if (arg == "--level") cl.battery.scriptStart.level = float(*n);
-            if (arg == "--now") cl.now = *n;
-            if (arg == "--scale") cl.scale = float(*n);
-            if (arg == "--sim-speed") cl.battery.simSpeed = *n > 0 ? *n : 1.0;
-            if (arg == "--sim-level") cl.battery.simLevel = float(*n);
-            if (arg == "--seed") {
-                if (*n < 0 || *n != std::floor(*n)) {
-                    *error = "--seed needs a whole number";
-                    return std::nullopt;
-                }
-                cl.seed = uint64_t(*n);
+            option->set(cl, *n);
+        } else if (arg == "--seed") {
+            auto text = value("a number");
+            if (!text) return std::nullopt;
+            auto n = parseUnsignedNumber(*text);
+            if (!n) {
+                *error = "--seed needs a whole number from 0 to 18446744073709551615, not \"" + *text + "\"";
+                return std::nullopt;
             }
+            cl.seed = *n;
         } else {
             *error = "unknown option " + arg;
             return std::nullopt;

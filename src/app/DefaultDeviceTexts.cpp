@@ -1,12 +1,18 @@
 #include "app/DefaultDeviceTexts.h"
 
-#include <fstream>
+#include "app/CommandLine.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/BoundedRead.h"
+
+#include <sstream>
 #include <sys/utsname.h>
 
 namespace zvp {
 
 std::string systemVersionText() {
-    std::ifstream osRelease("/etc/os-release");
+    // A description of the system is a few hundred bytes.
+    const FileText text = readBoundedFile("/etc/os-release", 64 * 1024);
+    std::istringstream osRelease(text.text);
     std::string line;
     while (std::getline(osRelease, line)) {
         if (line.rfind("VERSION_ID=", 0) != 0) continue;
@@ -17,6 +23,14 @@ std::string systemVersionText() {
     struct utsname name{};
     if (uname(&name) == 0) return name.release;
     return "0";
+}
+
+std::string modelText(const CommandLine& cl, const Config& config) {
+    return cl.model.value_or(config.get("model", kDefaultModel));
+}
+
+std::string machineText(const CommandLine& cl, const Config& config) {
+    return cl.machine.value_or(config.get("machine", kDefaultMachine));
 }
 
 }  // namespace zvp

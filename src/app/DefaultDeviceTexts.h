@@ -7,10 +7,17 @@
 
 namespace zvp {
 
+struct CommandLine;
+class Config;
+
 inline constexpr const char* kDefaultModel = "iPad";
 inline constexpr const char* kDefaultMachine = "iPad2,1";
 
 // VERSION_ID of /etc/os-release ("12"), else the kernel release ("6.1.0-18-amd64").
 std::string systemVersionText();
+
+// The model and hardware model texts: the option, else the configuration, else the default.
+std::string modelText(const CommandLine& cl, const Config& config);
+std::string machineText(const CommandLine& cl, const Config& config);
 
 }  // namespace zvp

@@ -1,8 +1,10 @@
-// The keys of the settings store: one constant for each, used wherever a key
-// is written or read, and the table of them with their kinds, in the order
-// a first launch writes them (the command-line store tools use the table).
+// The keys of the settings store with their kinds, first-launch values and
+// the values the program uses, in the order a first launch writes them.
+// One constant for each key is used wherever a key is written or read; the
+// command-line store tools use the table.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,13 +56,28 @@ inline constexpr const char* alarmVol = "alarm_vol";
 
 enum class SettingKind { Integer, Text };
 
+// The whole numbers a key holds, both ends included.
+struct ValueRange {
+    int64_t min, max;
+};
+
 struct SettingKey {
     const char* key;
     SettingKind kind;
+    const char* firstLaunch;  // the value a first launch writes, as text
+    // Whole numbers the key takes (a text key with a range holds a number as
+    // text); none: any text.
+    std::optional<ValueRange> range;
 };
 
 const std::vector<SettingKey>& settingKeys();
+// The entry of a key of the table; none for a key the program does not know.
+const SettingKey* findSettingKey(const std::string& key);
 // The kind of a key of the table; none for a key the program does not know.
 std::optional<SettingKind> settingKind(const std::string& key);
+
+// The first-launch value of key::showIcons depends on the device: the wheel
+// has no icons on a slow one.
+inline constexpr const char* kShowIconsOnASlowDevice = "0";
 
 }  // namespace zvp

@@ -15,6 +15,7 @@
 #include "platform/foundation/DiskSpace.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioSession.h"
 #include "platform/services/LocationServices.h"
@@ -265,7 +266,10 @@ void ZelvoraProViewController::writeFirstLaunchSettings() {
     defaults.setInteger(rapidChargeAlertOffOnRepeat, key::rapidChargeAlarmOffOnRepeat);
     defaults.setInteger(fullChargeAlertOffOnRepeat, key::fullChargeAlarmOffOnRepeat);
     defaults.setInteger(alarmVol, key::alarmVol);
-    defaults.synchronize();
+    // Another start on this home (a headless run, --set-default) may have
+    // written the settings since init read them: then theirs stay, and are loaded.
+    if (defaults.synchronizeUnlessChanged(key::zvpVersion) == UserDefaults::SyncResult::ChangedElsewhere)
+        loadSettings();
 }
 
 void ZelvoraProViewController::loadSettings() {
@@ -282,7 +286,7 @@ void ZelvoraProViewController::loadSettings() {
     percentageIsColorWhite = integer(key::percentageIsColorWhite);
     skinFileInUse = defaults.stringForKey(key::skinFileInUse).value_or("");
     skinRowSelectedStr = defaults.stringForKey(key::skinRowSelected).value_or("");
-    skinRowSelected = int(leadingFloat(skinRowSelectedStr));
+    skinRowSelected = truncateToInt(leadingFloat(skinRowSelectedStr)).value_or(0);  // "nan", "1e30": row 0
     batteryPercentageCenterX = float(defaults.integerForKey(key::batteryPercentageCenterX));
     batteryPercentageCenterY = float(defaults.integerForKey(key::batteryPercentageCenterY));
     fullChargeLastCompletedUnixTime = double(defaults.integerForKey(key::fullChargeLastCompletedUnix));

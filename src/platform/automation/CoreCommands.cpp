@@ -7,10 +7,18 @@
 
 namespace zvp {
 
+namespace {
+// A year and a day: more than any span the program measures (the 30 days
+// to the next full cycle), while the virtual clock stays exact to the
+// microsecond and every second's timers still run in a bearable time.
+constexpr double kLongestWaitSeconds = 366 * 24 * 3600;
+}  // namespace
+
 void registerCoreCommands(ScriptRunner& runner, RunLoop& loop, ScriptBatterySource* battery) {
     runner.addCommand("battery", "battery <fraction> <state>", [&loop, battery](const ScriptRunner::Args& args) {
         ScriptRunner::expectCount(args, 2, 2, "battery <fraction> <state>");
-        float level = float(ScriptRunner::number(args, 0, "fraction"));
+        // Negative is the platform's "unknown", -1.
+        const float level = float(ScriptRunner::number(args, 0, "fraction", -1, 1));
         std::optional<int> state = parseBatteryState(args[1]);
         if (!state) throw ScriptError("state \"" + args[1] + "\" is not 0..3, unknown, unplugged, charging or full");
         if (!battery) throw ScriptError("the battery is not scripted (start with --battery script)");
@@ -19,9 +27,7 @@ void registerCoreCommands(ScriptRunner& runner, RunLoop& loop, ScriptBatterySour
     });
     runner.addCommand("wait", "wait <seconds>", [&loop](const ScriptRunner::Args& args) {
         ScriptRunner::expectCount(args, 1, 1, "wait <seconds>");
-        double seconds = ScriptRunner::number(args, 0, "seconds");
-        if (seconds < 0) throw ScriptError("seconds must not be negative");
-        loop.advanceBy(seconds);
+        loop.advanceBy(ScriptRunner::number(args, 0, "seconds", 0, kLongestWaitSeconds));
     });
     runner.addCommand("quit", "quit", [&runner](const ScriptRunner::Args& args) {
         ScriptRunner::expectCount(args, 0, 0, "quit");

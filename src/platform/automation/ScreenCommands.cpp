@@ -18,8 +18,13 @@ using Args = ScriptRunner::Args;
 // Touch moves of a drag come at the rate of a touch screen.
 constexpr double kDragStepsPerSecond = 60;
 
+// Touches may start or end off the 320 x 480 canvas, as a dragged mouse
+// does, but not so far that a float loses its way.
+constexpr double kFarthestTouch = 10000;
+
 Point point(const Args& args, size_t index) {
-    return {float(ScriptRunner::number(args, index, "x")), float(ScriptRunner::number(args, index + 1, "y"))};
+    return {float(ScriptRunner::number(args, index, "x", -kFarthestTouch, kFarthestTouch)),
+            float(ScriptRunner::number(args, index + 1, "y", -kFarthestTouch, kFarthestTouch))};
 }
 
 // Lets the work a touch started (posted tasks, zero-length animations) run
@@ -56,8 +61,7 @@ void registerScreenCommands(ScriptRunner& runner, Window& window, RunLoop& loop)
     runner.addCommand("drag", "drag <x1> <y1> <x2> <y2> [seconds]", [&window, &loop](const Args& args) {
         ScriptRunner::expectCount(args, 4, 5, "drag <x1> <y1> <x2> <y2> [seconds]");
         const Point from = point(args, 0), to = point(args, 2);
-        const double seconds = args.size() > 4 ? ScriptRunner::number(args, 4, "seconds") : 0.3;
-        if (seconds < 0 || seconds > 600) throw ScriptError("seconds must be between 0 and 600");
+        const double seconds = args.size() > 4 ? ScriptRunner::number(args, 4, "seconds", 0, 600) : 0.3;
         const int steps = std::max(1, int(std::lround(seconds * kDragStepsPerSecond)));
         window.injectTouch(TouchPhase::Began, from);
         settle(loop);
@@ -106,6 +110,7 @@ void registerScreenCommands(ScriptRunner& runner, Window& window, RunLoop& loop)
     runner.addCommand("views", "views", [&window](const Args& args) {
         ScriptRunner::expectCount(args, 0, 0, "views");
         std::cout << window.dumpViews().dump() << '\n' << std::flush;
+        if (!std::cout) throw ScriptError("cannot write standard output");
     });
 }
 

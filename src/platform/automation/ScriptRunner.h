@@ -1,9 +1,10 @@
 // The headless driver's script language: one command a line, words separated
 // by blanks, '#' starts a comment. Each subsystem adds its own commands.
-// An unknown command or a bad argument stops the run with a message that
-// names the line, and a non-zero exit.
+// An unknown command, a bad argument or a line over 64 KiB stops the run
+// with a message that names the line, and a non-zero exit.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <istream>
 #include <map>
@@ -20,6 +21,9 @@ struct ScriptError : std::runtime_error {
 
 class ScriptRunner {
 public:
+    // No command needs more; a longer line stops the run as an error.
+    static constexpr size_t kMaxLineBytes = 64 * 1024;
+
     using Args = std::vector<std::string>;  // the words after the command name
     using Command = std::function<void(const Args&)>;
 
@@ -34,6 +38,8 @@ public:
 
     // Argument helpers that throw ScriptError with a clear message.
     static double number(const Args& args, size_t index, const std::string& what);
+    // A number within [min, max]; the message names both ends.
+    static double number(const Args& args, size_t index, const std::string& what, double min, double max);
     static long long integer(const Args& args, size_t index, const std::string& what);
     static void expectCount(const Args& args, size_t min, size_t max, const std::string& usage);
 

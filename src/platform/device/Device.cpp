@@ -4,9 +4,20 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include <cassert>
+#include <cmath>
 #include <cstdio>
 
 namespace zvp {
+
+namespace {
+// A level that is not a finite fraction is the unknown level: NaN passed on
+// would differ from itself and post a level change at every reading.
+BatteryReading trustworthy(BatteryReading reading) {
+    if (!std::isfinite(reading.level) || reading.level < 0) reading.level = -1.0f;
+    if (reading.level > 1) reading.level = 1.0f;
+    return reading;
+}
+}  // namespace
 
 Device::Device(RunLoop& loop, NotificationCenter& center, std::unique_ptr<BatterySource> source,
                DeviceInfo info)
@@ -37,12 +48,13 @@ void Device::setBatteryMonitoringEnabled(bool enabled) {
     source_->start(loop_, [this](BatteryReading reading) { takeReading(reading); });
     starting_ = false;
     monitoring_ = true;
-    reported_ = source_->current();
+    reported_ = trustworthy(source_->current());
     postState();
 }
 
-void Device::takeReading(BatteryReading reading) {
+void Device::takeReading(BatteryReading given) {
     if (!monitoring_ || starting_) return;
+    const BatteryReading reading = trustworthy(given);
     const bool levelChanged = reading.level != reported_.level;
     const bool stateChanged = reading.state != reported_.state;
     reported_ = reading;

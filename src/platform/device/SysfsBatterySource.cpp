@@ -1,5 +1,6 @@
 #include "platform/device/SysfsBatterySource.h"
 
+#include "platform/foundation/BoundedRead.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 
@@ -12,9 +13,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -26,53 +27,69 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The first line of a small attribute file, without surrounding white space.
+// An attribute is one short line; the kernel never makes one over a page.
+constexpr size_t kAttributeMaxBytes = 4096;
+
+// The first line of an attribute file, without surrounding white space.
 std::optional<std::string> readAttribute(const fs::path& path) {
-    std::ifstream in(path);
-    if (!in) return std::nullopt;
-    std::string line;
-    if (!std::getline(in, line) && !in.eof()) return std::nullopt;
-    const auto first = line.find_first_not_of(" \t\r\n");
+    const FileText file = readBoundedFile(path, kAttributeMaxBytes);
+    if (!file.ok()) return std::nullopt;
+    const std::string line = file.text.substr(0, file.text.find('\n'));
+    const auto first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos) return std::string();
-    const auto last = line.find_last_not_of(" \t\r\n");
+    const auto last = line.find_last_not_of(" \t\r");
     return line.substr(first, last - first + 1);
 }
 
-// A whole attribute that is a number, nothing else.
-std::optional<double> readNumber(const fs::path& path) {
+// An attribute that is a finite number of at least 0, nothing else ("inf",
+// "nan" and figures beyond a double are no reading).
+std::optional<double> readAmount(const fs::path& path) {
     const auto text = readAttribute(path);
     if (!text || text->empty()) return std::nullopt;
     double value = 0;
     const char* end = text->data() + text->size();
     const auto [ptr, ec] = std::from_chars(text->data(), end, value);
-    if (ec != std::errc() || ptr != end) return std::nullopt;
+    if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0) return std::nullopt;
     return value;
 }
+
+// The voltage that turns a charge (µAh) into an energy (µWh): the design
+// voltage, else the present one, else an assumed 10 V. Values of 1 V or less
+// are taken for missing, as drivers report 0 or junk there.
+double chargeVoltage(const fs::path& dir) {
+    for (const char* name : {"voltage_max_design", "voltage_min_design", "voltage_present", "voltage_now"}) {
+        if (auto microvolts = readAmount(dir / name); microvolts && *microvolts / 1e6 > 1.0) return *microvolts / 1e6;
+    }
+    return 10.0;
+}
+
+// An energy in µWh from the energy attribute, else from the charge one.
+std::optional<double> readEnergy(const fs::path& dir, const char* energy, const char* charge, double volts) {
+    if (auto e = readAmount(dir / energy)) return e;
+    if (auto c = readAmount(dir / charge)) {
+        const double e = *c * volts;
+        if (std::isfinite(e)) return e;
+    }
+    return std::nullopt;
+}
+
+struct Battery {
+    double percent = -1;       // negative: unknown
+    int state = 0;             // 0: the battery does not say; see guessStates
+    double energyFull = 0;     // µWh, 0 when not known
+};
 
 int stateFromStatus(const std::optional<std::string>& status) {
     if (!status) return 0;
     if (*status == "Charging") return 2;
+    // "Not charging" is a battery held at its charge threshold while plugged in.
     if (*status == "Full" || *status == "Not charging") return 3;
     if (*status == "Discharging") return 1;
-    return 0;
+    return 0;  // "Unknown" and anything else
 }
 
-struct Battery {
-    double percent = -1;  // negative: unknown
-    int state = 0;
-    double energyFull = 0;  // µWh, 0 when not given
-    double chargeFull = 0;  // µAh, 0 when not given
-};
-
-// Percent from a now/full pair of attributes, when both are usable.
-std::optional<double> percentFromPair(const fs::path& dir, const char* now, const char* full) {
-    const auto n = readNumber(dir / now);
-    const auto f = readNumber(dir / full);
-    if (!n || !f || *f <= 0 || *n < 0) return std::nullopt;
-    return std::min(100.0, *n / *f * 100.0);
-}
-
-std::optional<Battery> readBattery(const fs::path& dir) {
+std::optional<Battery> readBattery(const fs::path& dir, bool capacityIsWrong) {
+    // A BMS or charge pump on a phone has a type of its own and is no battery here.
     if (readAttribute(dir / "type") != "Battery") return std::nullopt;
     // A mouse or headset battery is no measure of this machine's battery.
     if (readAttribute(dir / "scope") == "Device") return std::nullopt;
@@ -80,27 +97,53 @@ std::optional<Battery> readBattery(const fs::path& dir) {
 
     Battery battery;
     battery.state = stateFromStatus(readAttribute(dir / "status"));
-    battery.energyFull = readNumber(dir / "energy_full").value_or(0);
-    battery.chargeFull = readNumber(dir / "charge_full").value_or(0);
-    if (auto capacity = readNumber(dir / "capacity"); capacity && *capacity >= 0) {
-        battery.percent = std::min(100.0, *capacity);
-    } else if (auto p = percentFromPair(dir, "energy_now", "energy_full")) {
-        battery.percent = *p;
-    } else if (auto p = percentFromPair(dir, "charge_now", "charge_full")) {
-        battery.percent = *p;
+    const double volts = chargeVoltage(dir);
+    const std::optional<double> now = readEnergy(dir, "energy_now", "charge_now", volts);
+    std::optional<double> full = readEnergy(dir, "energy_full", "charge_full", volts);
+    // A battery that has not learnt its full charge yet: its design capacity.
+    if (!full || *full <= 0) full = readEnergy(dir, "energy_full_design", "charge_full_design", volts);
+    if (full && *full > 0) battery.energyFull = *full;
+
+    std::optional<double> ratio;
+    if (now && battery.energyFull > 0) ratio = std::min(100.0, *now / battery.energyFull * 100.0);
+    std::optional<double> capacity = readAmount(dir / "capacity");
+    if (capacity) capacity = std::min(100.0, *capacity);
+    if (capacityIsWrong && ratio) {
+        battery.percent = *ratio;
+    } else if (capacity) {
+        battery.percent = *capacity;
+    } else if (ratio) {
+        battery.percent = *ratio;
     }
     return battery;
 }
 
-std::vector<Battery> scanBatteries(const std::string& folder) {
+struct Folder {
     std::vector<Battery> batteries;
+    bool mainsOnline = false;  // a supply of type Mains is online
+};
+
+Folder scanFolder(const std::string& folder, bool capacityIsWrong) {
+    Folder result;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         // The entries are symbolic links to the device folders.
-        if (!fs::is_directory(it->path(), ec)) continue;
-        if (auto battery = readBattery(it->path())) batteries.push_back(*battery);
+        std::error_code ignored;
+        if (!fs::is_directory(it->path(), ignored)) continue;
+        if (readAttribute(it->path() / "type") == "Mains" && readAttribute(it->path() / "online") == "1")
+            result.mainsOnline = true;
+        if (auto battery = readBattery(it->path(), capacityIsWrong)) result.batteries.push_back(*battery);
     }
-    return batteries;
+    return result;
+}
+
+// A battery that does not say what it does is charging while mains power is
+// on (full once at 100 %) and unplugged otherwise.
+void guessStates(Folder& folder) {
+    for (Battery& b : folder.batteries) {
+        if (b.state != 0) continue;
+        b.state = !folder.mainsOnline ? 1 : b.percent >= 100 ? 3 : 2;
+    }
 }
 
 BatteryReading combine(const std::vector<Battery>& batteries) {
@@ -110,18 +153,20 @@ BatteryReading combine(const std::vector<Battery>& batteries) {
     for (const Battery& b : batteries)
         if (b.percent >= 0) known.push_back(&b);
     if (!known.empty()) {
-        // Weights only mean something in one unit for all batteries.
+        // Weighted by energy when every battery has one, else equally. The
+        // weights are scaled to the largest so that no product overflows.
         const bool byEnergy = std::all_of(known.begin(), known.end(),
                                           [](const Battery* b) { return b->energyFull > 0; });
-        const bool byCharge = std::all_of(known.begin(), known.end(),
-                                          [](const Battery* b) { return b->chargeFull > 0; });
+        double largest = 0;
+        for (const Battery* b : known) largest = std::max(largest, b->energyFull);
         double sum = 0, weights = 0;
         for (const Battery* b : known) {
-            const double w = byEnergy ? b->energyFull : byCharge ? b->chargeFull : 1.0;
+            const double w = byEnergy ? b->energyFull / largest : 1.0;
             sum += w * b->percent;
             weights += w;
         }
-        reading.level = static_cast<float>(sum / weights / 100.0);
+        const double level = sum / weights / 100.0;
+        if (std::isfinite(level)) reading.level = static_cast<float>(std::clamp(level, 0.0, 1.0));
     }
 
     auto any = [&](int state) {
@@ -138,6 +183,13 @@ BatteryReading combine(const std::vector<Battery>& batteries) {
         reading.state = 1;
     }
     return reading;
+}
+
+// Whether the machine is one whose batteries report a wrong capacity
+// (MacBooks), as its firmware names the product.
+bool capacityIsWrongOn(const std::string& productNameFile) {
+    const auto product = readAttribute(productNameFile);
+    return product && product->find("MacBook") != std::string::npos;
 }
 
 // Whether a kernel uevent message (NUL-separated "KEY=value" fields after the
@@ -169,22 +221,25 @@ int openUeventSocket() {
 
 }  // namespace
 
-SysfsBatterySource::SysfsBatterySource(std::string folder) : folder_(std::move(folder)) {}
+SysfsBatterySource::SysfsBatterySource(std::string folder, std::string productNameFile)
+    : folder_(std::move(folder)), productNameFile_(std::move(productNameFile)) {}
 
 SysfsBatterySource::~SysfsBatterySource() { stop(); }
 
 bool SysfsBatterySource::available(const std::string& folder) {
-    return !scanBatteries(folder).empty();
+    return !scanFolder(folder, false).batteries.empty();
 }
 
-BatteryReading SysfsBatterySource::read(const std::string& folder) {
-    return combine(scanBatteries(folder));
+BatteryReading SysfsBatterySource::read(const std::string& folder, const std::string& productNameFile) {
+    Folder scanned = scanFolder(folder, capacityIsWrongOn(productNameFile));
+    guessStates(scanned);
+    return combine(scanned.batteries);
 }
 
 void SysfsBatterySource::start(RunLoop& loop, std::function<void(BatteryReading)> onReading) {
     stop();
     // One read here so that the first reading is there when start() returns.
-    reading_ = read(folder_);
+    reading_ = read(folder_, productNameFile_);
     auto poster = relay_.open(loop, [this, onReading = std::move(onReading)](BatteryReading r) {
         reading_ = r;
         onReading(r);
@@ -209,7 +264,7 @@ void SysfsBatterySource::start(RunLoop& loop, std::function<void(BatteryReading)
                                           if (watcher_.joinable()) {
                                               wakeWatcher();
                                           } else {
-                                              poster.post(read(folder_));
+                                              poster.post(read(folder_, productNameFile_));
                                           }
                                       });
 }
@@ -263,7 +318,7 @@ void SysfsBatterySource::watch(ReadingRelay::Poster poster, BatteryReading last)
             }
         }
         if (!reread) continue;
-        const BatteryReading reading = read(folder_);
+        const BatteryReading reading = read(folder_, productNameFile_);
         if (reading == last) continue;
         last = reading;
         poster.post(reading);

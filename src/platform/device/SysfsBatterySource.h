@@ -23,8 +23,10 @@ class Timer;
 class SysfsBatterySource final : public BatterySource {
 public:
     static constexpr double kFallbackIntervalSeconds = 10.0;
+    // Where the firmware names the machine (some models report a wrong capacity).
+    static constexpr const char* kProductNameFile = "/sys/class/dmi/id/product_name";
 
-    explicit SysfsBatterySource(std::string folder);
+    explicit SysfsBatterySource(std::string folder, std::string productNameFile = kProductNameFile);
     ~SysfsBatterySource() override;
 
     std::string name() const override { return "sysfs"; }
@@ -37,15 +39,26 @@ public:
     // Whether the folder holds a battery (type "Battery", not a peripheral's,
     // present). Any thread.
     static bool available(const std::string& folder);
-    // One reading of the folder: the capacities weighted by energy_full (else
-    // charge_full, else equally); no battery gives the unknown reading. Any thread.
-    static BatteryReading read(const std::string& folder);
+    // One reading of the folder; no battery gives the unknown reading. Any thread.
+    //  - level: each battery's capacity (on a MacBook, whose capacity is
+    //    wrong, its energy ratio), else energy now / energy full, weighted by
+    //    energy full when every battery has one, else equally. Charges (µAh)
+    //    count as energies through the design voltage (else the present one,
+    //    else 10 V); without a learnt full energy the design capacity counts.
+    //  - state: charging when any battery charges, full when all are full (or
+    //    held at a charge threshold, "Not charging"), else unplugged. A
+    //    battery of unknown status is charging while a Mains supply is online
+    //    (full at 100 %) and unplugged otherwise.
+    // Attributes are read only from regular files and at most 4 KiB of each;
+    // anything else, and any number that is not finite, counts as missing.
+    static BatteryReading read(const std::string& folder, const std::string& productNameFile = kProductNameFile);
 
 private:
     void watch(ReadingRelay::Poster poster, BatteryReading last);
     void wakeWatcher();
 
     std::string folder_;
+    std::string productNameFile_;
     BatteryReading reading_;  // last delivered; main thread
 
     // Watching: set by start(), torn down by stop().

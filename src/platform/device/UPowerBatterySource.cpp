@@ -11,21 +11,25 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace zvp {
 
 namespace {
 
 constexpr const char* kService = "org.freedesktop.UPower";
+constexpr const char* kDaemonPath = "/org/freedesktop/UPower";
 constexpr const char* kDisplayDevicePath = "/org/freedesktop/UPower/devices/DisplayDevice";
 constexpr const char* kDeviceInterface = "org.freedesktop.UPower.Device";
 constexpr const char* kPropertiesInterface = "org.freedesktop.DBus.Properties";
 constexpr uint64_t kCallTimeoutUsec = 1'000'000;
+constexpr uint32_t kBatteryType = 2;  // UPower's device type "battery"
 
 std::string errorText(int negativeErrno, const sd_bus_error* error = nullptr) {
     if (error && sd_bus_error_is_set(error))
@@ -45,19 +49,28 @@ sd_bus* openSystemBus(std::string* failure) {
     return bus;
 }
 
-// The three DisplayDevice properties we read, as far as known.
+// The three DisplayDevice properties we read, as far as known, and whether
+// UPower's batteries are all absent.
 struct Properties {
     std::optional<double> percentage;
     std::optional<uint32_t> state;
     std::optional<bool> present;
+    bool batteriesAbsent = false;
 
     BatteryReading reading() const {
-        if (present && !*present) return {};
+        if ((present && !*present) || batteriesAbsent) return {};
         BatteryReading r;
-        if (percentage) r.level = static_cast<float>(std::clamp(*percentage, 0.0, 100.0) / 100.0);
+        // A percentage that is not a number is no reading: NaN would also
+        // differ from itself and count as a new level on every read.
+        if (percentage && std::isfinite(*percentage))
+            r.level = static_cast<float>(std::clamp(*percentage, 0.0, 100.0) / 100.0);
         if (state) r.state = UPowerBatterySource::mapState(*state);
         return r;
     }
+
+    // With its batteries all removed, UPower's DisplayDevice still reports
+    // 0 % and a state taken from the line power; only then is it worth asking.
+    bool mayHaveNoBattery() const { return percentage && *percentage == 0; }
 };
 
 // Reads an a{sv} dictionary at the message's position into props; entries
@@ -106,6 +119,41 @@ int getAllProperties(sd_bus* bus, Properties& props, std::string* failure) {
     return r;
 }
 
+// Whether UPower lists batteries that power the machine and every one of
+// them is absent. False when it lists none or cannot be asked.
+bool allBatteriesAbsent(sd_bus* bus) {
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_message* reply = nullptr;
+    int r = sd_bus_call_method(bus, kService, kDaemonPath, kService, "EnumerateDevices", &error, &reply, "");
+    sd_bus_error_free(&error);
+    std::vector<std::string> paths;
+    if (r >= 0 && sd_bus_message_enter_container(reply, 'a', "o") > 0) {
+        const char* path = nullptr;
+        while (sd_bus_message_read(reply, "o", &path) > 0) paths.emplace_back(path);
+    }
+    sd_bus_message_unref(reply);
+    int batteries = 0;
+    for (const std::string& path : paths) {
+        uint32_t type = 0;
+        int powerSupply = 0, present = 0;
+        const bool read =
+            sd_bus_get_property_trivial(bus, kService, path.c_str(), kDeviceInterface, "Type", &error, 'u', &type) >= 0 &&
+            sd_bus_get_property_trivial(bus, kService, path.c_str(), kDeviceInterface, "PowerSupply", &error, 'b',
+                                        &powerSupply) >= 0 &&
+            sd_bus_get_property_trivial(bus, kService, path.c_str(), kDeviceInterface, "IsPresent", &error, 'b',
+                                        &present) >= 0;
+        sd_bus_error_free(&error);
+        if (!read || type != kBatteryType || !powerSupply) continue;
+        if (present) return false;
+        ++batteries;
+    }
+    return batteries > 0;
+}
+
+void checkForAbsentBatteries(sd_bus* bus, Properties& props) {
+    props.batteriesAbsent = props.mayHaveNoBattery() && allBatteriesAbsent(bus);
+}
+
 uint64_t monotonicUsec() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -122,6 +170,7 @@ struct UPowerBatterySource::Watch {
     std::atomic<bool> stopping{false};
     Properties props;
     bool refetch = false;  // a property was invalidated without its value
+    bool changed = false;  // props changed since the batteries were last looked at
 
     ~Watch() {
         if (bus) sd_bus_flush_close_unref(bus);
@@ -133,6 +182,7 @@ struct UPowerBatterySource::Watch {
         const char* interface = nullptr;
         if (sd_bus_message_read(m, "s", &interface) < 0 || std::strcmp(interface, kDeviceInterface) != 0)
             return 0;
+        watch->changed = true;
         if (readPropertyDictionary(m, watch->props) < 0) {
             watch->refetch = true;
             return 0;
@@ -159,6 +209,10 @@ struct UPowerBatterySource::Watch {
                 std::string failure;
                 if (getAllProperties(bus, props, &failure) < 0)
                     consoleLog("battery: UPower properties: " + failure);
+            }
+            if (changed) {
+                changed = false;
+                checkForAbsentBatteries(bus, props);
             }
             if (const BatteryReading reading = props.reading(); !(reading == last)) {
                 last = reading;
@@ -239,6 +293,7 @@ void UPowerBatterySource::start(RunLoop& loop, std::function<void(BatteryReading
         consoleLog("battery: UPower DisplayDevice unreadable: " + failure);
         return;
     }
+    checkForAbsentBatteries(watch->bus, watch->props);
     reading_ = watch->props.reading();
 
     watch->stopFd = eventfd(0, EFD_CLOEXEC);

@@ -2,7 +2,13 @@
 // the Clock it was given; nothing else asks the system for the time.
 #pragma once
 
+#include <cstdint>
+
 namespace zvp {
+
+// The latest wall time the program takes (options, stored times): the end
+// of the year 9999, far inside what a double and time_t hold exactly.
+inline constexpr int64_t kLatestUnixTime = 253'402'300'799;
 
 class Clock {
 public:

@@ -1,11 +1,12 @@
 #include "platform/foundation/Config.h"
 
+#include "platform/foundation/BoundedRead.h"
 #include "platform/foundation/Log.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 namespace zvp {
 
@@ -20,7 +21,10 @@ std::string trim(const std::string& s) {
 
 Config Config::load(const std::filesystem::path& file) {
     Config config;
-    std::ifstream in(file);
+    const FileText content = readBoundedFile(file, kMaxBytes);
+    if (content.status == FileText::Status::Refused) consoleLog("configuration ignored: " + content.error);
+    if (!content.ok()) return config;
+    std::istringstream in(content.text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         std::string content = trim(line.substr(0, line.find('#')));

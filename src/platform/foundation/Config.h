@@ -4,6 +4,7 @@
 // Environment variables ZVP_<KEY> (upper case) override the file.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -12,8 +13,13 @@ namespace zvp {
 
 class Config {
 public:
+    // A configuration is a few lines; a larger file is not one.
+    static constexpr size_t kMaxBytes = 1024 * 1024;
+
     Config() = default;
-    // A missing file is an empty configuration; malformed lines are logged and skipped.
+    // A missing file is an empty configuration; malformed lines are logged
+    // and skipped. A file that is not a regular file or is larger than
+    // kMaxBytes is ignored with one log line.
     static Config load(const std::filesystem::path& file);
 
     std::string get(const std::string& key, const std::string& fallback = "") const;

@@ -1,7 +1,5 @@
 #include "platform/foundation/Paths.h"
 
-#include "platform/foundation/Log.h"
-
 #include <cstdlib>
 #include <system_error>
 
@@ -10,6 +8,10 @@
 #endif
 
 namespace fs = std::filesystem;
+
+// Every std::filesystem call here takes an error_code: a path that is too
+// long, loops through symbolic links or passes a folder that cannot be
+// entered must give a message, not an exception.
 
 namespace zvp {
 
@@ -23,7 +25,22 @@ std::optional<fs::path> environmentPath(const char* name) {
 
 fs::path userHome() {
     if (auto home = environmentPath("HOME")) return *home;
-    return fs::temp_directory_path();
+    std::error_code ec;
+    fs::path temporary = fs::temp_directory_path(ec);
+    return ec ? fs::path("/tmp") : temporary;
+}
+
+// The path made absolute against the working folder; as given when even
+// that is unknown (the folder was removed).
+fs::path absolutePath(const fs::path& path) {
+    std::error_code ec;
+    fs::path result = fs::absolute(path, ec);
+    return ec ? path : result;
+}
+
+bool isDirectory(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
 }
 
 }  // namespace
@@ -31,30 +48,32 @@ fs::path userHome() {
 fs::path executableDirectory() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : exe.parent_path();
+    if (!ec) return exe.parent_path();
+    fs::path here = fs::current_path(ec);
+    return ec ? fs::path(".") : here;
 }
 
 AppPaths AppPaths::resolve(const std::optional<fs::path>& homeOverride,
                            const std::optional<fs::path>& resourcesOverride) {
     AppPaths paths;
     if (homeOverride) {
-        paths.home = fs::absolute(*homeOverride);
+        paths.home = absolutePath(*homeOverride);
         paths.configFile = paths.home / "zelvora-pro.conf";
     } else {
         fs::path data = environmentPath("XDG_DATA_HOME").value_or(userHome() / ".local/share");
-        paths.home = data / "zelvora-pro";
+        paths.home = absolutePath(data / "zelvora-pro");
         fs::path config = environmentPath("XDG_CONFIG_HOME").value_or(userHome() / ".config");
-        paths.configFile = config / "zelvora-pro" / "zelvora-pro.conf";
+        paths.configFile = absolutePath(config / "zelvora-pro" / "zelvora-pro.conf");
     }
     paths.documents = paths.home / "Documents";
     paths.storeFile = paths.home / "settings.sqlite";
 
     if (auto chosen = resourcesOverride ? resourcesOverride : environmentPath("ZVP_RESOURCES")) {
-        paths.resources = fs::absolute(*chosen);
-    } else if (fs::path beside = executableDirectory() / "resources"; fs::is_directory(beside)) {
+        paths.resources = absolutePath(*chosen);
+    } else if (fs::path beside = executableDirectory() / "resources"; isDirectory(beside)) {
         paths.resources = beside;  // the build tree
     } else if (fs::path shared = executableDirectory().parent_path() / "share/zelvora-pro/resources";
-               fs::is_directory(shared)) {
+               isDirectory(shared)) {
         paths.resources = shared;  // installed under any prefix
     } else {
         paths.resources = ZVP_INSTALL_RESOURCES;
@@ -62,11 +81,23 @@ AppPaths AppPaths::resolve(const std::optional<fs::path>& homeOverride,
     return paths;
 }
 
-bool AppPaths::createFolders() const {
+bool AppPaths::createFolders(std::string* error) const {
     std::error_code ec;
     fs::create_directories(documents, ec);
+    // create_directories reports success for an existing path of any type.
+    if (!ec && !fs::is_directory(documents, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) {
-        consoleLog("cannot create " + documents.string() + ": " + ec.message());
+        if (error) *error = "cannot use " + home.string() + " as the home folder: " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool AppPaths::checkResources(std::string* error) const {
+    std::error_code ec;
+    if (!fs::is_directory(resources, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
+    if (ec) {
+        *error = "cannot use " + resources.string() + " as the resources folder: " + ec.message();
         return false;
     }
     return true;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace zvp {
 
@@ -23,8 +24,12 @@ struct AppPaths {
     static AppPaths resolve(const std::optional<std::filesystem::path>& homeOverride,
                             const std::optional<std::filesystem::path>& resourcesOverride);
 
-    // Creates home and Documents when missing. Returns false when it cannot.
-    bool createFolders() const;
+    // Creates home and Documents when missing. Returns false with a message
+    // naming the home in *error when they cannot be made or used.
+    bool createFolders(std::string* error = nullptr) const;
+    // Whether resources is a folder that can be used; false with a message
+    // naming it in *error. (Checked when the user chose the folder.)
+    bool checkResources(std::string* error) const;
 };
 
 // The folder that holds the running binary.

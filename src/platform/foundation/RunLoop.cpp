@@ -148,7 +148,11 @@ void RunLoop::DefaultWaiter::wait(double timeoutSeconds) {
     if (timeoutSeconds < 0) {
         cv_.wait(lock, [this] { return woken_; });
     } else {
-        cv_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [this] { return woken_; });
+        // A far deadline is waited for a day at a time: converting a longer
+        // span to the clock's nanoseconds could overflow. The loop waits again.
+        constexpr double kLongestWait = 24 * 3600;
+        cv_.wait_for(lock, std::chrono::duration<double>(std::min(timeoutSeconds, kLongestWait)),
+                     [this] { return woken_; });
     }
     woken_ = false;
 }

@@ -4,8 +4,16 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -18,8 +26,13 @@ constexpr const char* kSchema =
     " key TEXT PRIMARY KEY NOT NULL,"
     " kind TEXT NOT NULL CHECK (kind IN ('integer', 'text')),"
     " value NOT NULL)";
+constexpr const char* kSelectAll = "SELECT key, kind, value FROM defaults ORDER BY rowid";
+constexpr const char* kSelectOne = "SELECT key, kind, value FROM defaults WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO defaults (key, kind, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 
-bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+int primary(int rc) { return rc & 0xff; }
 
 // Reads the leading whole number of a text, as the platform's store does
 // for integerForKey on a text value ("12abc" is 12, "abc" is 0).
@@ -29,87 +42,322 @@ int64_t leadingInteger(const std::string& text) {
     return errno == ERANGE ? 0 : value;
 }
 
-// The first free name "<file>.unreadable-N" for a broken store.
-fs::path setAsideName(const fs::path& file) {
-    for (int n = 1;; ++n) {
-        fs::path candidate = file.string() + ".unreadable-" + std::to_string(n);
-        if (!fs::exists(candidate)) return candidate;
+// A file name as an SQLite URI path: every byte outside the unreserved set
+// is percent-encoded, so that '?', '#' or '%' in a folder name cannot be
+// read as URI parameters.
+std::string uriPath(const fs::path& file) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "file:";
+    for (unsigned char c : file.string()) {
+        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (unreserved || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
     }
+    return out;
+}
+
+// A row of the settings table as the program stores it, or none when the
+// row lacks a key, kind or value, or has a kind the program does not know.
+std::optional<UserDefaults::Entry> rowEntry(sqlite3_stmt* row) {
+    auto text = [row](int column) {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+        return std::string(bytes ? bytes : "", size_t(sqlite3_column_bytes(row, column)));
+    };
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_TEXT) return {};
+    const int valueType = sqlite3_column_type(row, 2);
+    if (valueType == SQLITE_NULL) return {};
+    UserDefaults::Entry entry{text(0), int64_t(0)};
+    const std::string kind = text(1);
+    if (kind == "integer" && valueType == SQLITE_INTEGER) {
+        entry.value = static_cast<int64_t>(sqlite3_column_int64(row, 2));
+    } else if (kind == "text") {
+        entry.value = text(2);
+    } else {
+        return {};
+    }
+    return entry;
+}
+
+void pauseBeforeRetry(int attempt) {
+    // Staggered by process so that two starts at once do not retry in step.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 * (attempt + 1) + getpid() % 13));
 }
 
 }  // namespace
 
-std::unique_ptr<UserDefaults> UserDefaults::open(const fs::path& file) {
-    std::unique_ptr<UserDefaults> store(new UserDefaults());
-    if (store->attach(file)) return store;
+enum class UserDefaults::Outcome {
+    Ready,       // open and read
+    Busy,        // another process holds a lock
+    Damaged,     // not a database, corrupt, or its settings table is unusable
+    Unwritable,  // anything else: read-only, full disk, I/O error, cannot create
+};
 
-    // The file is not a store we can use: keep it (and its journal) aside for
-    // the user and start again on a new file.
-    std::string reason = store->db_ ? sqlite3_errmsg(store->db_) : "cannot open";
-    if (store->db_) sqlite3_close(store->db_);
-    store->db_ = nullptr;
-    std::error_code ec;
-    fs::path aside = setAsideName(file);
-    fs::rename(file, aside, ec);
-    if (!ec) {
-        for (const char* suffix : {"-wal", "-shm"}) {
-            std::error_code ignored;
-            if (fs::exists(file.string() + suffix)) fs::rename(file.string() + suffix, aside.string() + suffix, ignored);
-        }
-        store->setAside_ = aside;
-        consoleLog("settings store " + file.string() + " is unreadable (" + reason + "); moved it to " +
-                   aside.string() + " and started with empty settings");
-        if (store->attach(file)) return store;
-    }
-    consoleLog("settings store " + file.string() + " cannot be used (" + reason +
-               "); settings are kept in memory for this run only");
-    store->attach(":memory:");
-    store->file_.clear();
+// What one try at opening the file found.
+struct UserDefaults::Attempt {
+    std::string reason;  // SQLite's message or the check that failed
+    size_t skippedRows = 0;
+    bool identified = false;  // the file examined, so that only that file is moved aside
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Opening
+// ---------------------------------------------------------------------------
+
+std::unique_ptr<UserDefaults> UserDefaults::open(const fs::path& file, StoreOptions options) {
+    std::unique_ptr<UserDefaults> store(new UserDefaults(file, options));
+    store->openFile();
     return store;
 }
 
-bool UserDefaults::attach(const fs::path& file) {
-    file_ = file;
-    if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
-        return false;
-    sqlite3_busy_timeout(db_, 5000);
+void UserDefaults::openFile() {
+    const std::string name = file_.string();
+    auto tryAttach = [this](StoreOptions::Access access, Attempt* attempt) {
+        Outcome outcome = attach(access, false, attempt);
+        for (int k = 1; outcome == Outcome::Busy && k < options_.busyAttempts; ++k) {
+            pauseBeforeRetry(k);
+            outcome = attach(access, false, attempt);
+        }
+        // A WAL store in a folder that cannot be written has no shared-memory
+        // file to read through; read the file itself, taking it as it stands.
+        if (outcome == Outcome::Unwritable && access == StoreOptions::Access::ReadOnly)
+            outcome = attach(access, true, attempt);
+        return outcome;
+    };
+    auto reportSkipped = [&](const Attempt& attempt) {
+        if (attempt.skippedRows)
+            consoleLog("settings store " + name + ": skipped " + std::to_string(attempt.skippedRows) +
+                " rows without a key, kind or value, or of a kind other than integer and text");
+    };
+
+    if (options_.access == StoreOptions::Access::ReadOnly) {
+        condition_ = StoreCondition::ReadOnly;
+        struct stat info {};
+        if (stat(file_.c_str(), &info) != 0 && errno == ENOENT) return;  // nothing stored yet
+        Attempt attempt;
+        switch (tryAttach(StoreOptions::Access::ReadOnly, &attempt)) {
+            case Outcome::Ready: reportSkipped(attempt); return;
+            case Outcome::Busy: becomeLocked(attempt.reason); return;
+            case Outcome::Damaged:
+                becomeMemoryOnly("settings store " + name + " is damaged (" + attempt.reason +
+                                 "); it is left as it is");
+                return;
+            case Outcome::Unwritable:
+                becomeMemoryOnly("settings store " + name + " cannot be read (" + attempt.reason + ")");
+                return;
+        }
+    }
+
+    // A damaged file is moved aside only if it is still the one examined; when
+    // another start replaced it meanwhile, the new file is opened instead.
+    std::string damage;
+    for (int round = 0; round < 3; ++round) {
+        Attempt attempt;
+        const Outcome outcome = tryAttach(StoreOptions::Access::ReadWrite, &attempt);
+        if (outcome == Outcome::Ready) {
+            condition_ = StoreCondition::Durable;
+            reportSkipped(attempt);
+            return;
+        }
+        if (outcome == Outcome::Busy) {
+            becomeLocked(attempt.reason);
+            return;
+        }
+        if (outcome == Outcome::Unwritable) {
+            const std::string reason = attempt.reason;
+            Attempt reading;
+            const Outcome readOutcome = tryAttach(StoreOptions::Access::ReadOnly, &reading);
+            if (readOutcome == Outcome::Ready) {
+                condition_ = StoreCondition::ReadOnly;
+                consoleLog(problem_ = "settings store " + name + " cannot be written (" + reason +
+                               "); running on the stored values, changes will not be kept");
+                reportSkipped(reading);
+            } else if (readOutcome == Outcome::Busy) {
+                becomeLocked(reading.reason);
+            } else {
+                becomeMemoryOnly("settings store " + name + " cannot be used (" + reason +
+                                 "); settings are kept in memory for this run only");
+            }
+            return;
+        }
+        // Damaged.
+        closeDatabase();
+        damage = attempt.reason;
+        if (!moveAside(attempt)) continue;
+        consoleLog("settings store " + name + " is unreadable (" + damage + "); moved it to " + setAside_->string() +
+                   " and started with empty settings");
+    }
+    becomeMemoryOnly("settings store " + name + " is unreadable (" + damage +
+                     ") and cannot be moved aside; settings are kept in memory for this run only");
+}
+
+UserDefaults::Outcome UserDefaults::attach(StoreOptions::Access access, bool immutable, Attempt* attempt) {
+    closeDatabase();
+    const bool writable = access == StoreOptions::Access::ReadWrite;
+    auto fail = [&](int rc, const std::string& reason = "") {
+        attempt->reason = !reason.empty() ? reason : db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        switch (primary(rc)) {
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED: return Outcome::Busy;
+            case SQLITE_NOTADB:
+            case SQLITE_CORRUPT: return Outcome::Damaged;
+            default: return Outcome::Unwritable;
+        }
+    };
+    auto damaged = [&](const std::string& reason) {
+        attempt->reason = reason;
+        struct stat info {};
+        attempt->identified = stat(file_.c_str(), &info) == 0;
+        attempt->device = info.st_dev;
+        attempt->inode = info.st_ino;
+        return Outcome::Damaged;
+    };
+
+    int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    std::string name;
+    if (writable) {
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        name = file_.string();
+    } else {
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = uriPath(file_) + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+
     // quick_check reads every page: a damaged or foreign file fails here
     // rather than later, when a write could lose data.
     sqlite3_stmt* check = nullptr;
-    bool healthy = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-                   sqlite3_step(check) == SQLITE_ROW &&
-                   std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-    sqlite3_finalize(check);
-    if (!healthy) return false;
-    if (!exec(db_, "PRAGMA journal_mode=WAL") || !exec(db_, "PRAGMA synchronous=FULL") || !exec(db_, kSchema))
-        return false;
-
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM defaults ORDER BY rowid", -1, &select, nullptr) !=
-        SQLITE_OK)
-        return false;
-    int rc;
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-        std::string kind = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-        Value value;
-        if (kind == "integer") {
-            value = static_cast<int64_t>(sqlite3_column_int64(select, 2));
-        } else {
-            const unsigned char* text = sqlite3_column_text(select, 2);
-            value = std::string(text ? reinterpret_cast<const char*>(text) : "");
-        }
-        if (!values_.count(key)) order_.push_back(key);
-        values_[key] = std::move(value);
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    if (rc == SQLITE_ROW) {
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        const std::string text = verdict ? verdict : "";
+        sqlite3_finalize(check);
+        if (text != "ok") return damaged("quick check: " + text);
+    } else {
+        const Outcome outcome = fail(rc);
+        sqlite3_finalize(check);
+        return outcome == Outcome::Damaged ? damaged(attempt->reason) : outcome;
     }
-    sqlite3_finalize(select);
-    return rc == SQLITE_DONE;
+
+    if (writable) {
+        if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+        // WAL mode stays with the file: only the start that creates it switches.
+        sqlite3_stmt* mode = nullptr;
+        std::string journal;
+        for (const char* sql : {"PRAGMA journal_mode", "PRAGMA journal_mode=WAL"}) {
+            rc = sqlite3_prepare_v2(db_, sql, -1, &mode, nullptr);
+            if (rc == SQLITE_OK) rc = sqlite3_step(mode);
+            if (rc == SQLITE_ROW) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
+                journal = text ? text : "";
+                rc = SQLITE_OK;
+            }
+            if (rc != SQLITE_OK) {
+                const Outcome outcome = fail(rc);
+                sqlite3_finalize(mode);
+                return outcome;
+            }
+            sqlite3_finalize(mode);
+            mode = nullptr;
+            if (journal == "wal") break;
+        }
+        if (journal != "wal") return fail(SQLITE_CANTOPEN, "cannot keep a write-ahead journal beside it");
+        if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK ||
+            (rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return fail(rc);
+        // A table of another shape (no such column, no unique key) cannot take writes.
+        sqlite3_stmt* upsert = nullptr;
+        rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert, nullptr);
+        sqlite3_finalize(upsert);
+        if (primary(rc) == SQLITE_ERROR) return damaged(std::string("the settings table is unusable: ") + sqlite3_errmsg(db_));
+        if (rc != SQLITE_OK) return fail(rc);
+    } else {
+        sqlite3_stmt* exists = nullptr;
+        rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'defaults'", -1,
+                                &exists, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(exists);
+        sqlite3_finalize(exists);
+        if (rc == SQLITE_DONE) return Outcome::Ready;  // nothing stored yet
+        if (rc != SQLITE_ROW) return fail(rc);
+    }
+
+    std::map<std::string, Value> values;
+    std::vector<std::string> order;
+    rc = readAllRows(&values, &order, &attempt->skippedRows);
+    if (primary(rc) == SQLITE_ERROR)
+        return damaged(std::string("the settings table is unusable: ") + sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE) {
+        const Outcome outcome = fail(rc);
+        return outcome == Outcome::Damaged ? damaged(attempt->reason) : outcome;
+    }
+    values_ = values;
+    onDisk_ = std::move(values);
+    order_ = std::move(order);
+    dirty_.clear();
+    return Outcome::Ready;
 }
 
-UserDefaults::~UserDefaults() {
-    if (db_) sqlite3_close(db_);
+bool UserDefaults::moveAside(const Attempt& damaged) {
+    struct stat info {};
+    if (!damaged.identified || stat(file_.c_str(), &info) != 0 || info.st_dev != damaged.device ||
+        info.st_ino != damaged.inode)
+        return false;
+    for (int n = 1; n <= 1000; ++n) {
+        const fs::path aside = file_.string() + ".unreadable-" + std::to_string(n);
+        // Never over another file of that name, even one made a moment ago.
+        int rc = renameat2(AT_FDCWD, file_.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
+        if (rc != 0 && errno == EINVAL) {  // a file system without the flag
+            struct stat taken {};
+            if (lstat(aside.c_str(), &taken) == 0) continue;
+            rc = std::rename(file_.c_str(), aside.c_str());
+        }
+        if (rc != 0 && errno == EEXIST) continue;
+        if (rc != 0) return false;
+        for (const char* suffix : {"-wal", "-shm"})
+            renameat2(AT_FDCWD, (file_.string() + suffix).c_str(), AT_FDCWD, (aside.string() + suffix).c_str(),
+                      RENAME_NOREPLACE);
+        setAside_ = aside;
+        return true;
+    }
+    return false;
 }
+
+void UserDefaults::closeDatabase() {
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void UserDefaults::becomeMemoryOnly(const std::string& problem) {
+    closeDatabase();
+    values_.clear();
+    onDisk_.clear();
+    order_.clear();
+    dirty_.clear();
+    condition_ = StoreCondition::MemoryOnly;
+    problem_ = problem;
+    consoleLog(problem_);
+}
+
+void UserDefaults::becomeLocked(const std::string& reason) {
+    becomeMemoryOnly("settings store " + file_.string() + " stays locked by another process (" + reason +
+                     "); nothing was read or changed");
+    condition_ = StoreCondition::Locked;
+}
+
+UserDefaults::~UserDefaults() { closeDatabase(); }
+
+// ---------------------------------------------------------------------------
+// Reads and writes
+// ---------------------------------------------------------------------------
 
 int64_t UserDefaults::integerForKey(const std::string& key) const {
     std::lock_guard lock(mutex_);
@@ -145,41 +393,125 @@ void UserDefaults::write(const std::string& key, Value value) {
 
 bool UserDefaults::synchronize() {
     std::lock_guard lock(mutex_);
-    if (dirty_.empty()) return true;
-    bool ok = exec(db_, "BEGIN IMMEDIATE");
+    return commit(std::nullopt) == SyncResult::Saved;
+}
+
+UserDefaults::SyncResult UserDefaults::synchronizeUnlessChanged(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    return commit(key);
+}
+
+UserDefaults::SyncResult UserDefaults::commit(const std::optional<std::string>& guardKey) {
+    if (dirty_.empty()) return SyncResult::Saved;
+    if (condition_ != StoreCondition::Durable) return SyncResult::NotSaved;  // said at open
+    auto failed = [this](int rc) {
+        const std::string reason = sqlite3_errmsg(db_) ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!failureLogged_) {
+            consoleLog("settings could not be saved to " + file_.string() + " (" + reason +
+                "); they are kept in memory and tried again at the next change");
+            failureLogged_ = true;
+        }
+        return SyncResult::NotSaved;
+    };
+
+    const int attempts = guardKey ? options_.busyAttempts : 1;
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (int k = 1; primary(rc) == SQLITE_BUSY && k < attempts; ++k) {
+        pauseBeforeRetry(k);
+        rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) return failed(rc);
+
+    if (guardKey) {
+        std::optional<Value> stored = readStoredValue(*guardKey, &rc);
+        if (rc != SQLITE_OK) return failed(rc);
+        auto known = onDisk_.find(*guardKey);
+        const std::optional<Value> base =
+            known == onDisk_.end() ? std::nullopt : std::optional<Value>(known->second);
+        if (stored != base) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            reload();
+            return SyncResult::ChangedElsewhere;
+        }
+    }
+
     sqlite3_stmt* upsert = nullptr;
-    ok = ok && sqlite3_prepare_v2(db_,
-                                  "INSERT INTO defaults (key, kind, value) VALUES (?1, ?2, ?3) "
-                                  "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                                  -1, &upsert, nullptr) == SQLITE_OK;
+    rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert, nullptr);
     // Keys go in first-write order so that a new store keeps that order.
     for (const std::string& key : order_) {
-        if (!ok) break;
+        if (rc != SQLITE_OK) break;
         if (!dirty_.count(key)) continue;
         const Value& value = values_.at(key);
-        sqlite3_bind_text(upsert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(upsert, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
         if (auto* i = std::get_if<int64_t>(&value)) {
             sqlite3_bind_text(upsert, 2, "integer", -1, SQLITE_STATIC);
             sqlite3_bind_int64(upsert, 3, *i);
         } else {
+            const std::string& text = std::get<std::string>(value);
             sqlite3_bind_text(upsert, 2, "text", -1, SQLITE_STATIC);
-            sqlite3_bind_text(upsert, 3, std::get<std::string>(value).c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(upsert, 3, text.data(), int(text.size()), SQLITE_TRANSIENT);
         }
-        ok = sqlite3_step(upsert) == SQLITE_DONE;
+        rc = sqlite3_step(upsert);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
         sqlite3_reset(upsert);
     }
     sqlite3_finalize(upsert);
-    ok = ok && exec(db_, "COMMIT");
-    if (!ok) {
-        if (!failureLogged_) {
-            consoleLog(std::string("settings could not be saved: ") + sqlite3_errmsg(db_));
-            failureLogged_ = true;
-        }
-        exec(db_, "ROLLBACK");
-        return false;
-    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed(rc);
+    for (const std::string& key : dirty_) onDisk_[key] = values_.at(key);
     dirty_.clear();
-    return true;
+    return SyncResult::Saved;
+}
+
+std::optional<UserDefaults::Value> UserDefaults::readStoredValue(const std::string& key, int* rc) {
+    sqlite3_stmt* select = nullptr;
+    *rc = sqlite3_prepare_v2(db_, kSelectOne, -1, &select, nullptr);
+    std::optional<Value> value;
+    if (*rc == SQLITE_OK) {
+        sqlite3_bind_text(select, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        *rc = sqlite3_step(select);
+        if (*rc == SQLITE_ROW) {
+            if (std::optional<Entry> entry = rowEntry(select)) value = std::move(entry->value);
+            *rc = SQLITE_OK;
+        } else if (*rc == SQLITE_DONE) {
+            *rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(select);
+    return value;
+}
+
+void UserDefaults::reload() {
+    dirty_.clear();
+    std::map<std::string, Value> values;
+    std::vector<std::string> order;
+    size_t skipped = 0;
+    if (readAllRows(&values, &order, &skipped) != SQLITE_DONE) {
+        consoleLog("settings store " + file_.string() + " could not be read again (" + sqlite3_errmsg(db_) + ")");
+        return;
+    }
+    values_ = values;
+    onDisk_ = std::move(values);
+    order_ = std::move(order);
+}
+
+int UserDefaults::readAllRows(std::map<std::string, Value>* values, std::vector<std::string>* order,
+                              size_t* skipped) {
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        std::optional<Entry> entry = rowEntry(select);
+        if (!entry) {
+            ++*skipped;
+            continue;
+        }
+        if (!values->count(entry->key)) order->push_back(entry->key);
+        (*values)[entry->key] = std::move(entry->value);
+    }
+    sqlite3_finalize(select);
+    return rc;
 }
 
 std::vector<UserDefaults::Entry> UserDefaults::entries() const {

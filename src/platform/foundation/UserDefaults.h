@@ -8,8 +8,15 @@
 // transactions. (Two connections of one process writing a WAL database at
 // once is what corrupts it on the SQLite of Debian 12, so there is only one.)
 //
-// A store file SQLite cannot open or read is moved aside under a new name
-// and the store starts empty, with one line in the console log.
+// Opening never throws a healthy file away:
+// - Only a file SQLite calls no database or corrupt (or that fails its quick
+//   check, or whose settings table cannot be used) is moved aside under a new
+//   name; the store then starts empty on a new file.
+// - A file another process keeps locked is waited for (a busy timeout, then a
+//   few more tries) and then left alone: the store is Locked and reads nothing.
+// - A file that cannot be written (read-only file or folder, full disk, I/O
+//   error) is kept as it is and read when it can be: ReadOnly, else MemoryOnly.
+// Whatever is wrong is said once, in one line of the console log.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +34,23 @@ struct sqlite3;
 
 namespace zvp {
 
+struct StoreOptions {
+    // ReadOnly never creates or changes the file (printing the settings).
+    enum class Access { ReadWrite, ReadOnly };
+    Access access = Access::ReadWrite;
+    // How long one statement waits for another process's lock, and how many
+    // times opening and a first-launch write try again after such a wait.
+    int busyTimeoutMs = 2000;
+    int busyAttempts = 3;
+};
+
+enum class StoreCondition {
+    Durable,     // changes reach the disk at synchronize()
+    ReadOnly,    // the stored values were read; changes stay in memory
+    MemoryOnly,  // nothing could be read; the store starts empty and keeps nothing
+    Locked,      // another process held the file past every wait; nothing was read
+};
+
 class UserDefaults {
 public:
     using Value = std::variant<int64_t, std::string>;
@@ -34,13 +58,18 @@ public:
         std::string key;
         Value value;
     };
+    enum class SyncResult { Saved, ChangedElsewhere, NotSaved };
 
-    // Opens or creates the store. Never fails: a broken file is set aside and,
-    // when even a new file cannot be made, the store lives in memory only.
-    static std::unique_ptr<UserDefaults> open(const std::filesystem::path& file);
+    // Opens or creates the store; see the top of this file for what happens
+    // to a file that cannot be used. Never fails: condition() tells how it went.
+    static std::unique_ptr<UserDefaults> open(const std::filesystem::path& file, StoreOptions options = {});
     ~UserDefaults();
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
+
+    StoreCondition condition() const { return condition_; }
+    // What keeps the store from being Durable, as said in the log; empty when nothing does.
+    const std::string& problem() const { return problem_; }
 
     // An absent key reads as 0; a text value reads as its leading whole number.
     int64_t integerForKey(const std::string& key) const;
@@ -52,28 +81,58 @@ public:
     void setObject(const std::string& value, const std::string& key);
 
     // Writes every change since the last call in one durable transaction.
-    // Returns false when the disk refused it (the changes stay pending).
+    // Returns false when the changes did not reach the disk: the store is not
+    // Durable, or the disk refused them (then they stay pending for the next
+    // call, and the first refusal is logged).
     bool synchronize();
+
+    // synchronize(), but only while the value stored on disk under key is
+    // still the one this store last read or wrote there. A first-launch write
+    // uses it so that it never overwrites the settings another process (a
+    // second start on the same home, --set-default) wrote in the meantime:
+    // then the pending changes are dropped, every value is read from disk
+    // again, and ChangedElsewhere is returned. A busy store is tried again.
+    SyncResult synchronizeUnlessChanged(const std::string& key);
 
     // Every stored key and value, in the order the keys were first written.
     std::vector<Entry> entries() const;
 
-    // Where the data lives; empty when the store is in memory only.
+    // Where the data lives.
     const std::filesystem::path& file() const { return file_; }
     // The name the broken file was moved to when open() had to set one aside.
     const std::optional<std::filesystem::path>& setAside() const { return setAside_; }
 
 private:
-    UserDefaults() = default;
-    bool attach(const std::filesystem::path& file);
+    enum class Outcome;
+    struct Attempt;
+
+    UserDefaults(std::filesystem::path file, StoreOptions options) : file_(std::move(file)), options_(options) {}
+
+    void openFile();
+    Outcome attach(StoreOptions::Access access, bool immutable, Attempt* attempt);
+    // Reads every row of the table; returns SQLite's code, SQLITE_DONE when all were read.
+    int readAllRows(std::map<std::string, Value>* values, std::vector<std::string>* order, size_t* skipped);
+    bool moveAside(const Attempt& damaged);
+    void closeDatabase();
+    void becomeMemoryOnly(const std::string& problem);
+    void becomeLocked(const std::string& reason);
+
+    SyncResult commit(const std::optional<std::string>& guardKey);
+    std::optional<Value> readStoredValue(const std::string& key, int* rc);
+    void reload();
     void write(const std::string& key, Value value);
 
+    const std::filesystem::path file_;
+    const StoreOptions options_;
     mutable std::mutex mutex_;
-    sqlite3* db_ = nullptr;
-    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;  // none when MemoryOnly or Locked
+    StoreCondition condition_ = StoreCondition::MemoryOnly;
+    std::string problem_;
     std::optional<std::filesystem::path> setAside_;
-    std::vector<std::string> order_;            // first-write order of the keys
-    std::map<std::string, Value> values_;
+
+    std::vector<std::string> order_;        // first-write order of the keys
+    std::map<std::string, Value> values_;   // what reads see
+    std::map<std::string, Value> onDisk_;   // what this store last read from or wrote to the file
     std::set<std::string> dirty_;
     bool failureLogged_ = false;
 };

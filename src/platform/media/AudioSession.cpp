@@ -1,7 +1,8 @@
 #include "platform/media/AudioSession.h"
 
+#include "platform/foundation/BoundedRead.h"
+
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -9,25 +10,30 @@ namespace fs = std::filesystem;
 
 namespace zvp {
 
+namespace {
+constexpr size_t kStatusMaxBytes = 4096;  // a stream's status is a dozen short lines
+}  // namespace
+
 bool AudioSession::otherAudioIsPlaying() const {
     // /proc/asound/card<N>/pcm<M>p/sub<K>/status says "state: RUNNING" while a stream plays.
-    std::error_code ec;
-    for (const auto& card : fs::directory_iterator(asound_, ec)) {
-        if (card.path().filename().string().rfind("card", 0) != 0) continue;
-        std::error_code ec2;
-        for (const auto& pcm : fs::directory_iterator(card.path(), ec2)) {
-            std::string name = pcm.path().filename().string();
-            if (name.rfind("pcm", 0) != 0 || name.back() != 'p') continue;
-            std::error_code ec3;
-            for (const auto& sub : fs::directory_iterator(pcm.path(), ec3)) {
-                std::ifstream status(sub.path() / "status");
-                std::string line;
-                while (std::getline(status, line))
-                    if (line.find("RUNNING") != std::string::npos) return true;
-            }
-        }
-    }
-    return false;
+    // Iterated with error codes: an unreadable folder ends its loop, never throws.
+    auto each = [](const fs::path& folder, auto&& visit) {
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            if (visit(it->path())) return true;
+        return false;
+    };
+    return each(asound_, [&](const fs::path& card) {
+        if (card.filename().string().rfind("card", 0) != 0) return false;
+        return each(card, [&](const fs::path& pcm) {
+            const std::string name = pcm.filename().string();
+            if (name.rfind("pcm", 0) != 0 || name.back() != 'p') return false;
+            return each(pcm, [](const fs::path& sub) {
+                const FileText status = readBoundedFile(sub / "status", kStatusMaxBytes);
+                return status.ok() && status.text.find("RUNNING") != std::string::npos;
+            });
+        });
+    });
 }
 
 void AudioSession::setCategory(Category category) {

@@ -12,7 +12,8 @@ SystemSounds::SystemSounds(AudioOutput& output, std::filesystem::path resources)
 }
 
 SystemSoundID SystemSounds::create(const std::filesystem::path& file) {
-    if (!std::filesystem::exists(file)) return 0;
+    std::error_code ec;  // a path too long or looping through links is no sound, not an exception
+    if (!std::filesystem::exists(file, ec)) return 0;
     SystemSoundID id = nextId_++;
     files_[id] = file;
     return id;

@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/PngFile.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/UiContext.h"
 #include "platform/ui/ViewTree.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -194,6 +196,12 @@ void Window::makeKeyAndVisible() {
     drawIfNeeded();
 }
 
+void Window::bringToFront() {
+    if (!impl_ || options_.headless || !visible_) return;
+    SDL_RestoreWindow(impl_->window);
+    SDL_RaiseWindow(impl_->window);
+}
+
 std::vector<const View*> Window::layers() const { return {rootView_.get(), modalLayer_.get(), alertLayer_.get()}; }
 
 void Window::drawScene() {
@@ -274,8 +282,8 @@ bool Window::screenshot(const std::string& pngPath, std::string* error) {
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     bool ok = shot && SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
                                            shot->pitch) == 0;
-    if (ok) ok = IMG_SavePNG(shot, pngPath.c_str()) == 0;
-    if (!ok && error) *error = "cannot write " + pngPath + ": " + SDL_GetError();
+    if (!ok && error) *error = std::string("cannot read the picture back: ") + SDL_GetError();
+    if (ok) ok = savePng(shot, pngPath, error);
     if (shot) SDL_FreeSurface(shot);
     if (!options_.headless && visible_) {
         // The window shows the same frame as the file.
@@ -387,7 +395,10 @@ void Window::wait(double timeoutSeconds) {
             default: break;
         }
     };
-    const int ms = timeoutSeconds < 0 ? -1 : int(std::ceil(timeoutSeconds * 1000));
+    // SDL takes whole milliseconds in an int: a longer wait (over 24.8 days)
+    // is cut to the longest it takes, after which the loop waits again.
+    const double wanted = std::ceil(timeoutSeconds * 1000);
+    const int ms = timeoutSeconds < 0 ? -1 : wanted >= double(INT_MAX) ? INT_MAX : int(wanted);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, ms)) {
         handle(event);

@@ -70,6 +70,9 @@ public:
     ViewController* rootViewController() const { return rootController_; }
     // Shows the window and draws the first frame.
     void makeKeyAndVisible();
+    // Restores the window if it was minimised and asks the window manager to
+    // raise it (another start on the same home wants it seen).
+    void bringToFront();
 
     // Writes what the window shows now as a PNG, at the window's pixel size.
     bool screenshot(const std::string& pngPath, std::string* error);

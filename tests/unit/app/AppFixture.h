@@ -24,6 +24,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace zvp::testing {
@@ -54,6 +55,8 @@ protected:
     std::unique_ptr<UiContext> ui;
     std::unique_ptr<AppServices> services;
     std::unique_ptr<ZelvoraProViewController> controller;
+    // Runs in start() between opening the store and the controller's init.
+    std::function<void()> afterStoreOpens;
 
     void SetUp() override {
         char pattern[] = "/tmp/zvp-app-XXXXXX";
@@ -88,6 +91,7 @@ protected:
     ZelvoraProViewController& start(const DeviceTexts& texts = {}, BatteryReading reading = {0.5f, 1}) {
         stop();
         store = UserDefaults::open(paths.storeFile);
+        if (afterStoreOpens) afterStoreOpens();
         auto source = std::make_unique<ScriptBatterySource>(reading);
         battery = source.get();
         device = std::make_unique<Device>(loop, center, std::move(source),

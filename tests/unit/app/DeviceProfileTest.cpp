@@ -1,5 +1,7 @@
 #include "AppFixture.h"
 
+#include "app/SlowDevice.h"
+
 using namespace zvp;
 using zvp::testing::AppFixture;
 using zvp::testing::DeviceTexts;
@@ -61,6 +63,7 @@ TEST_F(AppFixture, EveryClassGetsItsFlagsNamesAndRates) {
         EXPECT_EQ(c.isIpad, k.isIpad);
         EXPECT_EQ(c.deviceIsiPod1stGen, k.ipod1stGen);
         EXPECT_EQ(c.deviceIsSlow, k.slow);
+        EXPECT_EQ(isSlowDevice(k.texts.model, k.texts.machine), k.slow) << "the store tool's view of the class";
         // Exact single-precision values: 4.209 is the float nearest that decimal.
         EXPECT_EQ(c.talk3GMultiplier, k.talk3G);
         EXPECT_EQ(c.videoPlaybackMultiplier, k.video);

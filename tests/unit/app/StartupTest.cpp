@@ -1,7 +1,10 @@
 #include "AppFixture.h"
 
 #include "app/SettingsKeys.h"
+#include "app/SlowDevice.h"
 #include "platform/ui/AlertView.h"
+
+#include "unit/ProgramRun.h"
 
 #include <sqlite3.h>
 
@@ -68,6 +71,8 @@ TEST_F(AppFixture, FirstStartWritesEveryKeyWithItsFirstLaunchValue) {
     EXPECT_EQ(store->integerForKey("alarm_uses_sound_file"), 1);
     // The values reached the disk, not only the store's memory.
     EXPECT_EQ(UserDefaults::open(paths.storeFile)->entries().size(), settingKeys().size());
+    // The key table's first-launch values, which --set-default writes, are these.
+    for (const SettingKey& k : settingKeys()) EXPECT_EQ(text(*store, k.key), k.firstLaunch) << k.key;
 }
 
 TEST_F(AppFixture, ASlowDeviceStartsWithoutWheelIcons) {
@@ -82,6 +87,7 @@ TEST_F(AppFixture, ASlowDeviceStartsWithoutWheelIcons) {
         wipeStore();
         start(c.texts);
         EXPECT_EQ(store->integerForKey("show_icons"), c.showIcons);
+        EXPECT_EQ(isSlowDevice(c.texts.model, c.texts.machine), c.showIcons == 0) << "as --set-default sees it";
     }
 }
 
@@ -215,6 +221,20 @@ TEST_F(AppFixture, MissingKeysAfterTheLayoutCheckReadAsZeroOrNothing) {
     EXPECT_EQ(c.alarmSongTitle, "");
 }
 
+TEST_F(AppFixture, ASkinRowThatIsNoWholeNumberOfRowsReadsAsRowZero) {
+    for (const char* text : {"nan", "inf", "-inf", "1e30", "-3e9"}) {
+        SCOPED_TRACE(text);
+        wipeStore();
+        {
+            auto s = UserDefaults::open(paths.storeFile);
+            s->setObject("5.5", "zvp_version");
+            s->setObject(text, "skin_row_selected");
+            s->synchronize();
+        }
+        EXPECT_EQ(start().skinRowSelected, 0);
+    }
+}
+
 TEST_F(AppFixture, TheStartUpScanListsOnlyThemeFilesBeforeTheBuiltInSkins) {
     auto& first = start();
     EXPECT_EQ(first.skinFileInUse, "neon_green_skin.png");
@@ -273,4 +293,15 @@ TEST_F(AppFixture, TheDiskIsMeasuredAndTheLocationAnswerArrivesOnTheLoop) {
     EXPECT_GT(c.diskSize, c.diskAvail);
     EXPECT_FLOAT_EQ(c.songCapacityRemaining, c.diskAvail * 109.375f);
     EXPECT_TRUE(c.areLocationServicesEnabled);  // the fixture's fixed answer
+}
+
+// A second start on the same home (here --set-default) wrote the settings
+// after this start read the empty store: its first launch leaves them.
+TEST_F(AppFixture, AFirstLaunchKeepsTheSettingsAnotherStartWroteMeanwhile) {
+    afterStoreOpens = [this] {
+        ASSERT_EQ(zvp::testing::runProgram({"--home", home.string(), "--set-default", "alarm_vol=9"}), 0);
+    };
+    auto& c = start();
+    EXPECT_EQ(c.alarmVol, 9);
+    EXPECT_EQ(UserDefaults::open(paths.storeFile)->integerForKey("alarm_vol"), 9);
 }

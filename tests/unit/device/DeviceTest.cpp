@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -89,6 +90,11 @@ TEST_F(DeviceOnScript, ChangesPostLevelThenStateOnlyForWhatChanged) {
         {{0.45f, 2}, {}},  // a duplicate from the source
         {{1.0f, 3}, {"level 1/3", "state 1/3"}},
         {{-1.0f, 0}, {"level -1/0", "state -1/0"}},
+        // A level that is no number is the unknown level, and the same one each time.
+        {{0.6f, 1}, {"level 0.6/1", "state 0.6/1"}},
+        {{std::nanf(""), 1}, {"level -1/1"}},
+        {{std::nanf(""), 1}, {}},
+        {{HUGE_VALF, 1}, {}},
     };
     for (const Step& step : steps) {
         script->set(step.reading);

@@ -31,6 +31,14 @@ public:
 
     std::string folder() const { return root_.string(); }
 
+    // A file naming the machine as its firmware would, beside the supplies
+    // (as a file, not a folder, it is no supply); empty names no machine.
+    std::string productNameFile(const std::string& name) const {
+        const auto file = root_ / "product_name";
+        std::ofstream(file) << name << '\n';
+        return file.string();
+    }
+
     // Writes each attribute as a file with a trailing newline, as sysfs does.
     void add(const std::string& supply, const Attributes& attributes) {
         std::filesystem::create_directories(root_ / supply);

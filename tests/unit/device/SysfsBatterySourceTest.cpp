@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -25,6 +30,7 @@ struct Case {
     std::vector<Supply> supplies;
     BatteryReading expected;
     bool available = true;
+    const char* productName = "";  // what the firmware calls the machine
 };
 
 Attributes battery(const std::string& capacity, const std::string& status) {
@@ -42,6 +48,15 @@ Attributes without(Attributes base, const std::string& name) {
 }
 
 const Attributes kMains = {{"type", "Mains"}, {"online", "1"}};
+const Attributes kMainsOff = {{"type", "Mains"}, {"online", "0"}};
+
+// A battery that reports energies (µWh) or charges (µAh) and no capacity.
+Attributes energyBattery(const std::string& now, const std::string& full, const std::string& status) {
+    return {{"type", "Battery"}, {"energy_now", now}, {"energy_full", full}, {"status", status}};
+}
+Attributes chargeBattery(const std::string& now, const std::string& full, const std::string& status) {
+    return {{"type", "Battery"}, {"charge_now", now}, {"charge_full", full}, {"status", status}};
+}
 
 }  // namespace
 
@@ -61,10 +76,68 @@ TEST(SysfsBatterySource, ReadsAndCombinesTheBatteriesOfTheFolder) {
          {{"BAT0", with(battery("80", "Full"), {{"energy_full", "30000000"}})},
           {"BAT1", battery("20", "Discharging")}},
          {0.5f, 1}},
-        {"full and unknown make unknown",
+        {"full and an unknown status without mains: unplugged",
          {{"BAT0", battery("100", "Full")}, {"BAT1", battery("60", "Unknown")}},
-         {0.8f, 0}},
-        {"Unknown status", {{"BAT0", battery("33", "Unknown")}}, {0.33f, 0}},
+         {0.8f, 1}},
+        {"Unknown status without mains: unplugged", {{"BAT0", battery("33", "Unknown")}}, {0.33f, 1}},
+        {"Unknown status on mains: charging", {{"AC", kMains}, {"BAT0", battery("60", "Unknown")}}, {0.6f, 2}},
+        {"Unknown status on mains at 100 %: full", {{"AC", kMains}, {"BAT0", battery("100", "Unknown")}}, {1.0f, 3}},
+        {"Unknown status with mains offline: unplugged",
+         {{"AC", kMainsOff}, {"BAT0", battery("60", "Unknown")}},
+         {0.6f, 1}},
+        {"Not charging at a charge threshold stays full",
+         {{"AC", kMains}, {"BAT0", battery("80", "Not charging")}},
+         {0.8f, 3}},
+        {"an energy and a charge battery weighted by energy through the design voltage",
+         {{"BAT0", energyBattery("10000000", "50000000", "Discharging")},  // 10 of 50 Wh
+          {"BAT1", with(chargeBattery("3000000", "4000000", "Discharging"),
+                        {{"voltage_min_design", "3800000"}})}},  // 11.4 of 15.2 Wh
+         {float(21.4 / 65.2), 1}},
+        {"the maximum design voltage comes before the minimum",
+         {{"BAT0", with(battery("100", "Full"), {{"charge_full", "2000000"}, {"voltage_max_design", "12000000"},
+                                                 {"voltage_min_design", "10000000"}})},  // 24 Wh
+          {"BAT1", with(battery("0", "Discharging"), {{"energy_full", "24000000"}})}},
+         {0.5f, 1}},
+        {"without a design voltage the present one",
+         {{"BAT0", with(battery("100", "Full"), {{"charge_full", "2000000"}, {"voltage_now", "12000000"}})},
+          {"BAT1", with(battery("0", "Discharging"), {{"energy_full", "24000000"}})}},
+         {0.5f, 1}},
+        {"without any voltage above 1 V an assumed 10 V",
+         {{"BAT0", with(battery("100", "Full"), {{"charge_full", "2400000"}, {"voltage_now", "900000"}})},
+          {"BAT1", with(battery("0", "Discharging"), {{"energy_full", "24000000"}})}},
+         {0.5f, 1}},
+        {"energy_now with only charge_full",
+         {{"BAT0", with(without(energyBattery("12000000", "", "Discharging"), "energy_full"),
+                        {{"charge_full", "2000000"}, {"voltage_min_design", "12000000"}})}},
+         {0.5f, 1}},
+        {"the design capacity before any full charge is learnt",
+         {{"BAT0", with(without(energyBattery("48000000", "", "Discharging"), "energy_full"),
+                        {{"energy_full_design", "80000000"}})}},
+         {0.6f, 1}},
+        {"capacity counts before the energy ratio",
+         {{"BAT0", with(energyBattery("30000000", "60000000", "Discharging"), {{"capacity", "90"}})}},
+         {0.9f, 1}},
+        {"on a MacBook the energy ratio counts, not capacity",
+         {{"BAT0", with(energyBattery("30000000", "60000000", "Discharging"), {{"capacity", "90"}})}},
+         {0.5f, 1},
+         true,
+         "MacBookPro11,1"},
+        {"a BMS and a charge pump are no batteries",
+         {{"bms", {{"type", "BMS"}, {"capacity", "50"}}}, {"pump", {{"type", "Charge_Pump"}, {"capacity", "50"}}}},
+         {-1.0f, 0},
+         false},
+        {"an infinite full energy is no reading",
+         {{"BAT0", energyBattery("5000000", "inf", "Discharging")}},
+         {-1.0f, 1}},
+        {"a capacity that is not a number is no reading", {{"BAT0", battery("nan", "Discharging")}}, {-1.0f, 1}},
+        {"energies at the edge of a double still average",
+         {{"BAT0", with(battery("40", "Discharging"), {{"energy_full", "1e308"}})},
+          {"BAT1", with(battery("60", "Discharging"), {{"energy_full", "1e308"}})}},
+         {0.5f, 1}},
+        {"a charge too large to convert leaves equal weights",
+         {{"BAT0", with(battery("40", "Discharging"), {{"charge_full", "1e308"}})},
+          {"BAT1", with(battery("60", "Discharging"), {{"energy_full", "1000"}})}},
+         {0.5f, 1}},
         {"capacity above 100", {{"BAT0", battery("150", "Full")}}, {1.0f, 3}},
         {"empty capacity", {{"BAT0", battery("", "Discharging")}}, {-1.0f, 1}},
         {"non-numeric capacity", {{"BAT0", battery("n/a", "Discharging")}}, {-1.0f, 1}},
@@ -76,7 +149,7 @@ TEST(SysfsBatterySource, ReadsAndCombinesTheBatteriesOfTheFolder) {
          {{"BAT0", with(without(battery("", "Discharging"), "capacity"),
                         {{"charge_now", "2700"}, {"charge_full", "3000"}})}},
          {0.9f, 1}},
-        {"battery with only a type", {{"BAT0", {{"type", "Battery"}}}}, {-1.0f, 0}},
+        {"battery with only a type", {{"BAT0", {{"type", "Battery"}}}}, {-1.0f, 1}},
         {"unknown level left out of the mix",
          {{"BAT0", battery("70", "Discharging")}, {"BAT1", battery("", "Discharging")}},
          {0.7f, 1}},
@@ -94,10 +167,35 @@ TEST(SysfsBatterySource, ReadsAndCombinesTheBatteriesOfTheFolder) {
         SCOPED_TRACE(c.what);
         FakePowerSupply fake;
         for (const Supply& s : c.supplies) fake.add(s.name, s.attributes);
-        const BatteryReading r = SysfsBatterySource::read(fake.folder());
+        const BatteryReading r = SysfsBatterySource::read(fake.folder(), fake.productNameFile(c.productName));
         EXPECT_NEAR(r.level, c.expected.level, 1e-6);
         EXPECT_EQ(r.state, c.expected.state);
         EXPECT_EQ(SysfsBatterySource::available(fake.folder()), c.available);
+    }
+}
+
+// Attribute files a hostile user or a broken driver could put in place: each
+// must give "no reading" at once, never block in open() or be read whole.
+TEST(SysfsBatterySource, AnAttributeThatIsNotASmallRegularFileIsNoReading) {
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    } cases[] = {
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"an endless device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+        {"a 1 GB file",
+         [](const std::filesystem::path& p) {
+             std::ofstream(p) << "50\n";
+             std::filesystem::resize_file(p, 1ull << 30);  // sparse: no disk is used
+         }},
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePowerSupply fake;
+        fake.add("BAT0", without(battery("", "Discharging"), "capacity"));
+        c.make(std::filesystem::path(fake.folder()) / "BAT0" / "capacity");
+        EXPECT_EQ(SysfsBatterySource::read(fake.folder(), fake.productNameFile("")), (BatteryReading{-1.0f, 1}));
     }
 }
 
@@ -113,7 +211,7 @@ TEST(SysfsBatterySource, FallbackTimerPicksUpChangesUntilStopped) {
     fake.add("BAT0", battery("80", "Discharging"));
     VirtualClock clock{1'700'000'000.0};
     RunLoop loop{clock};
-    SysfsBatterySource source(fake.folder());
+    SysfsBatterySource source(fake.folder(), fake.productNameFile(""));
     std::vector<BatteryReading> readings;
     source.start(loop, [&](BatteryReading r) { readings.push_back(r); });
     EXPECT_EQ(source.current(), (BatteryReading{0.8f, 1}));

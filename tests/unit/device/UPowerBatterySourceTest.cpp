@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
@@ -135,4 +136,68 @@ TEST_F(UPowerOnFakeBus, ReadsTheDisplayDeviceAndFollowsItsChanges) {
 TEST_F(UPowerOnFakeBus, MissingServiceIsUnavailable) {
     bus.call([](sd_bus* b) { sd_bus_release_name(b, "org.freedesktop.UPower"); });
     EXPECT_FALSE(UPowerBatterySource::available());
+}
+
+namespace {
+
+// A battery device of UPower's and the daemon's list of devices.
+struct FakeBattery {
+    uint32_t type = 2;  // battery
+    int powerSupply = 1;
+    int present = 0;
+};
+
+const sd_bus_vtable kBatteryVtable[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_PROPERTY("Type", "u", nullptr, offsetof(FakeBattery, type), 0),
+    SD_BUS_PROPERTY("PowerSupply", "b", nullptr, offsetof(FakeBattery, powerSupply), 0),
+    SD_BUS_PROPERTY("IsPresent", "b", nullptr, offsetof(FakeBattery, present), 0),
+    SD_BUS_VTABLE_END};
+
+constexpr const char* kBatteryPath = "/org/freedesktop/UPower/devices/battery_BAT0";
+
+int enumerateDevices(sd_bus_message* m, void*, sd_bus_error*) {
+    return sd_bus_reply_method_return(m, "ao", 2, kBatteryPath, kPath);
+}
+
+const sd_bus_vtable kDaemonVtable[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_METHOD("EnumerateDevices", "", "ao", enumerateDevices, 0),
+    SD_BUS_VTABLE_END};
+
+}  // namespace
+
+// Readings the DisplayDevice gives but that say nothing true about a battery.
+TEST_F(UPowerOnFakeBus, AReadingThatIsNoBatteryLevelIsUnknown) {
+    FakeBattery battery;
+    bus.call([&](sd_bus* b) {
+        ASSERT_GE(sd_bus_add_object_vtable(b, nullptr, kBatteryPath, kInterface, kBatteryVtable, &battery), 0);
+        ASSERT_GE(sd_bus_add_object_vtable(b, nullptr, "/org/freedesktop/UPower", "org.freedesktop.UPower",
+                                           kDaemonVtable, nullptr),
+                  0);
+    });
+    const struct {
+        const char* what;
+        double percentage;
+        uint32_t state;
+        int batteryPresent;
+        BatteryReading expected;
+    } cases[] = {
+        {"a percentage that is not a number", std::nan(""), 1, 1, {-1.0f, 2}},
+        {"an infinite percentage", HUGE_VAL, 2, 1, {-1.0f, 1}},
+        {"0 % charging with every battery absent", 0.0, 1, 0, {-1.0f, 0}},
+        {"0 % charging with the battery present", 0.0, 1, 1, {0.0f, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bus.call([&](sd_bus*) {
+            fake.percentage = c.percentage;
+            fake.state = c.state;
+            battery.present = c.batteryPresent;
+        });
+        UPowerBatterySource source;
+        source.start(loop, [](BatteryReading) {});
+        EXPECT_EQ(source.current(), c.expected);
+        source.stop();
+    }
 }

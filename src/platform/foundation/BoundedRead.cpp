@@ -1,0 +1,106 @@
+#include "platform/foundation/BoundedRead.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace fs = std::filesystem;
+
+namespace zvp {
+
+namespace {
+
+std::string describe(const fs::path& file, const std::string& what) { return file.string() + ": " + what; }
+
+// Opens file for reading when it is a regular file. O_NONBLOCK makes open()
+// return at once for a FIFO without a writer; fstat then refuses it. For a
+// regular file the flag changes nothing and is cleared anyway.
+int openRegular(const fs::path& file, FileText::Status* status, std::string* error) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *status = errno == ENOENT ? FileText::Status::Missing : FileText::Status::Refused;
+        *error = describe(file, std::strerror(errno));
+        return -1;
+    }
+    struct stat info {};
+    std::string refusal;
+    if (fstat(fd, &info) != 0)
+        refusal = std::strerror(errno);
+    else if (S_ISDIR(info.st_mode))
+        refusal = "is a folder, not a file";
+    else if (!S_ISREG(info.st_mode))
+        refusal = "is not a regular file";
+    if (!refusal.empty()) {
+        *status = FileText::Status::Refused;
+        *error = describe(file, refusal);
+        ::close(fd);
+        return -1;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
+
+FileText readBoundedFile(const fs::path& file, size_t maxBytes) {
+    FileText result;
+    const int fd = openRegular(file, &result.status, &result.error);
+    if (fd < 0) return result;
+    // One byte past the cap tells a file that is too large. (The size in
+    // fstat is no guide: sysfs and procfs files report 4096 or 0.)
+    std::string text(maxBytes + 1, '\0');
+    size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            result.status = FileText::Status::Refused;
+            result.error = describe(file, std::strerror(errno));
+            ::close(fd);
+            return result;
+        }
+        if (n == 0) break;
+        got += size_t(n);
+    }
+    ::close(fd);
+    if (got > maxBytes) {
+        result.status = FileText::Status::Refused;
+        result.error = describe(file, "is larger than " + std::to_string(maxBytes) + " bytes");
+        return result;
+    }
+    text.resize(got);
+    result.status = FileText::Status::Read;
+    result.text = std::move(text);
+    return result;
+}
+
+std::unique_ptr<InputFile> InputFile::open(const fs::path& file, std::string* error) {
+    FileText::Status status;
+    const int fd = openRegular(file, &status, error);
+    if (fd < 0) return nullptr;
+    return std::unique_ptr<InputFile>(new InputFile(fd));
+}
+
+InputFile::InputFile(int fd) : stream_(&buffer_) { buffer_.fd = fd; }
+
+InputFile::~InputFile() {
+    if (buffer_.fd >= 0) ::close(buffer_.fd);
+}
+
+InputFile::Buffer::int_type InputFile::Buffer::underflow() {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    for (;;) {
+        const ssize_t n = ::read(fd, data, sizeof data);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = std::strerror(errno);
+        if (n <= 0) return traits_type::eof();
+        setg(data, data, data + n);
+        return traits_type::to_int_type(*gptr());
+    }
+}
+
+}  // namespace zvp

@@ -1,0 +1,15 @@
+// Saving a surface as a PNG file where a failed write is seen: the image is
+// encoded in memory and written with every error checked (SDL_image's own
+// file writer leaves a full disk unnoticed).
+#pragma once
+
+#include <string>
+
+struct SDL_Surface;
+
+namespace zvp {
+
+// False with the reason in *error when the image could not be encoded or written.
+bool savePng(SDL_Surface* surface, const std::string& path, std::string* error);
+
+}  // namespace zvp
