@@ -10,6 +10,7 @@
 #include "app/DefaultDeviceTexts.h"
 #include "app/ZelvoraProAppDelegate.h"
 #include "platform/automation/CoreCommands.h"
+#include "platform/automation/DeviceCommands.h"
 #include "platform/automation/ScreenCommands.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/device/Device.h"
@@ -60,6 +61,7 @@ public:
     // The headless driver's commands, bound to this program.
     void registerCommands(ScriptRunner& runner) {
         registerCoreCommands(runner, loop_, battery_);
+        registerDeviceCommands(runner, device_);
         registerScreenCommands(runner, *delegate_.window(), loop_);
     }
 
