@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
     }
     Config config = Config::load(paths.configFile);
     if (cl.printDefaults || !cl.setDefaults.empty()) return runStoreTool(cl, paths, config);
+    if (!paths.documentsProblem.empty()) consoleLog(paths.documentsProblem);
 
     trace::setEnabled(cl.trace);
 
