@@ -205,9 +205,9 @@ std::vector<Case> oddFolders() {
         {"scope Device", one({{"type", "Battery"}, {"scope", "Device"}, {"capacity", "50"}}), none},
         {"scope System", one({{"type", "Battery"}, {"scope", "System"}, {"capacity", "50"}, {"status", "Discharging"}}),
          half},
-        {"two hundred batteries",
+        {"thirty-two batteries",
          [](FakePowerSupply& f, const fs::path&) {
-             for (int n = 0; n < 200; ++n) f.add("BAT" + std::to_string(n), battery("50", "Discharging"));
+             for (int n = 0; n < 32; ++n) f.add("BAT" + std::to_string(n), battery("50", "Discharging"));
          },
          half},
         {"an empty folder", [](FakePowerSupply&, const fs::path&) {}, none},

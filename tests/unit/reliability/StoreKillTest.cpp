@@ -71,7 +71,12 @@ public:
             const size_t w = random_() % writers_.size();
             HomeWriter& writer = *writers_[w];
             const Attempt attempt = writer.plan(model_, random_);
-            std::uniform_int_distribution<int64_t> moment(0, duration_[w].count() * 5 / 4);
+            // Any moment of the run, and half of the time its last part,
+            // where the writes are (the start is mostly loading the binary).
+            const int64_t d = duration_[w].count();
+            std::uniform_int_distribution<int64_t> moment =
+                random_() % 2 ? std::uniform_int_distribution<int64_t>(0, d * 5 / 4)
+                              : std::uniform_int_distribution<int64_t>(d / 2, d * 11 / 10);
             ChildProcess child(ZVP_TEST_BINARY, withHome(attempt.args), attempt.input, errors().string());
             if (!child.started()) {
                 tally_.failures.push_back("cannot start " ZVP_TEST_BINARY);
