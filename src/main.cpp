@@ -6,6 +6,7 @@
 #include "app/ZelvoraProAppDelegate.h"
 #include "app/ZelvoraProViewController.h"
 #include "platform/automation/CoreCommands.h"
+#include "platform/automation/DeviceCommands.h"
 #include "platform/automation/ScreenCommands.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/device/Device.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     }
     Config config = Config::load(paths.configFile);
     if (cl.printDefaults || !cl.setDefaults.empty()) return runStoreTool(cl, paths, config);
+    if (!paths.documentsProblem.empty()) consoleLog(paths.documentsProblem);
 
     trace::setEnabled(cl.trace);
 
@@ -165,6 +167,7 @@ int main(int argc, char** argv) {
     if (cl.headless) {
         ScriptRunner runner;
         registerCoreCommands(runner, loop, scriptBattery);
+        registerDeviceCommands(runner, device);
         registerScreenCommands(runner, *delegate.window(), loop);
         loop.runPending();
         status = runScript(cl, runner);

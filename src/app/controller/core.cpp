@@ -8,6 +8,7 @@
 #include "app/ZelvoraProViewController.h"
 
 #include "app/SettingsKeys.h"
+#include "app/SkinReference.h"
 #include "app/UIDevice+machine.h"
 
 #include "platform/device/Device.h"
@@ -169,6 +170,7 @@ void ZelvoraProViewController::scanCustomThemes() {
     // Only theme files: the report markers and anything else in the folder
     // are skipped. Listed by number, so the rows come back in a stable order.
     std::vector<std::pair<int, std::string>> themes;
+    if (!services.paths.documentsProblem.empty()) return;  // said at start
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(services.paths.documents, ec)) {
         std::string name = entry.path().filename().string();
@@ -285,6 +287,11 @@ void ZelvoraProViewController::loadSettings() {
     showIcons = integer(key::showIcons);
     percentageIsColorWhite = integer(key::percentageIsColorWhite);
     skinFileInUse = defaults.stringForKey(key::skinFileInUse).value_or("");
+    if (!isUsableSkinReference(skinFileInUse, services.paths.documents)) {
+        consoleLog("the stored skin \"" + skinFileInUse + "\" is neither a built-in skin nor a theme in " +
+                   services.paths.documents.string() + "; showing the first-launch skin");
+        skinFileInUse = findSettingKey(key::skinFileInUse)->firstLaunch;
+    }
     skinRowSelectedStr = defaults.stringForKey(key::skinRowSelected).value_or("");
     skinRowSelected = truncateToInt(leadingFloat(skinRowSelectedStr)).value_or(0);  // "nan", "1e30": row 0
     batteryPercentageCenterX = float(defaults.integerForKey(key::batteryPercentageCenterX));

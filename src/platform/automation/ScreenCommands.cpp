@@ -50,8 +50,11 @@ void registerScreenCommands(ScriptRunner& runner, Window& window, RunLoop& loop)
     });
     const std::pair<const char*, TouchPhase> phases[] = {
         {"down", TouchPhase::Began}, {"move", TouchPhase::Moved}, {"up", TouchPhase::Ended}};
-    for (const auto& [name, phase] : phases) {
-        const std::string usage = std::string(name) + " <x> <y>";
+    for (const auto& entry : phases) {
+        // A plain copy: clang before 16 cannot capture a structured binding.
+        const TouchPhase phase = entry.second;
+        const std::string name = entry.first;
+        const std::string usage = name + " <x> <y>";
         runner.addCommand(name, usage, [&window, &loop, phase, usage](const Args& args) {
             ScriptRunner::expectCount(args, 2, 2, usage);
             window.injectTouch(phase, point(args, 0));

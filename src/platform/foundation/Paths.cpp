@@ -81,14 +81,32 @@ AppPaths AppPaths::resolve(const std::optional<fs::path>& homeOverride,
     return paths;
 }
 
-bool AppPaths::createFolders(std::string* error) const {
+bool AppPaths::createFolders(std::string* error) {
     std::error_code ec;
-    fs::create_directories(documents, ec);
+    fs::create_directories(home, ec);
     // create_directories reports success for an existing path of any type.
-    if (!ec && !fs::is_directory(documents, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
+    if (!ec && !fs::is_directory(home, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) {
         if (error) *error = "cannot use " + home.string() + " as the home folder: " + ec.message();
         return false;
+    }
+
+    // Documents must be a folder of the home itself: through a symbolic link
+    // the program would write themes outside its home.
+    documentsProblem.clear();
+    const std::string unused = "; custom themes are neither read nor kept";
+    const fs::file_status status = fs::symlink_status(documents, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        documentsProblem = "cannot examine " + documents.string() + ": " + ec.message() + unused;
+    } else if (!fs::exists(status)) {
+        if (!fs::create_directory(documents, ec) && ec)
+            documentsProblem = "cannot make " + documents.string() + ": " + ec.message() + unused;
+    } else if (fs::is_symlink(status)) {
+        const fs::path target = fs::read_symlink(documents, ec);
+        documentsProblem = documents.string() + " is a symbolic link to " + target.string() +
+                           ", not a folder of the home" + unused;
+    } else if (!fs::is_directory(status)) {
+        documentsProblem = documents.string() + " is not a folder" + unused;
     }
     return true;
 }

@@ -19,14 +19,20 @@ struct AppPaths {
     std::filesystem::path storeFile;
     std::filesystem::path configFile;
     std::filesystem::path resources;
+    // Why Documents cannot hold the home's files (it is a file or a symbolic
+    // link out of the home, or cannot be made), as a line for the log; empty
+    // when it can. Set by createFolders. While set, nothing is written to
+    // Documents or read from it.
+    std::string documentsProblem;
 
     // homeOverride is --home; resourcesOverride is --resources (or $ZVP_RESOURCES).
     static AppPaths resolve(const std::optional<std::filesystem::path>& homeOverride,
                             const std::optional<std::filesystem::path>& resourcesOverride);
 
     // Creates home and Documents when missing. Returns false with a message
-    // naming the home in *error when they cannot be made or used.
-    bool createFolders(std::string* error = nullptr) const;
+    // naming the home in *error when the home cannot be made or used; a
+    // Documents that cannot be used only sets documentsProblem.
+    bool createFolders(std::string* error = nullptr);
     // Whether resources is a folder that can be used; false with a message
     // naming it in *error. (Checked when the user chose the folder.)
     bool checkResources(std::string* error) const;

@@ -136,6 +136,13 @@ void UserDefaults::openFile() {
                 " rows without a key, kind or value, or of a kind other than integer and text");
     };
 
+    // SQLite only says it cannot open a folder; say what it is.
+    if (struct stat found {}; stat(file_.c_str(), &found) == 0 && S_ISDIR(found.st_mode)) {
+        becomeMemoryOnly("settings store " + name +
+                         " is a folder, not a file; settings are kept in memory for this run only");
+        return;
+    }
+
     if (options_.access == StoreOptions::Access::ReadOnly) {
         condition_ = StoreCondition::ReadOnly;
         struct stat info {};

@@ -5,9 +5,9 @@
 #include "platform/ui/ImageCache.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/ImageFile.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <sys/stat.h>
 #include <system_error>
@@ -126,11 +126,11 @@ const Texture* ImageCache::pixmap(const std::shared_ptr<const Pixmap>& pixels) {
 }
 
 Texture ImageCache::load(const fs::path& path) {
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    std::string error;
+    SDL_Surface* surface = decodeImageFile(path, &error);
     if (!surface) {
         // One line per bad file, however often it is drawn.
-        if (reported_.insert(path.string()).second)
-            consoleLog("image: cannot decode " + path.string() + ": " + IMG_GetError());
+        if (reported_.insert(path.string()).second) consoleLog("image: cannot show " + error);
         return {};
     }
     Texture t = fromSurface(surface, path.string());

@@ -1,10 +1,10 @@
 #include "platform/ui/PixelDrawing.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/ImageFile.h"
 #include "platform/ui/Renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +80,8 @@ std::shared_ptr<Pixmap> PixelDrawing::imagePixels(const ImageSource& image) cons
             break;
         case ImageSource::Kind::File: file = image.name; break;
     }
-    SDL_Surface* decoded = IMG_Load(file.c_str());
+    std::string error;
+    SDL_Surface* decoded = decodeImageFile(file, &error);
     if (!decoded) return nullptr;  // a missing image has no pixels, as it shows none
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);

@@ -188,7 +188,8 @@ TEST_F(AppFixture, AnOlderLayoutIsResetAndTheCurrentOneIsLoadedWithoutWrites) {
     // A layout of this version is loaded as it stands.
     store->setInteger(3, "percent_font_size");
     store->setObject("12", "skin_row_selected");
-    store->setObject("/home/u/.local/share/zelvora-pro/Documents/IMAGE_0001.PNG", "skin_file_in_use");
+    const std::string theme = (paths.documents / "IMAGE_0001.PNG").string();
+    store->setObject(theme, "skin_file_in_use");
     store->setInteger(160, "battery_percentage_center_x");
     store->setInteger(1'765'999'000, "last_time_app_opened_whilecharging_unix_time");
     store->setObject("Ocean Song", "alarm_song_title");
@@ -200,7 +201,7 @@ TEST_F(AppFixture, AnOlderLayoutIsResetAndTheCurrentOneIsLoadedWithoutWrites) {
     store->synchronize();
     EXPECT_EQ(c.percentFontSize, 3);
     EXPECT_EQ(c.skinRowSelected, 12);
-    EXPECT_EQ(c.skinFileInUse, "/home/u/.local/share/zelvora-pro/Documents/IMAGE_0001.PNG");
+    EXPECT_EQ(c.skinFileInUse, theme);
     EXPECT_FLOAT_EQ(c.batteryPercentageCenterX, 160.0f);
     EXPECT_DOUBLE_EQ(c.lastTimeAppOpenedWhileChargingUnixTime, 1'765'999'000.0);
     EXPECT_EQ(c.alarmSongTitle, "Ocean Song");

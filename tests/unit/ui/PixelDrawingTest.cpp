@@ -1,7 +1,10 @@
 #include "UiFixture.h"
 
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ImageFile.h"
 #include "platform/ui/PixelDrawing.h"
+
+#include <sys/stat.h>
 
 #include <array>
 #include <fstream>
@@ -112,4 +115,27 @@ TEST_F(PixelDrawingTest, ReadsThePixelsOfResourcesFilesAndProgramPixels) {
     for (const ImageSource& none : {ImageSource{}, ImageSource::resource("missing.png"),
                                     ImageSource::resource("broken.png"), ImageSource::resource("")})
         EXPECT_EQ(ui.pixelDrawing.imagePixels(none), nullptr) << none.name;
+}
+
+// Image files from outside (a theme someone replaced, a path from an edited
+// store) that would block SDL_image's open or never end: no pixels, at once,
+// whether read for their pixels or drawn.
+TEST_F(PixelDrawingTest, AnImageFileThatIsNoSmallRegularFileHasNoPixelsAndDrawsNothing) {
+    const std::filesystem::path fifo = dir / "fifo.png", endless = dir / "zero.png", folder = dir / "folder.png",
+                                huge = dir / "huge.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", endless);
+    std::filesystem::create_directory(folder);
+    writeSolidPng(huge, 2, 2, {0, 255, 0, 255});
+    std::filesystem::resize_file(huge, kMaxImageFileBytes + 1);  // sparse: no disk is used
+    for (const auto& file : {fifo, endless, folder, huge}) {
+        SCOPED_TRACE(file.string());
+        EXPECT_EQ(ui.pixelDrawing.imagePixels(ImageSource::file(file.string())), nullptr);
+        auto view = std::make_shared<ImageView>(Rect{0, 0, 4, 4});
+        view->setImageFile(file.string());
+        view->setBackgroundColor({1, 0, 0, 1});
+        auto drawn = ui.pixelDrawing.drawView(*view, 4, 4, AffineTransform::identity());
+        ASSERT_TRUE(drawn);
+        EXPECT_TRUE(near(at(*drawn, 1, 1), {255, 0, 0, 255}, 0));  // the background, no image over it
+    }
 }

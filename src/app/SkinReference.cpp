@@ -1,0 +1,11 @@
+#include "app/SkinReference.h"
+
+namespace zvp {
+
+bool isUsableSkinReference(const std::string& reference, const std::filesystem::path& documents) {
+    if (reference.empty() || reference.front() != '/') return reference.find('/') == std::string::npos;
+    const std::filesystem::path path(reference);
+    return path.lexically_normal() == path && path.has_filename() && path.parent_path() == documents;
+}
+
+}  // namespace zvp
