@@ -2,6 +2,7 @@
 // then the main run loop (or, headless, the script that drives it).
 #include "app/CommandLine.h"
 #include "app/DefaultDeviceTexts.h"
+#include "app/PromotionSettings.h"
 #include "app/StoreTool.h"
 #include "app/ZelvoraProAppDelegate.h"
 #include "app/ZelvoraProViewController.h"
@@ -23,8 +24,12 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/SystemSounds.h"
+#include "platform/services/HttpClient.h"
 #include "platform/services/IdleTimer.h"
 #include "platform/services/LocationServices.h"
+#include "platform/services/NetworkReachability.h"
+#include "platform/services/RatingPrompt.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/UiContext.h"
 #include "platform/ui/Window.h"
 
@@ -81,6 +86,9 @@ int main(int argc, char** argv) {
         std::printf("zelvora-pro %s\n", ZVP_VERSION);
         return 0;
     }
+    // libcurl's process-wide set-up, on the main thread before any other
+    // thread exists; it outlives the delegate, which joins the report threads.
+    HttpLibrary httpLibrary;
 
     AppPaths paths = AppPaths::resolve(cl.home ? std::optional<std::filesystem::path>(*cl.home) : std::nullopt,
                                        cl.resources ? std::optional<std::filesystem::path>(*cl.resources)
@@ -120,9 +128,15 @@ int main(int argc, char** argv) {
     // Headless runs never ask the host's bus: location services read as off.
     LocationServices locationServices(loop, cl.headless ? std::optional<bool>(false) : std::nullopt);
     IdleTimer idleTimer;
+    const PromotionSettings promotion = PromotionSettings::read(config);
+    UrlOpener urlOpener(cl.headless ? UrlOpener::Mode::TraceOnly : UrlOpener::Mode::Launch);
+    // Headless runs never ask the host whether the network is up: --network says.
+    NetworkReachability network(cl.headless ? std::optional<bool>(cl.networkUp.value_or(true)) : std::nullopt);
+    RatingPrompt ratingPrompt(loop, *defaults, ui, urlOpener, network,
+                              {"Zelvora Elite", ZVP_VERSION, promotion.reviewPageUrl()});
 
     AppServices services{loop, notificationCenter, *defaults, device, paths, config, random, audioSession,
-                         systemSounds, ui, locationServices, idleTimer};
+                         systemSounds, ui, locationServices, idleTimer, ratingPrompt, promotion};
     ZelvoraProAppDelegate delegate(services, [&] {
         WindowOptions options;
         options.headless = cl.headless;
@@ -147,6 +161,9 @@ int main(int argc, char** argv) {
         ScriptRunner runner;
         registerCoreCommands(runner, loop, scriptBattery);
         registerScreenCommands(runner, *delegate.window(), loop);
+        // The launch check ends before the script starts, so that a due
+        // prompt is up at its first line on every run.
+        ratingPrompt.finishCheck();
         loop.runPending();
         status = runScript(cl, runner);
     } else {

@@ -69,6 +69,9 @@ bool AppPaths::createFolders() const {
         consoleLog("cannot create " + documents.string() + ": " + ec.message());
         return false;
     }
+    // Documents holds the user's themes and the report markers: the user's alone.
+    fs::permissions(documents, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (ec) consoleLog("cannot make " + documents.string() + " private: " + ec.message());
     return true;
 }
 

@@ -23,7 +23,8 @@ struct AppPaths {
     static AppPaths resolve(const std::optional<std::filesystem::path>& homeOverride,
                             const std::optional<std::filesystem::path>& resourcesOverride);
 
-    // Creates home and Documents when missing. Returns false when it cannot.
+    // Creates home and Documents when missing, Documents with mode 0700 (an
+    // existing one is made 0700 too). Returns false when it cannot create them.
     bool createFolders() const;
 };
 

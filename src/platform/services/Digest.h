@@ -14,4 +14,8 @@ enum class HexCase { Lower, Upper };
 // most significant first. Empty only if OpenSSL cannot compute it.
 std::string md5Hex(std::string_view text, HexCase hexCase = HexCase::Lower);
 
+// The HMAC-SHA-256 (RFC 2104) of text under key, as 64 hexadecimal digits.
+// Empty only if OpenSSL cannot compute it.
+std::string hmacSha256Hex(std::string_view key, std::string_view text, HexCase hexCase = HexCase::Lower);
+
 }  // namespace zvp

@@ -274,3 +274,11 @@ TEST_F(AppFixture, TheDiskIsMeasuredAndTheLocationAnswerArrivesOnTheLoop) {
     EXPECT_FLOAT_EQ(c.songCapacityRemaining, c.diskAvail * 109.375f);
     EXPECT_TRUE(c.areLocationServicesEnabled);  // the fixture's fixed answer
 }
+
+TEST_F(AppFixture, EveryStartTellsTheRatingPromptOfOneLaunch) {
+    for (int64_t launches = 1; launches <= 2; ++launches) {
+        start();
+        ratingPrompt->finishCheck();
+        EXPECT_EQ(ratingStore->integerForKey(ratingKey::launchCount), launches);
+    }
+}
