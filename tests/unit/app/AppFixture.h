@@ -38,6 +38,7 @@ struct DeviceTexts {
     std::string model = "iPhone";
     std::string machine = "iPhone2,1";
     std::string systemVersion = "4.2";
+    std::string identifier = "ID";  // the app-specific device identifier; empty: the machine has none
 };
 
 class AppFixture : public ::testing::Test {
@@ -104,7 +105,7 @@ protected:
         auto source = std::make_unique<ScriptBatterySource>(reading);
         battery = source.get();
         device = std::make_unique<Device>(loop, center, std::move(source),
-                                          DeviceInfo{texts.model, texts.systemVersion, texts.machine, "ID"});
+                                          DeviceInfo{texts.model, texts.systemVersion, texts.machine, texts.identifier});
         sounds = std::make_unique<SystemSounds>(audio, paths.resources);
         ui = std::make_unique<UiContext>(loop, paths.resources);
         ratingStore = UserDefaults::open(home / "rating-prompt.sqlite");
