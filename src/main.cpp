@@ -141,7 +141,9 @@ int main(int argc, char** argv) {
         WindowOptions options;
         options.headless = cl.headless;
         options.scale = cl.scale;
-        return std::make_unique<Window>(ui, options);
+        auto window = std::make_unique<Window>(ui, options);
+        window->setIconFile(paths.appIcon);
+        return window;
     });
     // Shutdown order: battery monitoring goes off first, so that the sources'
     // threads have stopped posting to the loop before the delegate takes the

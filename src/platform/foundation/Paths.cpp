@@ -59,6 +59,15 @@ AppPaths AppPaths::resolve(const std::optional<fs::path>& homeOverride,
     } else {
         paths.resources = ZVP_INSTALL_RESOURCES;
     }
+    const fs::path themeIcon = "hicolor/128x128/apps/zelvora-pro.png";
+    for (const fs::path& icons : {paths.resources.parent_path() / "icons",                  // the build tree
+                                  paths.resources.parent_path().parent_path() / "icons"}) {  // <prefix>/share
+        std::error_code ec;
+        if (fs::is_regular_file(icons / themeIcon, ec)) {
+            paths.appIcon = icons / themeIcon;
+            break;
+        }
+    }
     return paths;
 }
 

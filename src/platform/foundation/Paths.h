@@ -5,6 +5,8 @@
 //   config     home/zelvora-pro.conf with --home, else $XDG_CONFIG_HOME/zelvora-pro/zelvora-pro.conf
 //   resources  next to the binary in the build tree (resources/), else <prefix>/share/zelvora-pro/resources
 //              beside the installed binary, else the folder the build was configured to install to
+//   appIcon    the 128 px application icon of the icon theme beside the resources: build/icons in
+//              the build tree, <prefix>/share/icons once installed; empty when there is none
 #pragma once
 
 #include <filesystem>
@@ -18,6 +20,7 @@ struct AppPaths {
     std::filesystem::path storeFile;
     std::filesystem::path configFile;
     std::filesystem::path resources;
+    std::filesystem::path appIcon;
 
     // homeOverride is --home; resourcesOverride is --resources (or $ZVP_RESOURCES).
     static AppPaths resolve(const std::optional<std::filesystem::path>& homeOverride,
