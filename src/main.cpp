@@ -86,9 +86,6 @@ int main(int argc, char** argv) {
         std::printf("zelvora-pro %s\n", ZVP_VERSION);
         return 0;
     }
-    // libcurl's process-wide set-up, on the main thread before any other
-    // thread exists; it outlives the delegate, which joins the report threads.
-    HttpLibrary httpLibrary;
 
     AppPaths paths = AppPaths::resolve(cl.home ? std::optional<std::filesystem::path>(*cl.home) : std::nullopt,
                                        cl.resources ? std::optional<std::filesystem::path>(*cl.resources)
@@ -98,6 +95,12 @@ int main(int argc, char** argv) {
 
     Config config = Config::load(paths.configFile);
     trace::setEnabled(cl.trace);
+    const PromotionSettings promotion = PromotionSettings::read(config);
+    // libcurl is loaded and set up only when a service is configured, here
+    // on the main thread before any other thread exists; it outlives the
+    // delegate, which joins the report threads.
+    std::optional<HttpLibrary> httpLibrary;
+    if (promotion.sendsRequests()) httpLibrary.emplace();
 
     RealClock realClock;
     VirtualClock virtualClock(cl.now.value_or(realClock.wallSeconds()));
@@ -128,7 +131,6 @@ int main(int argc, char** argv) {
     // Headless runs never ask the host's bus: location services read as off.
     LocationServices locationServices(loop, cl.headless ? std::optional<bool>(false) : std::nullopt);
     IdleTimer idleTimer;
-    const PromotionSettings promotion = PromotionSettings::read(config);
     UrlOpener urlOpener(cl.headless ? UrlOpener::Mode::TraceOnly : UrlOpener::Mode::Launch);
     // Headless runs never ask the host whether the network is up: --network says.
     NetworkReachability network(cl.headless ? std::optional<bool>(cl.networkUp.value_or(true)) : std::nullopt);

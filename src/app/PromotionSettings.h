@@ -40,6 +40,9 @@ struct PromotionSettings {
     // Main thread: the configuration reads the environment.
     static PromotionSettings read(const Config& config);
 
+    // Whether any report or the advertising network has its address.
+    bool sendsRequests() const { return installReportBase || openReportBase || adNetworkBase; }
+
     // The store's page of user reviews of the program; none without the
     // review page's address or the store id.
     std::optional<std::string> reviewPageUrl() const;

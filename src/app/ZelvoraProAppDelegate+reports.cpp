@@ -2,7 +2,7 @@
 // the advertising network's connect client, started at launch.
 //
 // Index of this file
-//   [SECTION] Starting          startLaunchReports
+//   [SECTION] Starting          startLaunchReports, reportSecrets
 //   [SECTION] The two reports   reportAppInstalledToAppReedem, reportAppOpenToAdMob
 //   [SECTION] Digests           hashedISU, hashedUUIDandAppSecret
 #include "app/ZelvoraProAppDelegate.h"
@@ -42,6 +42,11 @@ void ZelvoraProAppDelegate::startLaunchReports() {
     adNetwork_ = std::make_unique<AdNetworkClient>(*p.adNetworkBase,
                                                    AdNetworkIdentity{p.adNetworkAppId, p.adNetworkSecret, ZVP_VERSION});
     adNetwork_->connect(deviceIdentifier_, services_.loop.clock().wallSeconds());
+}
+
+std::vector<std::string> ZelvoraProAppDelegate::reportSecrets() const {
+    if (!promotion_.installReportBase) return {};  // no digest to hide, and none computed
+    return {promotion_.installReportSecret, hashedUUIDandAppSecret()};
 }
 
 // ============================================================================

@@ -14,7 +14,7 @@ ZelvoraProAppDelegate::ZelvoraProAppDelegate(AppServices& services,
       makeWindow_(std::move(makeWindow)),
       promotion_(services.promotion),
       deviceIdentifier_(services.device.uniqueIdentifier()),
-      reports_(services.paths.documents, {promotion_.installReportSecret, hashedUUIDandAppSecret()}) {}
+      reports_(services.paths.documents, reportSecrets()) {}
 
 ZelvoraProAppDelegate::~ZelvoraProAppDelegate() {
     reports_.stop();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zvp {
 
@@ -48,6 +49,8 @@ public:
 
 private:
     void startLaunchReports();
+    // What the report traces must never show: the install secret and the digest that proves it.
+    std::vector<std::string> reportSecrets() const;
 
     AppServices& services_;
     std::function<std::unique_ptr<Window>()> makeWindow_;

@@ -2,12 +2,49 @@
 
 #include "platform/foundation/Log.h"
 
+#include <dlfcn.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
 namespace zvp {
 
 namespace {
+
+// libcrypto, loaded on the first digest rather than at start-up: mapping it
+// costs every run some 2 MB, and most runs compute no digest at all.
+struct Crypto {
+    decltype(&EVP_Digest) digest = nullptr;
+    decltype(&EVP_md5) md5 = nullptr;
+    decltype(&EVP_sha256) sha256 = nullptr;
+    decltype(&HMAC) hmac = nullptr;
+};
+
+template <typename F>
+bool resolve(void* library, const char* name, F& function) {
+    function = reinterpret_cast<F>(dlsym(library, name));
+    return function != nullptr;
+}
+
+const Crypto* loadCrypto() {
+    static Crypto crypto;
+    void* library = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
+    const bool ok = library && resolve(library, "EVP_Digest", crypto.digest) &&
+                    resolve(library, "EVP_md5", crypto.md5) && resolve(library, "EVP_sha256", crypto.sha256) &&
+                    resolve(library, "HMAC", crypto.hmac);
+    if (!ok) {
+        const char* why = dlerror();
+        consoleLog(std::string("digest: cannot load OpenSSL's libcrypto: ") + (why ? why : "a function is missing"));
+        return nullptr;
+    }
+    return &crypto;
+}
+
+// Loaded once, by whichever thread asks first (a function-local static is
+// thread-safe); OpenSSL sets itself up on first use from any thread.
+const Crypto* crypto() {
+    static const Crypto* loaded = loadCrypto();
+    return loaded;
+}
 
 std::string hexOf(const unsigned char* digest, unsigned int length, HexCase hexCase) {
     const char* digits = hexCase == HexCase::Upper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -25,7 +62,8 @@ std::string hexOf(const unsigned char* digest, unsigned int length, HexCase hexC
 std::string md5Hex(std::string_view text, HexCase hexCase) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1) {
+    const Crypto* c = crypto();
+    if (!c || c->digest(text.data(), text.size(), digest, &length, c->md5(), nullptr) != 1) {
         consoleLog("digest: MD5 unavailable from OpenSSL");
         return {};
     }
@@ -35,8 +73,9 @@ std::string md5Hex(std::string_view text, HexCase hexCase) {
 std::string hmacSha256Hex(std::string_view key, std::string_view text, HexCase hexCase) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(text.data()),
-              text.size(), digest, &length)) {
+    const Crypto* c = crypto();
+    if (!c || !c->hmac(c->sha256(), key.data(), static_cast<int>(key.size()),
+                       reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest, &length)) {
         consoleLog("digest: HMAC-SHA-256 unavailable from OpenSSL");
         return {};
     }

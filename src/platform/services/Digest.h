@@ -1,4 +1,5 @@
-// Message digests through OpenSSL's EVP interface.
+// Message digests through OpenSSL's EVP interface. libcrypto is loaded on
+// the first call, so a run that computes none never maps it.
 //
 // Thread contract: pure functions, safe from any thread.
 #pragma once
