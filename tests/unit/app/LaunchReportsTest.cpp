@@ -37,7 +37,10 @@ public:
     }
     const std::string& base() const { return base_; }
     // The target of the next request to arrive.
-    std::string nextRequest() { return process_.readLine().value_or("").substr(4); }
+    std::string nextRequest() {
+        const std::string line = process_.readLine().value_or("<the server ended>");
+        return line.rfind("got ", 0) == 0 ? line.substr(4) : line;
+    }
     // The next request's target, after a request of our own that marks
     // the point: "/mark" when nothing else arrived before it.
     std::string nextRequestBeforeAMark(HttpClient& http) {
@@ -175,24 +178,27 @@ TEST_F(LaunchReportsTest, NeitherTheLaunchNorTheQuitWaitsForAServerThatHangsOrDr
         configure(server.base(), /*adNetwork=*/true);
         ZelvoraProAppDelegate& d = makeDelegate();
 
+        // Everything while the trace is captured is only recorded, and checked
+        // after: a failure printed inside the capture would vanish with it.
         trace::setEnabled(true);
         ::testing::internal::CaptureStdout();
-        ASSERT_TRUE(d.applicationDidFinishLaunching());
+        const bool launched = d.applicationDidFinishLaunching();
         std::vector<std::string> arrived;
-        for (int i = 0; i < 3; ++i) arrived.push_back(server.nextRequest().substr(0, 4));
+        for (int i = 0; launched && i < 3; ++i) arrived.push_back(server.nextRequest().substr(0, 4));
         std::sort(arrived.begin(), arrived.end());
-        EXPECT_EQ(arrived, (std::vector<std::string>{"/con", "/f0?", "/red"}));  // all three under way
 
         int ticks = 0;
         auto tick = Timer::scheduled(loop, 1.0, TimerRepeat::Repeating, [&](Timer&) { ++ticks; });
         loop.advanceBy(3.0);
         tick->invalidate();
-        EXPECT_EQ(ticks, 3);
 
         delegate.reset();  // the quit
         const std::string traced = ::testing::internal::GetCapturedStdout();
         trace::setEnabled(false);
 
+        ASSERT_TRUE(launched);
+        EXPECT_EQ(arrived, (std::vector<std::string>{"/con", "/f0?", "/red"}));  // all three were under way
+        EXPECT_EQ(ticks, 3);
         size_t aborted = 0;
         for (size_t at = traced.find("failed: aborted"); at != std::string::npos;
              at = traced.find("failed: aborted", at + 1))

@@ -12,10 +12,12 @@ import http.server
 import socket
 import struct
 import sys
+import threading
 import time
 
 BIG = 10 * 1024 * 1024
 ANSWER = None  # --answer: the target every request is answered as
+OUTPUT = threading.Lock()
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -44,7 +46,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             time.sleep(pause)
 
     def do_GET(self):
-        print("got " + self.path, flush=True)
+        # One write per line under a lock: print() writes the line end
+        # separately, so the lines of requests that arrive together could mix.
+        with OUTPUT:
+            sys.stdout.write("got " + self.path + "\n")
+            sys.stdout.flush()
         route = ANSWER or self.path.split("?")[0]
         if route == "/ok":
             self.reply(200, b"delivered")
