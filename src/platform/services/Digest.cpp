@@ -1,8 +1,8 @@
 #include "platform/services/Digest.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedLibrary.h"
 
-#include <dlfcn.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
@@ -19,21 +19,15 @@ struct Crypto {
     decltype(&HMAC) hmac = nullptr;
 };
 
-template <typename F>
-bool resolve(void* library, const char* name, F& function) {
-    function = reinterpret_cast<F>(dlsym(library, name));
-    return function != nullptr;
-}
-
 const Crypto* loadCrypto() {
     static Crypto crypto;
-    void* library = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
-    const bool ok = library && resolve(library, "EVP_Digest", crypto.digest) &&
-                    resolve(library, "EVP_md5", crypto.md5) && resolve(library, "EVP_sha256", crypto.sha256) &&
-                    resolve(library, "HMAC", crypto.hmac);
+    std::string why = "a function is missing";
+    void* library = openSharedLibrary("libcrypto.so.3", &why);
+    const bool ok = library && resolveSymbol(library, "EVP_Digest", crypto.digest) &&
+                    resolveSymbol(library, "EVP_md5", crypto.md5) && resolveSymbol(library, "EVP_sha256", crypto.sha256) &&
+                    resolveSymbol(library, "HMAC", crypto.hmac);
     if (!ok) {
-        const char* why = dlerror();
-        consoleLog(std::string("digest: cannot load OpenSSL's libcrypto: ") + (why ? why : "a function is missing"));
+        consoleLog("digest: cannot load OpenSSL's libcrypto: " + why);
         return nullptr;
     }
     return &crypto;
