@@ -2,6 +2,7 @@
 // then the main run loop (or, headless, the script that drives it).
 #include "app/CommandLine.h"
 #include "app/DefaultDeviceTexts.h"
+#include "app/PromotionSettings.h"
 #include "app/StoreTool.h"
 #include "app/ZelvoraProAppDelegate.h"
 #include "app/ZelvoraProViewController.h"
@@ -26,8 +27,12 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/SystemSounds.h"
+#include "platform/services/HttpClient.h"
 #include "platform/services/IdleTimer.h"
 #include "platform/services/LocationServices.h"
+#include "platform/services/NetworkReachability.h"
+#include "platform/services/RatingPrompt.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/UiContext.h"
 #include "platform/ui/Window.h"
 
@@ -104,6 +109,12 @@ int main(int argc, char** argv) {
     if (!paths.documentsProblem.empty()) consoleLog(paths.documentsProblem);
 
     trace::setEnabled(cl.trace);
+    const PromotionSettings promotion = PromotionSettings::read(config);
+    // libcurl is loaded and set up only when a service is configured, here
+    // on the main thread before any other thread exists; it outlives the
+    // delegate, which joins the report threads.
+    std::optional<HttpLibrary> httpLibrary;
+    if (promotion.sendsRequests()) httpLibrary.emplace();
 
     RealClock realClock;
     VirtualClock virtualClock(cl.now.value_or(realClock.wallSeconds()));
@@ -140,14 +151,21 @@ int main(int argc, char** argv) {
     // Headless runs never ask the host's bus: location services read as off.
     LocationServices locationServices(loop, cl.headless ? std::optional<bool>(false) : std::nullopt);
     IdleTimer idleTimer;
+    UrlOpener urlOpener(cl.headless ? UrlOpener::Mode::TraceOnly : UrlOpener::Mode::Launch);
+    // Headless runs never ask the host whether the network is up: --network says.
+    NetworkReachability network(cl.headless ? std::optional<bool>(cl.networkUp.value_or(true)) : std::nullopt);
+    RatingPrompt ratingPrompt(loop, *defaults, ui, urlOpener, network,
+                              {"Zelvora Elite", ZVP_VERSION, promotion.reviewPageUrl()});
 
     AppServices services{loop, notificationCenter, *defaults, device, paths, config, random, audioSession,
-                         systemSounds, ui, locationServices, idleTimer};
+                         systemSounds, ui, locationServices, idleTimer, ratingPrompt, promotion};
     ZelvoraProAppDelegate delegate(services, [&] {
         WindowOptions options;
         options.headless = cl.headless;
         options.scale = cl.scale;
-        return std::make_unique<Window>(ui, options);
+        auto window = std::make_unique<Window>(ui, options);
+        window->setIconFile(paths.appIcon);
+        return window;
     });
     // Shutdown order: battery monitoring goes off first, so that the sources'
     // threads have stopped posting to the loop before the delegate takes the
@@ -169,6 +187,9 @@ int main(int argc, char** argv) {
         registerCoreCommands(runner, loop, scriptBattery);
         registerDeviceCommands(runner, device);
         registerScreenCommands(runner, *delegate.window(), loop);
+        // The launch check ends before the script starts, so that a due
+        // prompt is up at its first line on every run.
+        ratingPrompt.finishCheck();
         loop.runPending();
         status = runScript(cl, runner);
     } else {

@@ -17,6 +17,8 @@ class Config;
 class UiContext;
 class LocationServices;
 class IdleTimer;
+class RatingPrompt;
+struct PromotionSettings;
 
 struct AppServices {
     RunLoop& loop;
@@ -31,6 +33,8 @@ struct AppServices {
     UiContext& ui;                           // animator, alerts, modal screens of the window
     LocationServices& locationServices;      // asks whether location services are on
     IdleTimer& idleTimer;                    // keeps the display awake
+    RatingPrompt& ratingPrompt;              // told of each launch: ratingPrompt.appLaunched()
+    const PromotionSettings& promotion;      // report hosts, store id, secrets, ad network identity
 };
 
 }  // namespace zvp

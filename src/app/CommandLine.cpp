@@ -56,6 +56,7 @@ const char* const kUsage =
     "  --seed N              seed of the random source, for repeatable runs\n"
     "  --level F --state S   headless: battery reading at start (S: 0..3 or unknown,\n"
     "                        unplugged, charging, full)\n"
+    "  --network up|down     headless: the network reads as reachable or not (default up)\n"
     "  --trace               print one line per platform effect on standard output\n"
     "  --print-defaults      print every stored setting as one JSON object\n"
     "  --set-default K=V     store one setting, typed as the program uses it\n"
@@ -135,6 +136,14 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
                 return std::nullopt;
             }
             cl.battery.scriptStart.state = *state;
+        } else if (arg == "--network") {
+            auto text = value("up or down");
+            if (!text) return std::nullopt;
+            if (*text != "up" && *text != "down") {
+                *error = "--network: \"" + *text + "\" is not up or down";
+                return std::nullopt;
+            }
+            cl.networkUp = *text == "up";
         } else if (const NumberOption* option = numberOption(arg)) {
             auto n = number(option->min, option->max, option->meaning);
             if (!n) return std::nullopt;
@@ -155,6 +164,10 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
     }
     if (cl.script && !cl.headless) {
         *error = "--script needs --headless";
+        return std::nullopt;
+    }
+    if (cl.networkUp && !cl.headless) {
+        *error = "--network needs --headless";
         return std::nullopt;
     }
     // A headless run is driven by its script, so its battery is scripted unless chosen.

@@ -23,6 +23,7 @@ struct CommandLine {
     bool trace = false;
     float scale = 0;                    // window scale; 0 fits the display
     BatteryOptions battery;
+    std::optional<bool> networkUp;      // headless: whether the network reads as reachable (--network up|down)
     bool printDefaults = false;
     std::vector<std::string> setDefaults;  // KEY=VALUE
 };

@@ -1,16 +1,24 @@
 #include "app/ZelvoraProAppDelegate.h"
 
 #include "app/ZelvoraProViewController.h"
+#include "platform/device/Device.h"
 #include "platform/foundation/Log.h"
+#include "platform/services/AdNetworkClient.h"
 #include "platform/ui/Window.h"
 
 namespace zvp {
 
 ZelvoraProAppDelegate::ZelvoraProAppDelegate(AppServices& services,
                                              std::function<std::unique_ptr<Window>()> makeWindow)
-    : services_(services), makeWindow_(std::move(makeWindow)) {}
+    : services_(services),
+      makeWindow_(std::move(makeWindow)),
+      promotion_(services.promotion),
+      deviceIdentifier_(services.device.uniqueIdentifier()),
+      reports_(services.paths.documents, reportSecrets()) {}
 
 ZelvoraProAppDelegate::~ZelvoraProAppDelegate() {
+    reports_.stop();
+    adNetwork_.reset();
     viewController_.reset();
     window_.reset();
 }
@@ -23,7 +31,10 @@ void ZelvoraProAppDelegate::setViewController(std::unique_ptr<ZelvoraProViewCont
 
 bool ZelvoraProAppDelegate::applicationDidFinishLaunching() {
     // The window with the bounds of the main screen. It opens first so that
-    // alerts the controller shows during start-up have a place to appear.
+    // alerts the controller shows during start-up have a place to appear,
+    // and before the report threads start: opening it sets environment
+    // variables for SDL, which must not change while another thread may be
+    // reading the environment (libcurl reads its proxy settings there).
     std::unique_ptr<Window> window = makeWindow_();
     std::string error;
     if (!window->open(&error)) {
@@ -31,6 +42,10 @@ bool ZelvoraProAppDelegate::applicationDidFinishLaunching() {
         return false;
     }
     setWindow(std::move(window));
+
+    // The reports and the connect client run by themselves: the launch
+    // never waits for them, and their outcome never reaches the controller.
+    startLaunchReports();
 
     auto controller = std::make_unique<ZelvoraProViewController>(services_);
     if (!controller->init()) {

@@ -4,7 +4,8 @@
 # it stands, and no acknowledged write is lost to another start.
 source "$(dirname "$0")/lib/common.sh"
 
-count_keys() { grep -o '": ' <<<"$1" | wc -l; }
+# The settings of the table; the rating prompt's own keys are not among them.
+count_keys() { grep -o '"[a-z0-9_]*": ' <<<"$1" | grep -vc '^"rating_prompt_'; }
 no_file_set_aside() { # home what
   if ls "$1" | grep -q unreadable; then fail "$2: a store was set aside"; fi
 }

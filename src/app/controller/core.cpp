@@ -20,6 +20,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioSession.h"
 #include "platform/services/LocationServices.h"
+#include "platform/services/RatingPrompt.h"
 #include "platform/ui/AlertView.h"
 
 #include <algorithm>
@@ -113,6 +114,10 @@ bool ZelvoraProViewController::init() {
     } else {
         loadSettings();
     }
+
+    // The rating prompt hears of the launch here until the main screen's
+    // loadView exists; it belongs at the end of that, before the first refresh.
+    services.ratingPrompt.appLaunched();
     return true;
 }
 

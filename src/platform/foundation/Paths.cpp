@@ -1,5 +1,7 @@
 #include "platform/foundation/Paths.h"
 
+#include "platform/foundation/Log.h"
+
 #include <cstdlib>
 #include <system_error>
 
@@ -78,6 +80,15 @@ AppPaths AppPaths::resolve(const std::optional<fs::path>& homeOverride,
     } else {
         paths.resources = ZVP_INSTALL_RESOURCES;
     }
+    const fs::path themeIcon = "hicolor/128x128/apps/zelvora-pro.png";
+    for (const fs::path& icons : {paths.resources.parent_path() / "icons",                  // the build tree
+                                  paths.resources.parent_path().parent_path() / "icons"}) {  // <prefix>/share
+        std::error_code ec;
+        if (fs::is_regular_file(icons / themeIcon, ec)) {
+            paths.appIcon = icons / themeIcon;
+            break;
+        }
+    }
     return paths;
 }
 
@@ -107,6 +118,11 @@ bool AppPaths::createFolders(std::string* error) {
                            ", not a folder of the home" + unused;
     } else if (!fs::is_directory(status)) {
         documentsProblem = documents.string() + " is not a folder" + unused;
+    }
+    if (documentsProblem.empty()) {
+        // Documents holds the user's themes and the report markers: the user's alone.
+        fs::permissions(documents, fs::perms::owner_all, fs::perm_options::replace, ec);
+        if (ec) consoleLog("cannot make " + documents.string() + " private: " + ec.message());
     }
     return true;
 }

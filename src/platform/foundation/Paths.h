@@ -5,6 +5,8 @@
 //   config     home/zelvora-pro.conf with --home, else $XDG_CONFIG_HOME/zelvora-pro/zelvora-pro.conf
 //   resources  next to the binary in the build tree (resources/), else <prefix>/share/zelvora-pro/resources
 //              beside the installed binary, else the folder the build was configured to install to
+//   appIcon    the 128 px application icon of the icon theme beside the resources: build/icons in
+//              the build tree, <prefix>/share/icons once installed; empty when there is none
 #pragma once
 
 #include <filesystem>
@@ -24,12 +26,14 @@ struct AppPaths {
     // when it can. Set by createFolders. While set, nothing is written to
     // Documents or read from it.
     std::string documentsProblem;
+    std::filesystem::path appIcon;
 
     // homeOverride is --home; resourcesOverride is --resources (or $ZVP_RESOURCES).
     static AppPaths resolve(const std::optional<std::filesystem::path>& homeOverride,
                             const std::optional<std::filesystem::path>& resourcesOverride);
 
-    // Creates home and Documents when missing. Returns false with a message
+    // Creates home and Documents when missing, Documents with mode 0700 (an
+    // existing one is made 0700 too). Returns false with a message
     // naming the home in *error when the home cannot be made or used; a
     // Documents that cannot be used only sets documentsProblem.
     bool createFolders(std::string* error = nullptr);

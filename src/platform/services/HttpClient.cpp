@@ -1,8 +1,7 @@
 #include "platform/services/HttpClient.h"
 
 #include "platform/foundation/Log.h"
-
-#include <curl/curl.h>
+#include "platform/services/CurlLibrary.h"
 
 #include <algorithm>
 
@@ -15,6 +14,9 @@ namespace zvp {
 namespace {
 
 constexpr long kMaxRedirects = 3;
+
+// Whether an HttpLibrary has set libcurl up; requests are refused before.
+std::atomic<bool> libraryReady{false};
 
 // Collects the body and stops the transfer once it would pass the cap.
 struct BodySink {
@@ -43,13 +45,18 @@ void replaceAll(std::string& text, const std::string& what, const std::string& w
 }  // namespace
 
 HttpLibrary::HttpLibrary() {
-    const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
+    const CurlLibrary* curl = CurlLibrary::get();
+    if (!curl) return;
+    const CURLcode code = curl->globalInit(CURL_GLOBAL_DEFAULT);
     ok_ = code == CURLE_OK;
-    if (!ok_) consoleLog(std::string("http: libcurl set-up failed: ") + curl_easy_strerror(code));
+    if (!ok_) consoleLog(std::string("http: libcurl set-up failed: ") + curl->easyStrerror(code));
+    libraryReady = ok_;
 }
 
 HttpLibrary::~HttpLibrary() {
-    if (ok_) curl_global_cleanup();
+    if (!ok_) return;
+    libraryReady = false;
+    CurlLibrary::get()->globalCleanup();
 }
 
 HttpClient::HttpClient(std::vector<std::string> secrets) : HttpClient(std::move(secrets), Limits{}) {}
@@ -71,7 +78,8 @@ std::string HttpClient::masked(std::string text) const {
 void HttpClient::abort() {
     aborted_ = true;
     std::lock_guard lock(runningMutex_);
-    for (void* multi : running_) curl_multi_wakeup(static_cast<CURLM*>(multi));
+    // A request under way means libcurl is loaded.
+    for (void* multi : running_) CurlLibrary::get()->multiWakeup(static_cast<CURLM*>(multi));
 }
 
 HttpResult HttpClient::get(const std::string& url) {
@@ -89,33 +97,35 @@ HttpResult HttpClient::get(const std::string& url) {
         return finish("aborted");
     }
 
-    CURL* easy = curl_easy_init();
-    CURLM* multi = curl_multi_init();
+    const CurlLibrary* curl = libraryReady ? CurlLibrary::get() : nullptr;
+    if (!curl) return finish("libcurl is not set up");
+    CURL* easy = curl->easyInit();
+    CURLM* multi = curl->multiInit();
     if (!easy || !multi) {
-        if (easy) curl_easy_cleanup(easy);
-        if (multi) curl_multi_cleanup(multi);
+        if (easy) curl->easyCleanup(easy);
+        if (multi) curl->multiCleanup(multi);
         return finish("libcurl could not make a request");
     }
 
     BodySink sink{&result.body, limits_.maxBodyBytes};
     char errorBuffer[CURL_ERROR_SIZE] = "";
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "zelvora-pro/" ZVP_VERSION);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &BodySink::write);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_multi_add_handle(multi, easy);
+    curl->easySetopt(easy, CURLOPT_URL, url.c_str());
+    curl->easySetopt(easy, CURLOPT_HTTPGET, 1L);
+    curl->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+    curl->easySetopt(easy, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
+    curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->easySetopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl->easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl->easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl->easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
+    curl->easySetopt(easy, CURLOPT_USERAGENT, "zelvora-pro/" ZVP_VERSION);
+    curl->easySetopt(easy, CURLOPT_WRITEFUNCTION, &BodySink::write);
+    curl->easySetopt(easy, CURLOPT_WRITEDATA, &sink);
+    curl->easySetopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl->multiAddHandle(multi, easy);
 
     // Registered before the first look at the flag, so that an abort() from
     // now on either is seen by that look or wakes the poll below.
@@ -133,17 +143,17 @@ HttpResult HttpClient::get(const std::string& url) {
             break;
         }
         int running = 0;
-        CURLMcode m = curl_multi_perform(multi, &running);
+        CURLMcode m = curl->multiPerform(multi, &running);
         if (m == CURLM_OK && running == 0) {
             done = true;
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &left))
+            while (CURLMsg* message = curl->multiInfoRead(multi, &left))
                 if (message->msg == CURLMSG_DONE) code = message->data.result;
             break;
         }
-        if (m == CURLM_OK) m = curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        if (m == CURLM_OK) m = curl->multiPoll(multi, nullptr, 0, 1000, nullptr);
         if (m != CURLM_OK) {
-            failure = curl_multi_strerror(m);
+            failure = curl->multiStrerror(m);
             break;
         }
     }
@@ -152,16 +162,16 @@ HttpResult HttpClient::get(const std::string& url) {
         running_.erase(std::find(running_.begin(), running_.end(), multi));
     }
 
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
+    curl->easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
     if (done && code != CURLE_OK) {
         if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED)
             failure = "the body is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes";
         else
-            failure = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+            failure = errorBuffer[0] ? errorBuffer : curl->easyStrerror(code);
     }
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
-    curl_multi_cleanup(multi);
+    curl->multiRemoveHandle(multi, easy);
+    curl->easyCleanup(easy);
+    curl->multiCleanup(multi);
     return finish(failure);
 }
 

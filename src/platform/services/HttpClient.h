@@ -8,7 +8,8 @@
 // return at once (quit).
 //
 // Thread contract: get() from any thread, several at once; abort() from any
-// thread. HttpLibrary must exist on the main thread before the first get().
+// thread. HttpLibrary must exist on the main thread before the first get();
+// without one every request fails at once.
 #pragma once
 
 #include "platform/services/PercentEncoding.h"  // percentEncoded() for query values
@@ -21,9 +22,10 @@
 
 namespace zvp {
 
-// libcurl's process-wide set-up (curl_global_init), which is not thread-safe:
-// make one on the main thread before any thread may send a request, and keep
-// it until those threads have been joined.
+// libcurl's loading and process-wide set-up (curl_global_init), which is not
+// thread-safe: make one on the main thread before any thread may send a
+// request, and keep it until those threads have been joined. libcurl is
+// loaded only here, so a run that makes none never maps it.
 class HttpLibrary {
 public:
     HttpLibrary();

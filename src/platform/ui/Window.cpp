@@ -115,6 +115,11 @@ bool Window::open(std::string* error) {
         const char* composeFile = std::getenv("XCOMPOSEFILE");
         std::string savedComposeFile = composeFile ? composeFile : "";
         setenv("XCOMPOSEFILE", "/dev/null", 1);
+        // SDL names the window's class (X11) and application id (Wayland)
+        // from these, read when video starts and when the window is made; a
+        // name the user chose stays.
+        setenv("SDL_VIDEO_X11_WMCLASS", kDesktopApplicationId, 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopApplicationId, 0);
         bool videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (composeFile) setenv("XCOMPOSEFILE", savedComposeFile.c_str(), 1);
         else unsetenv("XCOMPOSEFILE");
@@ -143,6 +148,14 @@ bool Window::open(std::string* error) {
                                         int(std::lround(kPointsWide * scale)), int(std::lround(kPointsHigh * scale)),
                                         SDL_WINDOW_HIDDEN);
         if (!impl->window) return fail("cannot open the window");
+        if (!iconFile_.empty()) {
+            if (SDL_Surface* icon = IMG_Load(iconFile_.c_str())) {
+                SDL_SetWindowIcon(impl->window, icon);
+                SDL_FreeSurface(icon);
+            } else {
+                consoleLog("window: no icon from " + iconFile_.string() + ": " + IMG_GetError());
+            }
+        }
         int pixelsWide = 0, pixelsHigh = 0;
         SDL_GetWindowSizeInPixels(impl->window, &pixelsWide, &pixelsHigh);
         // The canvas in the window surface's format makes presenting a copy.

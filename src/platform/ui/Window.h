@@ -32,6 +32,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +49,10 @@ struct WindowOptions {
     float scale = 0;  // pixels per point; 0: the largest whole scale that fits the display (at most 2)
 };
 
+// The name the desktop knows the program by: the X11 window class and the
+// Wayland application id, which match its menu entry "zelvora-pro.desktop".
+inline constexpr const char* kDesktopApplicationId = "zelvora-pro";
+
 class Window : public RunLoop::EventWaiter, public RunLoop::DeadlineSource {
 public:
     // The window shows the views of ui's trees, with ui's resources.
@@ -61,6 +66,9 @@ public:
     // centre and modal host. On failure returns false with the reason in *error.
     bool open(std::string* error);
     bool isOpen() const;
+    // The PNG the window manager and the dock show for the window, set when
+    // it opens; none by default.
+    void setIconFile(std::filesystem::path png) { iconFile_ = std::move(png); }
 
     UiContext& uiContext() const { return ui_; }
 
@@ -122,6 +130,7 @@ private:
     UiContext& ui_;
     RunLoop& loop_;
     WindowOptions options_;
+    std::filesystem::path iconFile_;
     std::unique_ptr<Impl> impl_;  // SDL objects, once open
 
     ViewController* rootController_ = nullptr;  // not owned

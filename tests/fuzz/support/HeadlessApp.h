@@ -8,6 +8,7 @@
 #include "app/AppServices.h"
 #include "app/CommandLine.h"
 #include "app/DefaultDeviceTexts.h"
+#include "app/PromotionSettings.h"
 #include "app/ZelvoraProAppDelegate.h"
 #include "platform/automation/CoreCommands.h"
 #include "platform/automation/DeviceCommands.h"
@@ -27,6 +28,9 @@
 #include "platform/media/SystemSounds.h"
 #include "platform/services/IdleTimer.h"
 #include "platform/services/LocationServices.h"
+#include "platform/services/NetworkReachability.h"
+#include "platform/services/RatingPrompt.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/UiContext.h"
 #include "platform/ui/Window.h"
 
@@ -92,8 +96,13 @@ private:
     UiContext ui_{loop_, paths_.resources};
     LocationServices location_{loop_, false};
     IdleTimer idleTimer_;
-    AppServices services_{loop_,    center_, *store_,     device_,   paths_,    config_, random_,
-                          audioSession_, sounds_, ui_, location_, idleTimer_};
+    UrlOpener urlOpener_{UrlOpener::Mode::TraceOnly};
+    NetworkReachability network_{true};
+    RatingPrompt ratingPrompt_{loop_, *store_, ui_, urlOpener_, network_,
+                               RatingPromptOptions{"Zelvora Elite", "5.6", std::nullopt}};
+    PromotionSettings promotion_;  // nothing configured: no request goes out
+    AppServices services_{loop_,        center_, *store_, device_,   paths_,     config_,       random_,
+                          audioSession_, sounds_, ui_,     location_, idleTimer_, ratingPrompt_, promotion_};
     ZelvoraProAppDelegate delegate_{services_, [this] {
         WindowOptions options;
         options.headless = true;

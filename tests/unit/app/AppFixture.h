@@ -1,8 +1,11 @@
 // A controller on a virtual clock with a scripted battery, a store in a
-// temporary home and no window: enough for the start-up steps.
+// temporary home and no window: enough for the start-up steps. The rating
+// prompt keeps its counts in a store of its own here, so that its launch
+// check (on its thread) never touches the store a test reads.
 #pragma once
 
 #include "app/AppServices.h"
+#include "app/PromotionSettings.h"
 #include "app/ZelvoraProViewController.h"
 #include "platform/device/Device.h"
 #include "platform/device/ScriptBatterySource.h"
@@ -18,6 +21,9 @@
 #include "platform/media/SystemSounds.h"
 #include "platform/services/IdleTimer.h"
 #include "platform/services/LocationServices.h"
+#include "platform/services/NetworkReachability.h"
+#include "platform/services/RatingPrompt.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/UiContext.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +39,7 @@ struct DeviceTexts {
     std::string model = "iPhone";
     std::string machine = "iPhone2,1";
     std::string systemVersion = "4.2";
+    std::string identifier = "ID";  // the app-specific device identifier; empty: the machine has none
 };
 
 class AppFixture : public ::testing::Test {
@@ -52,7 +59,12 @@ protected:
     AudioSession audioSession{"/nonexistent"};
     LocationServices location{loop, true};  // never the host's bus
     IdleTimer idleTimer;
+    PromotionSettings promotion;  // nothing configured: no report goes out
+    UrlOpener urlOpener{UrlOpener::Mode::TraceOnly};
+    NetworkReachability network{false};  // never the host's network
+    std::unique_ptr<UserDefaults> ratingStore;
     std::unique_ptr<UiContext> ui;
+    std::unique_ptr<RatingPrompt> ratingPrompt;
     std::unique_ptr<AppServices> services;
     std::unique_ptr<ZelvoraProViewController> controller;
     // Runs in start() between opening the store and the controller's init.
@@ -77,6 +89,8 @@ protected:
     void stop() {
         controller.reset();
         services.reset();
+        ratingPrompt.reset();
+        ratingStore.reset();
         ui.reset();
         device.reset();
         store.reset();
@@ -95,11 +109,14 @@ protected:
         auto source = std::make_unique<ScriptBatterySource>(reading);
         battery = source.get();
         device = std::make_unique<Device>(loop, center, std::move(source),
-                                          DeviceInfo{texts.model, texts.systemVersion, texts.machine, "ID"});
+                                          DeviceInfo{texts.model, texts.systemVersion, texts.machine, texts.identifier});
         sounds = std::make_unique<SystemSounds>(audio, paths.resources);
         ui = std::make_unique<UiContext>(loop, paths.resources);
+        ratingStore = UserDefaults::open(home / "rating-prompt.sqlite");
+        ratingPrompt = std::make_unique<RatingPrompt>(loop, *ratingStore, *ui, urlOpener, network,
+                                                      RatingPromptOptions{"Zelvora Elite", "5.6", std::nullopt});
         services.reset(new AppServices{loop, center, *store, *device, paths, config, random, audioSession, *sounds,
-                                       *ui, location, idleTimer});
+                                       *ui, location, idleTimer, *ratingPrompt, promotion});
         controller = std::make_unique<ZelvoraProViewController>(*services);
         controller->init();
         loop.runPending();

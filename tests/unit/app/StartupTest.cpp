@@ -306,3 +306,11 @@ TEST_F(AppFixture, AFirstLaunchKeepsTheSettingsAnotherStartWroteMeanwhile) {
     EXPECT_EQ(c.alarmVol, 9);
     EXPECT_EQ(UserDefaults::open(paths.storeFile)->integerForKey("alarm_vol"), 9);
 }
+
+TEST_F(AppFixture, EveryStartTellsTheRatingPromptOfOneLaunch) {
+    for (int64_t launches = 1; launches <= 2; ++launches) {
+        start();
+        ratingPrompt->finishCheck();
+        EXPECT_EQ(ratingStore->integerForKey(ratingKey::launchCount), launches);
+    }
+}

@@ -39,6 +39,9 @@ public:
             acknowledged_.insert(key);
         }
     }
+    // A run that may write these keys with values no one can predict (a date
+    // read from the clock): until the next check they may hold anything.
+    void mayHoldAnyValue(const std::set<std::string>& keys) { anyValue_.insert(keys.begin(), keys.end()); }
     // Cut short: each key may hold the new value or what it could hold before.
     void mayHave(const Changes& changes) {
         for (const auto& [key, value] : changes) {
@@ -58,6 +61,7 @@ public:
         for (const auto& entry : stored) found[entry.key] = entry.value;
         Check check;
         for (const auto& [key, values] : possible_) {
+            if (anyValue_.count(key)) continue;
             const std::optional<StoredValue> value = found.count(key) ? found[key] : std::nullopt;
             if (acknowledged_.count(key)) ++check.acknowledgedChecked;
             if (!values.count(value)) check.lost.push_back(key + ": found " + describe(value) + ", expected one of " + describe(values));
@@ -65,6 +69,7 @@ public:
         possible_.clear();
         for (const auto& [key, value] : found) possible_[key] = {value};
         acknowledged_.clear();
+        anyValue_.clear();
         return check;
     }
 
@@ -82,6 +87,7 @@ private:
 
     std::map<std::string, std::set<std::optional<StoredValue>>> possible_;
     std::set<std::string> acknowledged_;
+    std::set<std::string> anyValue_;
 };
 
 // One run of a writer: the options after the binary (the test adds --home),
@@ -93,6 +99,7 @@ struct Attempt {
     std::string input;
     std::vector<Changes> steps;
     std::string stepDone;  // empty: only the exit acknowledges
+    std::set<std::string> anyValue;  // keys the run may write with unpredictable values
 };
 
 class HomeWriter {

@@ -98,6 +98,7 @@ private:
     // Books the run's outcome in the model and checks the home.
     void settle(HomeWriter& writer, const Attempt& attempt, ChildProcess::End end, const ChildProcess& child) {
         const std::string what = writer.name() + " (run " + std::to_string(tally_.kills + tally_.completed) + ")";
+        model_.mayHoldAnyValue(attempt.anyValue);
         if (end == ChildProcess::End::Exited && child.exitStatus() == 0) {
             ++tally_.completed;
             for (const Changes& step : attempt.steps) model_.acknowledge(step);

@@ -23,3 +23,10 @@ TEST(Digest, UpperCaseHexAndBytesPastANul) {
     EXPECT_EQ(md5Hex("abc", HexCase::Upper), "900150983CD24FB0D6963F7D28E17F72");
     EXPECT_NE(md5Hex(std::string_view("a\0b", 3)), md5Hex("a"));
 }
+
+TEST(Digest, HmacSha256MatchesTheReferenceValuesOfRfc4231) {
+    EXPECT_EQ(hmacSha256Hex("Jefe", "what do ya want for nothing?"),
+              "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+    EXPECT_EQ(hmacSha256Hex(std::string(20, '\x0b'), "Hi There"),
+              "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7");
+}

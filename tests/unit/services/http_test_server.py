@@ -3,17 +3,21 @@
 
 Prints "port N" once it listens on 127.0.0.1, then "got TARGET" for every
 request. Targets: /ok (200 "delivered"), /fail (500), /empty (200, no body),
-/echo (200, the target as the body), /hang (never answers), /reset (a TCP
+/created (201 "delivered"), /echo (200, the target as the body), /hang (never answers), /reset (a TCP
 reset instead of an answer), /dribble (one byte a second), /big (10 MB with
 its length announced) and /big-stream (10 MB, length not announced).
+With --answer TARGET every request, whatever its path, is answered as TARGET.
 """
 import http.server
 import socket
 import struct
 import sys
+import threading
 import time
 
 BIG = 10 * 1024 * 1024
+ANSWER = None  # --answer: the target every request is answered as
+OUTPUT = threading.Lock()
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -42,12 +46,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
             time.sleep(pause)
 
     def do_GET(self):
-        print("got " + self.path, flush=True)
-        route = self.path.split("?")[0]
+        # One write per line under a lock: print() writes the line end
+        # separately, so the lines of requests that arrive together could mix.
+        with OUTPUT:
+            sys.stdout.write("got " + self.path + "\n")
+            sys.stdout.flush()
+        route = ANSWER or self.path.split("?")[0]
         if route == "/ok":
             self.reply(200, b"delivered")
         elif route == "/fail":
             self.reply(500, b"server error")
+        elif route == "/created":
+            self.reply(201, b"delivered")
         elif route == "/empty":
             self.reply(200, b"")
         elif route == "/echo":
@@ -80,6 +90,9 @@ class Server(http.server.ThreadingHTTPServer):
 
 
 def main():
+    global ANSWER
+    if len(sys.argv) == 3 and sys.argv[1] == "--answer":
+        ANSWER = sys.argv[2]
     server = Server(("127.0.0.1", 0), Handler)
     print("port %d" % server.server_address[1], flush=True)
     server.serve_forever()
