@@ -6,6 +6,7 @@
 #include "app/ZelvoraProAppDelegate.h"
 #include "app/ZelvoraProViewController.h"
 #include "platform/automation/CoreCommands.h"
+#include "platform/automation/PickerCommands.h"
 #include "platform/automation/ScreenCommands.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/device/Device.h"
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
         ScriptRunner runner;
         registerCoreCommands(runner, loop, scriptBattery);
         registerScreenCommands(runner, *delegate.window(), loop);
+        registerPickerCommands(runner, *delegate.window(), loop);
         loop.runPending();
         status = runScript(cl, runner);
     } else {

@@ -17,29 +17,36 @@ namespace {
 
 std::string describe(const fs::path& file, const std::string& what) { return file.string() + ": " + what; }
 
-// Opens file for reading when it is a regular file. O_NONBLOCK makes open()
-// return at once for a FIFO without a writer; fstat then refuses it. For a
-// regular file the flag changes nothing and is cleared anyway.
+// Why a file of this mode is not read; empty for a regular file.
+std::string refusalFor(mode_t mode) {
+    if (S_ISDIR(mode)) return "is a folder, not a file";
+    if (!S_ISREG(mode)) return "is not a regular file";
+    return {};
+}
+
+// Opens file for reading when it is a regular file. What is plainly not one
+// (a FIFO, a device, a folder) is refused by stat() before it is opened at
+// all; O_NONBLOCK makes open() return at once for a FIFO put in its place
+// meanwhile, and fstat() then refuses it. For a regular file the flag
+// changes nothing and is cleared anyway.
 int openRegular(const fs::path& file, FileText::Status* status, std::string* error, off_t* size = nullptr) {
+    struct stat info {};
+    auto refuse = [&](const std::string& why) {
+        *status = FileText::Status::Refused;
+        *error = describe(file, why);
+        return -1;
+    };
+    if (::stat(file.c_str(), &info) == 0 && !refusalFor(info.st_mode).empty()) return refuse(refusalFor(info.st_mode));
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         *status = errno == ENOENT ? FileText::Status::Missing : FileText::Status::Refused;
         *error = describe(file, std::strerror(errno));
         return -1;
     }
-    struct stat info {};
-    std::string refusal;
-    if (fstat(fd, &info) != 0)
-        refusal = std::strerror(errno);
-    else if (S_ISDIR(info.st_mode))
-        refusal = "is a folder, not a file";
-    else if (!S_ISREG(info.st_mode))
-        refusal = "is not a regular file";
+    const std::string refusal = fstat(fd, &info) != 0 ? std::strerror(errno) : refusalFor(info.st_mode);
     if (!refusal.empty()) {
-        *status = FileText::Status::Refused;
-        *error = describe(file, refusal);
         ::close(fd);
-        return -1;
+        return refuse(refusal);
     }
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);

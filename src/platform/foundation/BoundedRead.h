@@ -1,8 +1,9 @@
 // Reading files that come from outside the program: sysfs attributes, the
 // configuration file, scripts, system descriptions. A FIFO or a device in
 // place of such a file would block open() or never end (/dev/zero), and a
-// huge file would be read whole; so a file is opened without blocking,
-// accepted only when it is a regular file, and read up to a cap.
+// huge file would be read whole; so a file that is plainly not a regular
+// file is not opened at all, one that is is opened without blocking and
+// checked again, and it is read up to a cap.
 //
 // Any thread.
 #pragma once

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
@@ -315,6 +316,20 @@ TEST_F(RenderTest, ImagesFromFilesPixelsAndMissingOrBrokenSources) {
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
     EXPECT_NE(log.find("broken.png"), std::string::npos) << log;
     EXPECT_NE(log.find("pipe.png"), std::string::npos) << log;
+}
+
+TEST_F(RenderTest, ASliderShowsTheThumbPictureItIsGiven) {
+    auto plain = std::make_shared<Slider>(Rect{20, 20, 140, 30});
+    auto pictured = std::make_shared<Slider>(Rect{20, 80, 140, 30});
+    pictured->setThumbImage(ImageSource::resource("red.png"));
+    root().addSubview(plain);
+    root().addSubview(pictured);
+    auto window = openWindow();
+    window->setRootViewController(&controller);
+    Shot shot(shoot(*window, "sliders"));
+    // The thumbs rest at the left end, 28 points wide.
+    EXPECT_TRUE(pixelIs(shot, 34, 95, {255, 0, 0}));
+    EXPECT_GT(shot.brightness(34, 35), 200) << "the plain knob";
 }
 
 TEST_F(RenderTest, CanvasGradientsAndRoundedRectangles) {
