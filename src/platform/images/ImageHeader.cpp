@@ -87,10 +87,14 @@ std::optional<size_t> endOfScan(std::string_view b, size_t at) {
     return std::nullopt;
 }
 
+// A progressive JPEG needs a dozen scans; thousands of them only make the
+// decoder spin (libjpeg-turbo's own tools stop at 500).
+constexpr int kMostJpegScans = 500;
+
 HeaderResult readJpeg(std::string_view b) {
     std::optional<std::pair<uint32_t, uint32_t>> size;  // width, height of the first frame
     int orientation = 1;
-    bool sawScan = false;
+    int scans = 0;
     size_t at = 2;  // after SOI
     for (;;) {
         if (at >= b.size()) return failure(ImageProblem::Truncated);
@@ -120,14 +124,13 @@ HeaderResult readJpeg(std::string_view b) {
         }
         at += length;
         if (marker == 0xDA) {  // SOS: the entropy-coded data follows
-            if (!size) return failure(ImageProblem::Corrupt);
-            sawScan = true;
+            if (!size || ++scans > kMostJpegScans) return failure(ImageProblem::Corrupt);
             const std::optional<size_t> end = endOfScan(b, at);
             if (!end) return failure(ImageProblem::Truncated);
             at = *end;
         }
     }
-    if (!size || !sawScan) return failure(ImageProblem::Corrupt);
+    if (!size || scans == 0) return failure(ImageProblem::Corrupt);
     return accepted(ImageFormat::Jpeg, size->first, size->second, orientation);
 }
 

@@ -74,6 +74,17 @@ TEST_F(ImportGuard, RefusesWhatIsNotAWholeSensiblePictureBeforeDecodingIt) {
     std::string corruptPng = png;
     const size_t idat = corruptPng.find("IDAT");
     for (size_t i = idat + 4; i < idat + 24; ++i) corruptPng[i] = '\x5A';
+    // The frame, then a thousand empty scans before EOI; the header stage
+    // alone refuses them (it lets 500 through to the decoder).
+    auto scans = [](int count) {
+        std::string jpeg = jpegFrameOnly(10, 10);
+        jpeg.resize(jpeg.size() - 2);
+        for (int i = 0; i < count; ++i) jpeg += std::string("\xFF\xDA\0\x08\x01\x01\0\0\x3F\0", 10);
+        return jpeg + "\xFF\xD9";
+    };
+    const std::string manyScans = scans(1000);
+    EXPECT_TRUE(readImageHeader(scans(500)).ok());
+    EXPECT_EQ(readImageHeader(manyScans).error.problem, ImageProblem::Corrupt);
     const struct {
         const char* what;
         std::string bytes;
@@ -98,6 +109,7 @@ TEST_F(ImportGuard, RefusesWhatIsNotAWholeSensiblePictureBeforeDecodingIt) {
         {"a 30000 x 30000 JPEG frame", jpegFrameOnly(30000, 30000), ImageProblem::TooManyPixels},
         {"a PNG of width 0", pngHeaderOnly(0, 10), ImageProblem::Corrupt},
         {"a JPEG frame without a scan", jpegFrameOnly(10, 10), ImageProblem::Corrupt},
+        {"a JPEG of a thousand scans", manyScans, ImageProblem::Corrupt},
         {"a 20000 x 20000 WebP canvas", webpContainer("VP8X", vp8x(20000, 20000)), ImageProblem::TooManyPixels},
         {"a WebP whose container is cut", webpContainer("VP8L", vp8l(10, 10), 100), ImageProblem::Truncated},
         {"a WebP with damaged data", webpContainer("VP8L", vp8l(10, 10)), ImageProblem::Corrupt},
