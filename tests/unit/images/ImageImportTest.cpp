@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <random>
+
 using namespace zvp;
 using namespace zvp::test;
 
@@ -129,6 +131,37 @@ TEST_F(ImportGuard, RefusesWhatIsNotAWholeSensiblePictureBeforeDecodingIt) {
             EXPECT_EQ(theme.image.height, 143);
         }
     }
+}
+
+TEST_F(ImportGuard, DamagedFilesGiveAnAnswerNeverACrash) {
+    // Bytes flipped, runs overwritten and ends cut, from a fixed seed: each
+    // one decodes or is refused with a sentence, and what decodes is a
+    // whole theme picture. (The sanitizer build runs this too.)
+    std::mt19937 random(20240611);
+    int refused = 0;
+    for (const std::string& original : {png, jpeg, webpContainer("VP8L", vp8l(40, 20))}) {
+        for (int round = 0; round < 300; ++round) {
+            std::string bytes = original;
+            const int edits = 1 + int(random() % 6);
+            for (int e = 0; e < edits; ++e) {
+                const size_t at = random() % bytes.size();
+                switch (random() % 3) {
+                    case 0: bytes[at] = char(bytes[at] ^ (1 << (random() % 8))); break;
+                    case 1: bytes.replace(at, std::min<size_t>(8, bytes.size() - at), 8, char(random())); break;
+                    case 2: bytes.resize(std::max<size_t>(at, 1)); break;
+                }
+            }
+            const ImageResult r = makeThemeImage(bytes);
+            if (r.ok()) {
+                EXPECT_EQ(r.image.width, 272);
+                EXPECT_EQ(r.image.rgba.size(), size_t(272 * 143 * 4));
+            } else {
+                EXPECT_FALSE(r.error.message.empty());
+                ++refused;
+            }
+        }
+    }
+    EXPECT_GT(refused, 300);
 }
 
 TEST_F(ImportGuard, PixelsComeOutAsStoredWithTheirAlpha) {
