@@ -8,6 +8,7 @@
 #include "app/ZelvoraProViewController.h"
 #include "platform/automation/CoreCommands.h"
 #include "platform/automation/DeviceCommands.h"
+#include "platform/automation/PickerCommands.h"
 #include "platform/automation/ScreenCommands.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/device/Device.h"
@@ -187,6 +188,7 @@ int main(int argc, char** argv) {
         registerCoreCommands(runner, loop, scriptBattery);
         registerDeviceCommands(runner, device);
         registerScreenCommands(runner, *delegate.window(), loop);
+        registerPickerCommands(runner, *delegate.window(), loop);
         // The launch check ends before the script starts, so that a due
         // prompt is up at its first line on every run.
         ratingPrompt.finishCheck();

@@ -19,6 +19,7 @@
 // of backing under them (light cards under black text, dark glass under the
 // bright digits, a groove under the slider).
 #include "draw_kit.h"
+#include "page_kit.h"
 #include "resgen.h"
 
 #include <algorithm>
@@ -87,8 +88,9 @@ void groove(cairo_t* cr, double x0, double x1, double y) {
 }
 
 // The dark page every screen shares: a blue-black gradient with a soft cyan
-// glow at the top, a faint dot texture, and a plain strip under the nav bar.
-void pageBackground(cairo_t* cr, double w, double h) {
+// glow at the top, a faint dot texture, and a plain strip under the nav bar
+// (unless the page covers the nav bar).
+void pageBackground(cairo_t* cr, double w, double h, bool underNavBar = true) {
     fillVertical(cr, {0, 0, w, h}, 0, rgb255(30, 36, 48), rgb255(10, 11, 15));
     cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2, -40, 10, w / 2, -40, 260);
     cairo_pattern_add_color_stop_rgba(glow, 0, palette::accent.r, palette::accent.g, palette::accent.b, 0.16);
@@ -97,6 +99,10 @@ void pageBackground(cairo_t* cr, double w, double h) {
     cairo_set_source(cr, glow);
     cairo_fill(cr);
     cairo_pattern_destroy(glow);
+    if (!underNavBar) {
+        dots(cr, {4, 4, w - 8, h - 8}, 6, 0.45, rgb(1, 1, 1, 0.025));
+        return;
+    }
     dots(cr, {4, 4, w - 8, kNavTop - 8}, 6, 0.45, rgb(1, 1, 1, 0.025));
     cairo_rectangle(cr, 0, kNavTop, w, h - kNavTop);
     setColor(cr, palette::background);
@@ -1075,6 +1081,18 @@ void drawNavStrip(cairo_t* cr, double top, int screen) {
     cairo_paint(cr);
     cairo_restore(cr);
     cairo_surface_destroy(strip);
+}
+
+void drawPageBackdrop(cairo_t* cr, double w, double h, const std::string& title) {
+    pageBackground(cr, w, h, false);
+    pageTitle(cr, title, w, 6);
+}
+
+void drawRaisedPanel(cairo_t* cr, Rect r, double radius) { darkGroup(cr, r, radius); }
+
+void drawButtonFace(cairo_t* cr, Rect r, double radius, Color base) {
+    softShadow(cr, r, radius, 3, 0.5, 2);
+    glossyButton(cr, r, radius, base, 0.5);
 }
 
 void registerScreenImages(Registry& reg) {

@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
     registerIconImages(registry);
     registerTipImages(registry);
     registerSounds(registry);
+    registerPickerImages(registry);
 
     // Two groups naming the same file would silently overwrite each other.
     std::set<std::string> seen;

@@ -58,6 +58,7 @@ void registerSkinImages(Registry&);              // images_skins.cpp: the 92 ski
 void registerIconImages(Registry&);              // images_icons.cpp: activity icons and alarm sound pictures
 void registerTipImages(Registry&);               // images_tips.cpp: tips slides, backdrop, page dots, apps screens
 void registerSounds(Registry&);                  // sounds.cpp: every sound
+void registerPickerImages(Registry&);            // images_pickers.cpp: the song and photo pickers of our own
 
 // The navigation bar as the program shows it (images_screens.cpp), for the
 // full-screen pictures that cover it: nav_dash.png with its top at `top`, and

@@ -2,7 +2,7 @@
 
 #include "platform/automation/ScriptRunner.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/PickerView.h"
+#include "platform/ui/RowSelection.h"
 #include "platform/ui/UiContext.h"
 #include "platform/ui/ViewTree.h"
 #include "platform/ui/Window.h"
@@ -80,14 +80,14 @@ void registerScreenCommands(ScriptRunner& runner, Window& window, RunLoop& loop)
     runner.addCommand("select", "select <view-name> <row>", [&window, &loop](const Args& args) {
         ScriptRunner::expectCount(args, 2, 2, "select <view-name> <row>");
         const long long row = ScriptRunner::integer(args, 1, "row");
-        PickerView* picker = nullptr;
+        UserRowSelection* picker = nullptr;
         for (View* layer : {&window.alertLayer(), &window.modalLayer(),
                             window.rootViewController() ? window.rootViewController()->view().get() : nullptr}) {
             if (!layer) continue;
-            if ((picker = dynamic_cast<PickerView*>(findViewNamed(*layer, args[0])))) break;
+            if ((picker = dynamic_cast<UserRowSelection*>(findViewNamed(*layer, args[0])))) break;
         }
-        if (!picker) throw ScriptError("no picker named \"" + args[0] + "\" is in the window");
-        const int rows = picker->numberOfRowsInComponent(0);
+        if (!picker) throw ScriptError("no picker or list named \"" + args[0] + "\" is in the window");
+        const int rows = picker->selectableRowCount();
         if (row < 0 || row >= rows)
             throw ScriptError("row " + std::to_string(row) + " is outside 0.." + std::to_string(rows - 1) + " of " +
                               args[0]);

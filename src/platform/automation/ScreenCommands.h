@@ -12,7 +12,7 @@ class Window;
 // down|move|up <x> <y>             one phase of a touch
 // drag <x1> <y1> <x2> <y2> [s]     down, moves over s seconds (default 0.3) with the
 //                                  virtual clock advancing between them, up
-// select <view-name> <row>         the named picker turns to the row as the user would
+// select <view-name> <row>         the named wheel or list chooses the row as the user would
 // alert <index>                    presses a button of the front alert box
 // screenshot <file.png>            writes what the window shows
 // views                            prints the view dump as one line of JSON

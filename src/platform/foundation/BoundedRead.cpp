@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace fs = std::filesystem;
@@ -15,32 +17,40 @@ namespace {
 
 std::string describe(const fs::path& file, const std::string& what) { return file.string() + ": " + what; }
 
-// Opens file for reading when it is a regular file. O_NONBLOCK makes open()
-// return at once for a FIFO without a writer; fstat then refuses it. For a
-// regular file the flag changes nothing and is cleared anyway.
-int openRegular(const fs::path& file, FileText::Status* status, std::string* error) {
+// Why a file of this mode is not read; empty for a regular file.
+std::string refusalFor(mode_t mode) {
+    if (S_ISDIR(mode)) return "is a folder, not a file";
+    if (!S_ISREG(mode)) return "is not a regular file";
+    return {};
+}
+
+// Opens file for reading when it is a regular file. What is plainly not one
+// (a FIFO, a device, a folder) is refused by stat() before it is opened at
+// all; O_NONBLOCK makes open() return at once for a FIFO put in its place
+// meanwhile, and fstat() then refuses it. For a regular file the flag
+// changes nothing and is cleared anyway.
+int openRegular(const fs::path& file, FileText::Status* status, std::string* error, off_t* size = nullptr) {
+    struct stat info {};
+    auto refuse = [&](const std::string& why) {
+        *status = FileText::Status::Refused;
+        *error = describe(file, why);
+        return -1;
+    };
+    if (::stat(file.c_str(), &info) == 0 && !refusalFor(info.st_mode).empty()) return refuse(refusalFor(info.st_mode));
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         *status = errno == ENOENT ? FileText::Status::Missing : FileText::Status::Refused;
         *error = describe(file, std::strerror(errno));
         return -1;
     }
-    struct stat info {};
-    std::string refusal;
-    if (fstat(fd, &info) != 0)
-        refusal = std::strerror(errno);
-    else if (S_ISDIR(info.st_mode))
-        refusal = "is a folder, not a file";
-    else if (!S_ISREG(info.st_mode))
-        refusal = "is not a regular file";
+    const std::string refusal = fstat(fd, &info) != 0 ? std::strerror(errno) : refusalFor(info.st_mode);
     if (!refusal.empty()) {
-        *status = FileText::Status::Refused;
-        *error = describe(file, refusal);
         ::close(fd);
-        return -1;
+        return refuse(refusal);
     }
     const int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (size) *size = info.st_size;
     return fd;
 }
 
@@ -48,13 +58,32 @@ int openRegular(const fs::path& file, FileText::Status* status, std::string* err
 
 FileText readBoundedFile(const fs::path& file, size_t maxBytes) {
     FileText result;
-    const int fd = openRegular(file, &result.status, &result.error);
+    off_t size = 0;
+    const int fd = openRegular(file, &result.status, &result.error, &size);
     if (fd < 0) return result;
+    auto tooLarge = [&] {
+        result.status = FileText::Status::Refused;
+        result.tooLarge = true;
+        result.error = describe(file, "is larger than " + std::to_string(maxBytes) + " bytes");
+        return result;
+    };
+    if (size > 0 && uint64_t(size) > maxBytes) {
+        ::close(fd);
+        return tooLarge();
+    }
     // One byte past the cap tells a file that is too large. (The size in
-    // fstat is no guide: sysfs and procfs files report 4096 or 0.)
-    std::string text(maxBytes + 1, '\0');
+    // fstat is no upper bound: sysfs and procfs files report 4096 or 0, and
+    // a file may grow while it is read.) The buffer starts at the size on
+    // disk and grows while more comes.
+    std::string text;
     size_t got = 0;
-    while (got < text.size()) {
+    const size_t cap = maxBytes + 1;
+    text.resize(std::min(cap, std::max<size_t>(size_t(size) + 1, 4096)));
+    for (;;) {
+        if (got == text.size()) {
+            if (text.size() >= cap) break;
+            text.resize(std::min(cap, text.size() * 2));
+        }
         const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
@@ -67,11 +96,7 @@ FileText readBoundedFile(const fs::path& file, size_t maxBytes) {
         got += size_t(n);
     }
     ::close(fd);
-    if (got > maxBytes) {
-        result.status = FileText::Status::Refused;
-        result.error = describe(file, "is larger than " + std::to_string(maxBytes) + " bytes");
-        return result;
-    }
+    if (got > maxBytes) return tooLarge();
     text.resize(got);
     result.status = FileText::Status::Read;
     result.text = std::move(text);

@@ -1,8 +1,9 @@
 // Reading files that come from outside the program: sysfs attributes, the
 // configuration file, scripts, system descriptions. A FIFO or a device in
 // place of such a file would block open() or never end (/dev/zero), and a
-// huge file would be read whole; so a file is opened without blocking,
-// accepted only when it is a regular file, and read up to a cap.
+// huge file would be read whole; so a file that is plainly not a regular
+// file is not opened at all, one that is is opened without blocking and
+// checked again, and it is read up to a cap.
 //
 // Any thread.
 #pragma once
@@ -22,13 +23,18 @@ struct FileText {
     Status status = Status::Missing;
     std::string text;   // Read: the whole content
     std::string error;  // Missing, Refused: what is wrong, naming the file
+    bool tooLarge = false;  // Refused because the file is larger than the cap
+
 
     bool ok() const { return status == Status::Read; }
 };
 
 // The whole content of a regular file of at most maxBytes. A file that does
 // not exist is Missing; one that is not a regular file, is larger than
-// maxBytes or cannot be read is Refused.
+// maxBytes or cannot be read is Refused. A file whose size on disk is
+// already over maxBytes is refused without reading it (sysfs and procfs
+// files report 4096 or 0 bytes, so their content decides). Memory grows
+// with what is read, not with the cap.
 FileText readBoundedFile(const std::filesystem::path& file, size_t maxBytes);
 
 // An open regular file read as a stream (scripts). Never blocks in open().

@@ -1,100 +1,22 @@
 #include "platform/media/MusicFolder.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <string>
+#include "platform/foundation/UserDirs.h"
 
 namespace zvp {
 
 namespace {
-
-constexpr std::streamsize kMaxUserDirsBytes = 64 * 1024;
-
-std::string_view trimmed(std::string_view s) {
-    const size_t begin = s.find_first_not_of(" \t\r");
-    if (begin == std::string_view::npos) return {};
-    const size_t end = s.find_last_not_of(" \t\r");
-    return s.substr(begin, end - begin + 1);
-}
-
-// The value between double quotes, with backslash escapes undone, as the
-// shell that the file is written for reads it.
-std::optional<std::string> unquoted(std::string_view value) {
-    if (value.size() < 2 || value.front() != '"') return std::nullopt;
-    std::string out;
-    for (size_t i = 1; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '\\' && i + 1 < value.size()) {
-            out += value[++i];
-        } else if (c == '"') {
-            if (!trimmed(value.substr(i + 1)).empty()) return std::nullopt;
-            return out;
-        } else {
-            out += c;
-        }
-    }
-    return std::nullopt;  // no closing quote
-}
-
+constexpr std::string_view kKey = "XDG_MUSIC_DIR";
 }  // namespace
 
 std::optional<std::filesystem::path> musicFolderFromUserDirs(std::string_view text,
                                                              const std::filesystem::path& home) {
-    std::optional<std::filesystem::path> found;
-    while (!text.empty()) {
-        const size_t newline = text.find('\n');
-        const std::string_view line = trimmed(text.substr(0, newline));
-        text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
-        constexpr std::string_view kKey = "XDG_MUSIC_DIR";
-        if (line.substr(0, kKey.size()) != kKey) continue;
-        const std::string_view rest = trimmed(line.substr(kKey.size()));
-        if (rest.empty() || rest.front() != '=') continue;
-        const std::optional<std::string> value = unquoted(trimmed(rest.substr(1)));
-        if (!value) continue;
-        std::filesystem::path folder;
-        if (value->rfind("$HOME", 0) == 0 && (value->size() == 5 || (*value)[5] == '/')) {
-            folder = home / value->substr(value->size() > 5 ? 6 : 5);
-        } else if (!value->empty() && value->front() == '/') {
-            folder = *value;
-        } else {
-            continue;  // relative paths are not allowed in the file
-        }
-        folder = folder.lexically_normal();
-        // The last assignment wins, as it would for the shell.
-        found = folder;
-    }
-    if (found && (found->empty() || *found == home.lexically_normal() ||
-                  *found == (home / "").lexically_normal()))
-        return std::nullopt;
-    return found;
+    return userDirFromUserDirs(text, kKey, home);
 }
 
 std::filesystem::path musicFolderFor(const std::filesystem::path& home, const std::filesystem::path& configHome) {
-    std::ifstream in(configHome / "user-dirs.dirs", std::ios::binary);
-    if (in) {
-        std::string text(static_cast<size_t>(kMaxUserDirsBytes), '\0');
-        in.read(text.data(), kMaxUserDirsBytes);
-        text.resize(static_cast<size_t>(in.gcount()));
-        if (std::optional<std::filesystem::path> folder = musicFolderFromUserDirs(text, home)) return *folder;
-    }
-    return home / "Music";
+    return userDirFor(kKey, "Music", home, configHome);
 }
 
-std::filesystem::path defaultMusicFolder() {
-    const char* homeVariable = std::getenv("HOME");
-    std::filesystem::path home = "/";
-    if (homeVariable && *homeVariable)
-        home = homeVariable;
-    else if (const passwd* user = getpwuid(getuid()); user && user->pw_dir)
-        home = user->pw_dir;
-    const char* configVariable = std::getenv("XDG_CONFIG_HOME");
-    // The base-directory rules ignore a relative XDG_CONFIG_HOME.
-    const std::filesystem::path configHome =
-        configVariable && configVariable[0] == '/' ? std::filesystem::path(configVariable) : home / ".config";
-    return musicFolderFor(home, configHome);
-}
+std::filesystem::path defaultMusicFolder() { return userDir(kKey, "Music"); }
 
 }  // namespace zvp

@@ -1,10 +1,9 @@
 #include "platform/media/MusicLibrary.h"
 
+#include "platform/foundation/FolderEntries.h"
 #include "platform/foundation/Log.h"
 #include "platform/media/TagReader.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,17 +41,7 @@ bool titleBefore(const Song& a, const Song& b) {
 
 // The names in a folder, sorted so that every scan meets them in one order.
 std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return names;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir))
-        if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);  // also skips . and ..
-    ::closedir(dir);
+    std::vector<std::string> names = visibleFolderEntries(folder);
     std::sort(names.begin(), names.end());
     return names;
 }

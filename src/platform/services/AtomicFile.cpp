@@ -35,36 +35,70 @@ void syncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes, ExistingFile existing,
-                         std::string* error) {
-    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+std::unique_ptr<StagedFile> StagedFile::write(const std::filesystem::path& folder, const std::string& hint,
+                                              std::string_view bytes, std::string* error) {
+    const std::filesystem::path where = folder.empty() ? "." : folder;
     // Hidden, and unique by mkostemp's six letters.
-    std::string temporaryName = target.filename().string();
-    temporaryName.insert(0, 1, '.');
-    temporaryName.append(".XXXXXX");
-    std::string temporary = (folder / temporaryName).string();
+    std::string temporary = (where / ("." + hint + ".XXXXXX")).string();
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return fail(error, "cannot create a file in " + folder.string());
-
+    if (fd < 0) {
+        fail(error, "cannot create a file in " + where.string());
+        return nullptr;
+    }
     const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
     const int savedErrno = errno;
     if (::close(fd) != 0 || !written) {
         errno = written ? errno : savedErrno;
+        fail(error, "cannot write " + (where / hint).string());
         ::unlink(temporary.c_str());
-        return fail(error, "cannot write " + target.string());
+        return nullptr;
     }
+    return std::unique_ptr<StagedFile>(new StagedFile(where, std::move(temporary)));
+}
 
-    // link() refuses an existing name, where rename() would replace it.
-    const bool placed = existing == ExistingFile::Replace ? ::rename(temporary.c_str(), target.c_str()) == 0
-                                                          : ::link(temporary.c_str(), target.c_str()) == 0;
-    const int placeErrno = errno;
-    if (existing == ExistingFile::Keep || !placed) ::unlink(temporary.c_str());
-    if (!placed) {
-        errno = placeErrno;
-        return fail(error, "cannot put " + target.string() + " in place");
+StagedFile::~StagedFile() {
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+StagedFile::Placed StagedFile::placeAt(const std::filesystem::path& target, ExistingFile existing,
+                                       std::string* error) {
+    if (temporary_.empty()) {
+        if (error) *error = "the file is already in place";
+        return Placed::Failed;
     }
-    syncFolder(folder);
-    return true;
+    // link() refuses an existing name, where rename() would replace it.
+    if (existing == ExistingFile::Keep) {
+        if (::link(temporary_.c_str(), target.c_str()) != 0) {
+            if (errno == EEXIST) return Placed::NameTaken;
+            fail(error, "cannot put " + target.string() + " in place");
+            return Placed::Failed;
+        }
+        ::unlink(temporary_.c_str());
+        temporary_.clear();
+    } else {
+        if (::rename(temporary_.c_str(), target.c_str()) != 0) {
+            fail(error, "cannot put " + target.string() + " in place");
+            return Placed::Failed;
+        }
+        temporary_.clear();
+    }
+    syncFolder(folder_);
+    return Placed::Done;
+}
+
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes, ExistingFile existing,
+                         std::string* error) {
+    std::unique_ptr<StagedFile> staged =
+        StagedFile::write(target.parent_path(), target.filename().string(), bytes, error);
+    if (!staged) return false;
+    switch (staged->placeAt(target, existing, error)) {
+        case StagedFile::Placed::Done: return true;
+        case StagedFile::Placed::NameTaken:
+            errno = EEXIST;
+            return fail(error, "cannot put " + target.string() + " in place");
+        case StagedFile::Placed::Failed: return false;
+    }
+    return false;
 }
 
 }  // namespace zvp

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,33 @@ enum class ExistingFile {
 // reason in error, and leaves no temporary file behind.
 bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes, ExistingFile existing,
                          std::string* error = nullptr);
+
+// A whole file waiting for its name: written to a hidden temporary name in
+// its folder (".<hint>.XXXXXX", mode 0600) and flushed to disk. It takes a
+// name with placeAt(); the temporary name goes when the object does, so a
+// file that never took a name leaves nothing behind. For a caller that
+// chooses the name only once the bytes are safe (the first free number).
+class StagedFile {
+public:
+    // Nothing, with the reason in *error, when the file cannot be written.
+    static std::unique_ptr<StagedFile> write(const std::filesystem::path& folder, const std::string& hint,
+                                             std::string_view bytes, std::string* error);
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    enum class Placed { Done, NameTaken, Failed };
+    // Gives the file the name target in the same folder. Keep never replaces
+    // anything there, a dangling symbolic link included (NameTaken); Replace
+    // renames over it. The folder is flushed after. Failed sets *error.
+    Placed placeAt(const std::filesystem::path& target, ExistingFile existing, std::string* error);
+
+private:
+    StagedFile(std::filesystem::path folder, std::string temporary)
+        : folder_(std::move(folder)), temporary_(std::move(temporary)) {}
+
+    std::filesystem::path folder_;
+    std::string temporary_;  // empty once renamed into place
+};
 
 }  // namespace zvp

@@ -5,6 +5,7 @@
 #include "platform/ui/ImageCache.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/images/ImageDecoder.h"
 #include "platform/ui/ImageFile.h"
 
 #include <SDL.h>
@@ -93,7 +94,7 @@ const Texture* ImageCache::file(const std::string& pathText) {
             entry.exists = exists;
             entry.modifiedNanoseconds = exists ? modified : 0;
             entry.size = exists ? int64_t(info.st_size) : 0;
-            if (exists) entry.texture = load(pathText);  // gone: nothing to draw
+            if (exists) entry.texture = loadOutsideFile(pathText);  // gone: nothing to draw
         }
     }
     return entry.texture.texture ? &entry.texture : nullptr;
@@ -134,6 +135,24 @@ Texture ImageCache::load(const fs::path& path) {
         return {};
     }
     Texture t = fromSurface(surface, path.string());
+    SDL_FreeSurface(surface);
+    return t;
+}
+
+Texture ImageCache::loadOutsideFile(const std::string& path) {
+    // A file named by the program's data (a theme, a stored skin) may be
+    // anything by now: the guarded reader refuses a FIFO, a device or a huge
+    // file without hanging, and a picture too large to decode.
+    ImageResult read = readImageFile(path);
+    if (!read.ok()) {
+        if (reported_.insert(path).second) consoleLog("image: cannot use " + path + ": " + read.error.message);
+        return {};
+    }
+    Pixmap& p = read.image;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32, p.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return {};
+    Texture t = fromSurface(surface, path);
     SDL_FreeSurface(surface);
     return t;
 }

@@ -1,7 +1,7 @@
 // The images views draw, decoded once and kept as textures: named
 // resources (name@2x.png when drawing at 2x or more and it exists), files
-// (decoded again when their modification time or size changes) and pixel
-// buffers the program made. The canvas asks for a texture by image source.
+// (read through the guarded image reader, decoded again when their
+// modification time or size changes) and pixel buffers the program made. The canvas asks for a texture by image source.
 #pragma once
 
 #include "platform/ui/ImageView.h"
@@ -49,7 +49,8 @@ private:
     const Texture* named(const std::string& name);
     const Texture* file(const std::string& pathText);
     const Texture* pixmap(const std::shared_ptr<const Pixmap>& pixels);
-    Texture load(const std::filesystem::path& path);
+    Texture load(const std::filesystem::path& path);        // a resource of the program
+    Texture loadOutsideFile(const std::string& path);       // any other file, through the guarded reader
     Texture fromSurface(SDL_Surface* surface, const std::string& what);
 
     SDL_Renderer* renderer_;

@@ -8,6 +8,7 @@
 // Make it with std::make_shared: its animations hold it weakly. Main thread only.
 #pragma once
 
+#include "platform/ui/RowSelection.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -31,7 +32,7 @@ public:
     virtual void didSelectRow(PickerView&, int row, int component) = 0;
 };
 
-class PickerView : public View {
+class PickerView : public View, public UserRowSelection {
 public:
     static constexpr float kRowHeight = 42;
     static constexpr Size kStandardSize{320, 216};
@@ -54,7 +55,8 @@ public:
     int numberOfRowsInComponent(int component) const;
     // As if the user turned the wheel to row: animated, then didSelectRow
     // when the row differs from the selected one.
-    void userSelectRow(int row);
+    void userSelectRow(int row) override;
+    int selectableRowCount() const override { return rowCount_; }
 
     std::string typeName() const override { return "picker"; }
     void describe(Json& object) const override;

@@ -1,6 +1,7 @@
 #include "platform/ui/PixelDrawing.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/images/ImageDecoder.h"
 #include "platform/ui/ImageFile.h"
 #include "platform/ui/Renderer.h"
 
@@ -78,7 +79,12 @@ std::shared_ptr<Pixmap> PixelDrawing::imagePixels(const ImageSource& image) cons
             if (image.name.empty()) return nullptr;
             file = resources_ / image.name;
             break;
-        case ImageSource::Kind::File: file = image.name; break;
+        case ImageSource::Kind::File: {
+            // A file from outside (a theme, a stored skin) goes through the
+            // guarded reader, as the screen shows it.
+            ImageResult read = readImageFile(image.name);
+            return read.ok() ? std::make_shared<Pixmap>(std::move(read.image)) : nullptr;
+        }
     }
     std::string error;
     SDL_Surface* decoded = decodeImageFile(file, &error);

@@ -35,11 +35,20 @@ SDL_RWops* memoryWriter(std::string* bytes) {
 
 }  // namespace
 
-bool savePng(SDL_Surface* surface, const std::string& path, std::string* error) {
-    std::string bytes;
-    SDL_RWops* writer = memoryWriter(&bytes);
+bool encodePng(SDL_Surface* surface, std::string* bytes, std::string* error) {
+    bytes->clear();
+    SDL_RWops* writer = memoryWriter(bytes);
     if (!writer || IMG_SavePNG_RW(surface, writer, 1) != 0) {
-        if (error) *error = "cannot encode " + path + ": " + SDL_GetError();
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool savePng(SDL_Surface* surface, const std::string& path, std::string* error) {
+    std::string bytes, why;
+    if (!encodePng(surface, &bytes, &why)) {
+        if (error) *error = "cannot encode " + path + ": " + why;
         return false;
     }
     return writeWholeFile(path, bytes, error);

@@ -12,4 +12,7 @@ namespace zvp {
 // False with the reason in *error when the image could not be encoded or written.
 bool savePng(SDL_Surface* surface, const std::string& path, std::string* error);
 
+// The PNG file of surface, in memory. False with the reason in *error.
+bool encodePng(SDL_Surface* surface, std::string* bytes, std::string* error);
+
 }  // namespace zvp

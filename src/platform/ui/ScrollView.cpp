@@ -21,6 +21,8 @@ constexpr size_t kStepsKept = 3;
 constexpr double kProgramScrollSeconds = 0.3;
 constexpr double kPageSettleSeconds = 0.35;
 constexpr double kCoastSeconds = 0.5;
+// How far a notch of the mouse wheel scrolls: about a row and a half of a list.
+constexpr float kWheelStep = 64;
 
 float rubberBand(float value, float lo, float hi) {
     if (value < lo) return lo - (lo - value) / 2;
@@ -226,6 +228,20 @@ void ScrollView::touchCancelled() {
         settle(Motion::User);
     else if (interruptedScroll_)
         settle(interruptedMotion_);
+}
+
+bool ScrollView::wheelTurned(Point, float notches) {
+    // Pages turn by swipes only: a wheel would leave one half turned.
+    const Point hi = maxOffset();
+    if (paging_ || (hi.x <= 0 && hi.y <= 0)) return false;
+    if (tracking_) return true;  // the finger holds the content
+    Point offset = contentOffset();
+    if (hi.y > 0)
+        offset.y -= notches * kWheelStep;
+    else
+        offset.x -= notches * kWheelStep;
+    setOffsetNow(clampOffset(offset));
+    return true;
 }
 
 }  // namespace zvp

@@ -7,7 +7,8 @@
 // when let go. With paging on, a swipe comes to rest on a whole page.
 //
 // The delegate hears scrollViewDidEndDecelerating once for each swipe by the
-// user that came to rest; taps and the program's scrolls are not reported.
+// user that came to rest; taps, the mouse wheel and the program's scrolls
+// are not reported.
 // Make it with std::make_shared: its animations hold it weakly. Main thread only.
 #pragma once
 
@@ -55,6 +56,9 @@ public:
     void touchMoved(Point p) override;
     void touchEnded(Point p) override;
     void touchCancelled() override;
+    // Scrolls along y (else x) by a few lines a notch, at once; a paging
+    // scroll view leaves the wheel to its superview.
+    bool wheelTurned(Point p, float notches) override;
 
 private:
     enum class Motion { Program, User };

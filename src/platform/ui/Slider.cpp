@@ -18,7 +18,10 @@ class ThumbView final : public ImageView {
 public:
     using ImageView::ImageView;
     void drawContent(Canvas& canvas) const override {
-        if (image().kind != ImageSource::Kind::None) return;
+        if (image().kind != ImageSource::Kind::None) {
+            ImageView::drawContent(canvas);
+            return;
+        }
         const Rect b = bounds();
         canvas.fillRoundedRect(b, b.width / 2, {0, 0, 0, 0.35f});
         const Rect knob{b.x + 1, b.y + 1, b.width - 2, b.height - 2};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace zvp {
 
@@ -36,6 +37,28 @@ int TextMetrics::lineCount(const std::string& text, const std::string& fontName,
     if (TTF_Font* f = font(fontName, fontSize))
         return int(wrapLines(f, text, std::max(1, int(std::floor(width)))).size());
     return int(std::count(text.begin(), text.end(), '\n')) + 1;
+}
+
+std::string TextMetrics::fittedLine(const std::string& text, const std::string& fontName, float fontSize,
+                                    float width) {
+    if (lineWidth(text, fontName, fontSize) <= width) return text;
+    static const std::string kEllipsis = "\u2026";
+    // The places a cut may go: between UTF-8 characters.
+    std::vector<size_t> cuts;
+    for (size_t i = 1; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) cuts.push_back(i);
+    // The longest start that fits with the ellipsis, by halving.
+    size_t lo = 0, hi = cuts.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        if (lineWidth(text.substr(0, cuts[mid - 1]) + kEllipsis, fontName, fontSize) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    std::string start = lo == 0 ? std::string() : text.substr(0, cuts[lo - 1]);
+    while (!start.empty() && start.back() == ' ') start.pop_back();
+    return start + kEllipsis;
 }
 
 }  // namespace zvp

@@ -29,6 +29,9 @@ public:
     // The lines text breaks into within width points, as a text view breaks
     // it (at blanks, inside a word too wide, at every "\n"); 0 for no text.
     int lineCount(const std::string& text, const std::string& fontName, float fontSize, float width);
+    // text as it fits on one line of width points: whole, or cut at a
+    // character and ended with an ellipsis.
+    std::string fittedLine(const std::string& text, const std::string& fontName, float fontSize, float width);
 
 private:
     TTF_Font* font(const std::string& name, float size);

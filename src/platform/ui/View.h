@@ -115,6 +115,10 @@ public:
     virtual void touchMoved(Point) {}
     virtual void touchEnded(Point) {}
     virtual void touchCancelled() {}
+    // A turn of the mouse wheel over the view, p in its bounds space, in
+    // notches (positive away from the user, fractions from touchpads).
+    // Returns whether the view used it; if not, its superview is asked.
+    virtual bool wheelTurned(Point, float) { return false; }
 
     // --- Presentation (animator and renderer) ---
     const std::optional<PresentationState>& presentation() const { return presentation_; }

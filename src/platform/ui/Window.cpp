@@ -353,6 +353,23 @@ void Window::routeTouch(TouchPhase phase, Point p) {
     if (touchOwner_ == TouchOwner::None) touchView_.reset();
 }
 
+void Window::injectWheel(Point p, float notches) { routeWheel(p, notches); }
+
+void Window::routeWheel(Point p, float notches) {
+    for (View* layer : {alertLayer_.get(), modalLayer_.get(), rootView_.get()}) {
+        if (!layer) continue;
+        for (View* view = touchTarget(*layer, p); view; view = view->superview())
+            if (view->wheelTurned(convertFromTreeTop(*view, p), notches)) return;
+        if (layer != rootView_.get() && hasVisibleChild(*layer)) return;  // an alert or a modal screen is up
+    }
+}
+
+bool Window::injectDrop(const std::string& path) {
+    if (!dropHandler_) return false;
+    dropHandler_(path);
+    return true;
+}
+
 void Window::sendToController(TouchPhase phase, Point p) {
     if (!rootController_) return;
     const TouchSet touches{Touch{rootView_ ? rootView_->convertFromSuperview(p) : p}};
@@ -403,6 +420,20 @@ void Window::wait(double timeoutSeconds) {
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                     mouseDown_ = false;
                     routeTouch(TouchPhase::Ended, {float(e.button.x) / s, float(e.button.y) / s});
+                }
+                break;
+            case SDL_MOUSEWHEEL: {
+                const float notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+                if (notches != 0) routeWheel({float(e.wheel.mouseX) / s, float(e.wheel.mouseY) / s}, notches);
+                break;
+            }
+            case SDL_DROPFILE:
+            case SDL_DROPTEXT:
+                // SDL hands over the text; only files count as drops.
+                if (e.drop.file) {
+                    const std::string path = e.drop.file;
+                    SDL_free(e.drop.file);
+                    if (e.type == SDL_DROPFILE) injectDrop(path);
                 }
                 break;
             default: break;

@@ -87,6 +87,16 @@ public:
 
     // Feeds a touch in as the mouse would, at a point of the 320 x 480 canvas.
     void injectTouch(TouchPhase phase, Point p);
+    // Turns the mouse wheel at a point of the canvas, as the mouse would: the
+    // deepest widget under it that uses the wheel (View::wheelTurned) gets it.
+    void injectWheel(Point p, float notches);
+
+    // Files dropped on the window go, by path, to the handler the caller
+    // installs (none: drops are ignored). The handler decides what a drop
+    // means and reads the file through the guarded readers.
+    void setDropHandler(std::function<void(const std::string& path)> handler) { dropHandler_ = std::move(handler); }
+    // Delivers a path as a drop would; false when no handler takes drops.
+    bool injectDrop(const std::string& path);
 
     // {"views": root view tree, "alerts": [{"title","message","buttons"}...]
     // front last, "modal": presented screen's name or null}.
@@ -126,6 +136,7 @@ private:
     enum class TouchOwner { None, Widget, Controller, Swallowed };
     void routeTouch(TouchPhase phase, Point p);
     void sendToController(TouchPhase phase, Point p);
+    void routeWheel(Point p, float notches);
 
     UiContext& ui_;
     RunLoop& loop_;
@@ -138,6 +149,7 @@ private:
     std::shared_ptr<View> modalLayer_;
     std::shared_ptr<View> alertLayer_;
     std::function<void(char32_t)> keyHandler_;
+    std::function<void(const std::string&)> dropHandler_;
 
     // The touch in progress
     TouchOwner touchOwner_ = TouchOwner::None;

@@ -106,6 +106,14 @@ TEST_F(OutsideFiles, AnOutsideFileIsReadOnlyWhenItIsASmallRegularFile) {
         fs::remove_all(file);
     }
 
+    // A pseudo-file reports no size: what it holds decides, however long.
+    const FileText smaps = readBoundedFile("/proc/self/smaps", 16 * 1024 * 1024);
+    EXPECT_TRUE(smaps.ok()) << smaps.error;
+    EXPECT_GT(smaps.text.size(), 4096u);
+    EXPECT_NE(smaps.text.find("Size:"), std::string::npos);
+    std::ofstream(dir / "exact") << std::string(1024, 'x');
+    EXPECT_EQ(readBoundedFile(dir / "exact", 1024).text.size(), 1024u) << "the cap itself is allowed";
+
     std::string error;
     EXPECT_EQ(InputFile::open(dir, &error), nullptr);
     EXPECT_NE(error.find("folder"), std::string::npos) << error;

@@ -2,12 +2,15 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 
 #include <cmath>
 #include <fstream>
+
+#include <sys/stat.h>
 
 using namespace zvp;
 using namespace zvp::test;
@@ -292,6 +295,9 @@ TEST_F(RenderTest, ImagesFromFilesPixelsAndMissingOrBrokenSources) {
     root().addSubview(image({40, 0, 20, 20}, ImageSource::resource("no_such_image.png")));
     root().addSubview(image({60, 0, 20, 20}, ImageSource::resource("broken.png")));
     root().addSubview(image({80, 0, 20, 20}, ImageSource::file((dir / "gone.png").string())));
+    // A stored path that became a FIFO would block a plain open for ever.
+    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    root().addSubview(image({100, 0, 20, 20}, ImageSource::file((dir / "pipe.png").string())));
     auto window = openWindow();
     window->setRootViewController(&controller);
 
@@ -305,10 +311,25 @@ TEST_F(RenderTest, ImagesFromFilesPixelsAndMissingOrBrokenSources) {
     EXPECT_TRUE(pixelIs(first, 10, 10, {255, 0, 0}));
     EXPECT_TRUE(pixelIs(second, 10, 10, {0, 255, 0}));
     EXPECT_TRUE(pixelIs(first, 30, 10, {0, 0, 255}));
-    for (int x : {50, 70, 90}) EXPECT_TRUE(pixelIs(second, x, 10, {0, 0, 0}));
-    // One line for the broken file, however often it is drawn; none for the missing ones.
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    for (int x : {50, 70, 90, 110}) EXPECT_TRUE(pixelIs(second, x, 10, {0, 0, 0}));
+    // One line for each unusable file, however often it is drawn; none for the missing ones.
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
     EXPECT_NE(log.find("broken.png"), std::string::npos) << log;
+    EXPECT_NE(log.find("pipe.png"), std::string::npos) << log;
+}
+
+TEST_F(RenderTest, ASliderShowsTheThumbPictureItIsGiven) {
+    auto plain = std::make_shared<Slider>(Rect{20, 20, 140, 30});
+    auto pictured = std::make_shared<Slider>(Rect{20, 80, 140, 30});
+    pictured->setThumbImage(ImageSource::resource("red.png"));
+    root().addSubview(plain);
+    root().addSubview(pictured);
+    auto window = openWindow();
+    window->setRootViewController(&controller);
+    Shot shot(shoot(*window, "sliders"));
+    // The thumbs rest at the left end, 28 points wide.
+    EXPECT_TRUE(pixelIs(shot, 34, 95, {255, 0, 0}));
+    EXPECT_GT(shot.brightness(34, 35), 200) << "the plain knob";
 }
 
 TEST_F(RenderTest, CanvasGradientsAndRoundedRectangles) {

@@ -45,6 +45,15 @@ inline Point toCanvas(const View& v, Point p) {
     return p;
 }
 
+// The first view of type V in the tree, depth first, or null.
+template <typename V>
+V* firstViewOf(View& root) {
+    if (auto* v = dynamic_cast<V*>(&root)) return v;
+    for (const auto& child : root.subviews())
+        if (V* found = firstViewOf<V>(*child)) return found;
+    return nullptr;
+}
+
 inline Point centreOnCanvas(const View& v) {
     const Rect b = v.bounds();
     return toCanvas(v, {b.midX(), b.midY()});
