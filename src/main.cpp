@@ -22,7 +22,10 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/AudioSession.h"
+#include "platform/media/MusicFolder.h"
+#include "platform/media/MusicLibrary.h"
 #include "platform/media/SystemSounds.h"
+#include "platform/services/DesktopNotifications.h"
 #include "platform/services/IdleTimer.h"
 #include "platform/services/LocationServices.h"
 #include "platform/ui/UiContext.h"
@@ -120,9 +123,17 @@ int main(int argc, char** argv) {
     // Headless runs never ask the host's bus: location services read as off.
     LocationServices locationServices(loop, cl.headless ? std::optional<bool>(false) : std::nullopt);
     IdleTimer idleTimer;
+    // The songs an alarm may play, read off the main thread; a headless run
+    // waits for them so that its script sees the same library every time.
+    MusicLibrary musicLibrary(loop, cl.music ? std::filesystem::path(*cl.music) : defaultMusicFolder());
+    musicLibrary.scan();
+    if (cl.headless) musicLibrary.finishScan();
+    DesktopNotifications notifications(loop, cl.headless ? DesktopNotifications::Mode::TraceOnly
+                                                         : DesktopNotifications::Mode::Bus);
 
-    AppServices services{loop, notificationCenter, *defaults, device, paths, config, random, audioSession,
-                         systemSounds, ui, locationServices, idleTimer};
+    AppServices services{loop,         notificationCenter, *defaults,      device,     paths,
+                         config,       random,             audioSession,   systemSounds, ui,
+                         locationServices, idleTimer,      audioOutput,    musicLibrary, notifications};
     ZelvoraProAppDelegate delegate(services, [&] {
         WindowOptions options;
         options.headless = cl.headless;

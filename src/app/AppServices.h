@@ -17,6 +17,9 @@ class Config;
 class UiContext;
 class LocationServices;
 class IdleTimer;
+class AudioOutput;
+class MusicLibrary;
+class DesktopNotifications;
 
 struct AppServices {
     RunLoop& loop;
@@ -31,6 +34,9 @@ struct AppServices {
     UiContext& ui;                           // animator, alerts, modal screens of the window
     LocationServices& locationServices;      // asks whether location services are on
     IdleTimer& idleTimer;                    // keeps the display awake
+    AudioOutput& audioOutput;                // the alarm, click and music players play here
+    MusicLibrary& musicLibrary;              // the user's songs, for the song alarm
+    DesktopNotifications& notifications;     // the stage-done notices on the desktop
 };
 
 }  // namespace zvp

@@ -21,6 +21,7 @@ constexpr int kPointsWide = 320;
 constexpr int kPointsHigh = 480;
 constexpr double kFrameInterval = 1.0 / 30.0;
 constexpr float kMaxFitScale = 2;  // software drawing cost grows with the pixel count
+constexpr double kExposeWaitSeconds = 0.25;
 
 std::shared_ptr<View> makeLayer(const char* name, UiContext& ui) {
     auto layer = std::make_shared<View>(Rect{0, 0, kPointsWide, kPointsHigh});
@@ -191,7 +192,11 @@ void Window::makeKeyAndVisible() {
     SDL_RaiseWindow(impl_->window);
     visible_ = true;
     needsFrame_ = true;
-    drawIfNeeded();
+    // The first frame waits for the exposure that mapping the window brings:
+    // drawn before it, the frame would be drawn and sent a second time when
+    // it arrives. Without one soon, it is drawn all the same.
+    exposeDeadline_ = loop_.clock().monotonicSeconds() + kExposeWaitSeconds;
+    pendingFrame_ = exposeDeadline_;
 }
 
 std::vector<const View*> Window::layers() const { return {rootView_.get(), modalLayer_.get(), alertLayer_.get()}; }
@@ -227,6 +232,11 @@ void Window::drawIfNeeded() {
     if (!impl_ || options_.headless || !visible_) return;
     if (!needsFrame_ && !ui_.animator.isAnimating() && ui_.sceneGeneration() == drawnGeneration_) return;
     const double now = loop_.clock().monotonicSeconds();
+    if (exposeDeadline_ >= 0 && now < exposeDeadline_) {
+        pendingFrame_ = exposeDeadline_;
+        return;
+    }
+    exposeDeadline_ = -1;
     // Held back to 30 frames a second; service() lets the loop wake for it.
     if (lastFrame_ >= 0 && now - lastFrame_ < kFrameInterval - 0.002) {
         pendingFrame_ = lastFrame_ + kFrameInterval;
@@ -290,6 +300,8 @@ bool Window::screenshot(const std::string& pngPath, std::string* error) {
 void Window::injectTouch(TouchPhase phase, Point p) { routeTouch(phase, p); }
 
 void Window::routeTouch(TouchPhase phase, Point p) {
+    // A finger or a pointer dragged past the window's edge stays on the canvas.
+    p = {std::clamp(p.x, 0.0f, float(kPointsWide)), std::clamp(p.y, 0.0f, float(kPointsHigh))};
     if (phase != TouchPhase::Cancelled) lastTouchPoint_ = p;
     if (phase == TouchPhase::Began) {
         // A new touch while one is in progress ends the old one first.
@@ -353,9 +365,11 @@ void Window::wait(double timeoutSeconds) {
             case SDL_QUIT: loop_.quit(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) loop_.quit();
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                // Shown is followed by its exposure, which the frame waits for.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     needsFrame_ = true;
+                    exposeDeadline_ = -1;
+                }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
                     mouseDown_ = false;
                     routeTouch(TouchPhase::Cancelled, lastTouchPoint_);

@@ -15,7 +15,9 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/AudioSession.h"
+#include "platform/media/MusicLibrary.h"
 #include "platform/media/SystemSounds.h"
+#include "platform/services/DesktopNotifications.h"
 #include "platform/services/IdleTimer.h"
 #include "platform/services/LocationServices.h"
 #include "platform/ui/UiContext.h"
@@ -51,6 +53,8 @@ protected:
     AudioSession audioSession{"/nonexistent"};
     LocationServices location{loop, true};  // never the host's bus
     IdleTimer idleTimer;
+    std::unique_ptr<MusicLibrary> music;
+    DesktopNotifications notifications{loop, DesktopNotifications::Mode::TraceOnly};
     std::unique_ptr<UiContext> ui;
     std::unique_ptr<AppServices> services;
     std::unique_ptr<ZelvoraProViewController> controller;
@@ -87,6 +91,9 @@ protected:
     // Builds the services and the controller and runs its init, as a start would.
     ZelvoraProViewController& start(const DeviceTexts& texts = {}, BatteryReading reading = {0.5f, 1}) {
         stop();
+        // A new process: the program-wide flags start again.
+        deviceIsCharging = false;
+        deviceStateHasBeenCheckedOnce = false;
         store = UserDefaults::open(paths.storeFile);
         auto source = std::make_unique<ScriptBatterySource>(reading);
         battery = source.get();
@@ -94,8 +101,11 @@ protected:
                                           DeviceInfo{texts.model, texts.systemVersion, texts.machine, "ID"});
         sounds = std::make_unique<SystemSounds>(audio, paths.resources);
         ui = std::make_unique<UiContext>(loop, paths.resources);
+        music = std::make_unique<MusicLibrary>(loop, home / "Music");
+        music->scan();
+        music->finishScan();
         services.reset(new AppServices{loop, center, *store, *device, paths, config, random, audioSession, *sounds,
-                                       *ui, location, idleTimer});
+                                       *ui, location, idleTimer, audio, *music, notifications});
         controller = std::make_unique<ZelvoraProViewController>(*services);
         controller->init();
         loop.runPending();
