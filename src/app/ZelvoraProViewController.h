@@ -499,6 +499,8 @@ private:
     void fadeBattery(const char* name, float alpha, bool bulletLarge);
     // One step of the badge pulse: its transform scaled by factor.
     void pulseSongSampleBadge(const char* name, double duration, float factor);
+    // Hides or shows the battery, its skin, reflection and filler.
+    void setBatteryPictureHidden(bool hidden);
     // Enlarges (by 1/0.66) or shrinks (by 0.66) the bullet of stage 1 or 2
     // and marks it so; a bullet already of that size is left as it is.
     void setStageBulletLarge(int stage, bool large);

@@ -268,7 +268,13 @@ void ZelvoraProViewController::loadScreen() {
 
     // 9. Start-up sound, on the first refresh only
     if (beepOnLoad) {
-        if (soundFxOn == 1) services.systemSounds.play(batteryAlert);
+        // Opening the sound device takes a while: the screen comes first.
+        if (soundFxOn == 1) {
+            std::weak_ptr<int> alive = lifetime_;
+            services.ui.runAfterFirstFrame([this, alive] {
+                if (alive.lock()) services.systemSounds.play(batteryAlert);
+            });
+        }
         beepOnLoad = false;
     }
 

@@ -7,7 +7,7 @@
 // Index of this file
 //   [SECTION] Touches          touchesBegan, touchesMoved, touchesEnded, touchesCancelled,
 //                              dispatchTouchEvent, dispatchTouchEndEvent
-//   [SECTION] Screen switch    navButtonPushed, moveNavButton, hideAllPanels
+//   [SECTION] Screen switch    navButtonPushed, moveNavButton, hideAllPanels, setBatteryPictureHidden
 //   [SECTION] Percentage drag  animateFirstTouchAtPoint, animateView
 #include "app/ZelvoraProViewController.h"
 
@@ -122,6 +122,9 @@ void ZelvoraProViewController::navButtonPushed(int screen, int click) {
     }
     moveNavButton((screen - buttonPushedWas) * kHighlightStep);
     hideAllPanels();
+    // The settings, tips, charge and apps pages cover the whole battery
+    // picture: hidden there, its glow costs no drawing.
+    setBatteryPictureHidden(screen >= 3 && screen <= 6);
 
     // Entering the new one, built on its first visit
     switch (screen) {
@@ -196,6 +199,10 @@ void ZelvoraProViewController::moveNavButton(int distance) {
     ca3DnavDashActiveButtonTrans = ca3DnavDashActiveButtonTrans.translated(float(distance), 0, 0);
     navDashActiveButtonView->setLayerTransform(ca3DnavDashActiveButtonTrans);
     services.ui.animator.commitAnimations();
+}
+
+void ZelvoraProViewController::setBatteryPictureHidden(bool hidden) {
+    for (const auto& view : {imageView, imageViewSkin, reflectionView, imageSliceView}) view->setHidden(hidden);
 }
 
 void ZelvoraProViewController::hideAllPanels() {

@@ -141,6 +141,7 @@ private:
     bool visible_ = false;
     bool needsFrame_ = true;        // set by exposure: draw even if no view changed
     double exposeDeadline_ = -1;    // the first frame waits for the window's exposure until then
+    bool firstFrameDrawn_ = false;  // the canvas holds the first frame, not yet sent
     uint64_t drawnGeneration_ = 0;  // the context's scene generation of the last frame
 
     double lastFrame_ = -1;
