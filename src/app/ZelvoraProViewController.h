@@ -116,6 +116,8 @@ public:
     void playAlarmMusic();
     void sliderVolValueChanged(Slider& sender);
     void setAlarmSoundImage();
+    // The user dismissed the desktop notification of a stage-done notice.
+    void notificationDismissedOnDesktop(const std::string& title);
 
     // --- Information alerts, alert answers, click (notices.cpp) ---
     void alertViewClickedButtonAtIndex(AlertView& alert, int buttonIndex) override;
@@ -489,7 +491,6 @@ private:
     void reloadActivityRows();
     // The alert of a stage-done notice with its desktop notification.
     std::shared_ptr<AlertView> showStageDoneNotice(const std::string& title, const std::string& message);
-    void stageDoneNoticeDismissedOnDesktop(const std::string& title);
     // Whether entry n of the sound table buzzes instead of playing a file.
     bool alarmSoundIsVibration(int n) const;
     // Makes the open animation block report its end to animationHasFinished.

@@ -6,7 +6,7 @@
 // Index of this file
 //   [SECTION] Modes and status      rapidChargeAlertToggle, fullChargeAlertToggle, setChargeAlarmsStatusText
 //   [SECTION] Stage-done notices    showRapidChargingDoneAlert, showToppingChargeDoneAlert,
-//                                   showStageDoneNotice, stageDoneNoticeDismissedOnDesktop, toppingChargeCompleted
+//                                   showStageDoneNotice, notificationDismissedOnDesktop, toppingChargeCompleted
 //   [SECTION] Alarm sound           startChargeAlarm, loadSingleAlarmSound, playAlarmChargeDoneNoise,
 //                                   stopAlarmChargeDoneNoise, playAlarmMusic, sliderVolValueChanged,
 //                                   setAlarmSoundImage
@@ -101,7 +101,7 @@ std::shared_ptr<AlertView> ZelvoraProViewController::showStageDoneNotice(const s
     return notice;
 }
 
-void ZelvoraProViewController::stageDoneNoticeDismissedOnDesktop(const std::string& title) {
+void ZelvoraProViewController::notificationDismissedOnDesktop(const std::string& title) {
     if (title == desktopNoticeTitle) desktopNoticeTitle.clear();
     // Dismissed on the desktop, answered in the window: the alert box goes
     // as if its "OK" were pressed, which counts as dismissing the notice.

@@ -119,7 +119,7 @@ bool ZelvoraProViewController::init() {
     registerBatteryObservers();
     // A stage-done notice dismissed on the desktop is answered here too.
     services.notifications.setDismissHandler(
-        [this](const std::string& title) { stageDoneNoticeDismissedOnDesktop(title); });
+        [this](const std::string& title) { notificationDismissedOnDesktop(title); });
 
     if (!storedVersion || *storedVersion != kLayoutVersion) {
         writeFirstLaunchSettings();

@@ -118,6 +118,12 @@ void ZelvoraProViewController::navButtonPushed(int screen, int click) {
         case 0: buttonPushedWas = 1; break;  // the first move starts from the Main button
         case 2: growBattery(transformSize); break;  // the battery fills back up to the level
         case 4: dismissTipScroller(); break;
+        case 5:
+            // The charge screen's refresh shrank the filler away; shown again,
+            // the battery fills to the level instead of looking full.
+            transformSize = transformSizeForLevel(batteryLevel);
+            growBattery(transformSize);
+            break;
         default: break;
     }
     moveNavButton((screen - buttonPushedWas) * kHighlightStep);

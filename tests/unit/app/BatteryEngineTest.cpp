@@ -374,3 +374,14 @@ TEST_F(ControllerFixture, OpeningAtFullWithinThreeDaysOfACycleRecordsIt) {
     EXPECT_TRUE(shows(alertTitles(), "Full Cycle Charge Completed\nNext Full Cycle Due On"));
     EXPECT_NE(store->integerForKey(key::fullChargeLastCompletedUnix), 0);
 }
+
+TEST_F(ControllerFixture, ALevelChangeLeavesAnOpenPickerAndAStateChangeClosesIt) {
+    launchAndSettle(phone(), {0.8f, 1});
+    dismissAlerts();
+    ui->modals.present(std::make_shared<View>(Rect{0, 0, 320, 480}), "songPicker", false);
+    ticks(61);
+    setBattery(0.79f, 1);
+    EXPECT_EQ(ui->modals.presentedName(), "songPicker");  // the user's pick goes on
+    setBattery(0.79f, 2);
+    EXPECT_EQ(ui->modals.presentedName(), "");
+}

@@ -103,6 +103,11 @@ TEST_F(ControllerFixture, TheFillerScaleFollowsTheLevelAndVanishesOnTheChargeScr
     wait(2.5);
     EXPECT_TRUE(c.chargeScreenActive);
     EXPECT_FLOAT_EQ(c.imageSliceView->transform().a, 0.001f);
+    // Back on the main screen the battery shows the level, not full.
+    c.navButtonPushed(1, 1);
+    wait(2.5);
+    EXPECT_FLOAT_EQ(c.imageSliceView->transform().a, transformSizeForLevel(c.batteryLevel));
+    EXPECT_GT(c.imageSliceView->transform().a, 0.3f);
 }
 
 TEST_F(ControllerFixture, TheReflectionMirrorsTheBottomRowsAndFadesDownwards) {
