@@ -22,14 +22,16 @@ for tool in xwininfo; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing (package x11-utils)" >&2; exit 2; }
 done
 BASELINE_BIN=$BUILD/bench/zvp_bench_window
+REFRESH_BIN=$BUILD/bench/zvp_bench_refresh
 PROGRAM_BIN=$BUILD/zelvora-pro
-if [ ! -x "$BASELINE_BIN" ]; then
-  cmake --build "$BUILD" --target zvp_bench_window >/dev/null
-fi
+for target in zvp_bench_window zvp_bench_refresh; do
+  [ -x "$BUILD/bench/$target" ] || cmake --build "$BUILD" --target "$target" >/dev/null
+done
 
 SCRATCH=$(mktemp -d)
 XVFB_PID=
 cleanup() {
+  if [ -n "${BUS_PID:-}" ]; then kill "$BUS_PID" 2>/dev/null || true; fi
   if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
   rm -rf "$SCRATCH"
 }
@@ -47,6 +49,15 @@ if [ -z "${DISPLAY:-}" ]; then
   for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
 fi
 X_PID=${XVFB_PID:-$(pgrep -o -x Xvfb || pgrep -o -x Xorg || true)}
+# A desktop session has a session bus; without one, SDL's video start-up has
+# libdbus launch a bus of its own (dbus-launch), which no user's start pays.
+BUS_PID=
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-daemon >/dev/null; then
+  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile) && {
+    export DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | sed -n 1p)
+    BUS_PID=$(echo "$bus" | sed -n 2p)
+  }
+fi
 
 now_ns() { date +%s%N; }
 
@@ -127,12 +138,19 @@ if [ -x "$PROGRAM_BIN" ]; then
   for home in home-main home-charging; do
     echo quit | "$PROGRAM_BIN" --headless --home "$SCRATCH/$home" --script - >/dev/null 2>&1
   done
-  measure main-screen "$PROGRAM_BIN" --battery sim --sim-level 0.6 --scale 1 --home "$SCRATCH/home-main" >>"$results"
+  # Unplugged at a laptop's pace (1 % in 5 minutes): the tick, and now and
+  # then a level change with its two-second battery animation.
+  measure main-screen "$PROGRAM_BIN" --battery sim --sim-level 0.6 --sim-speed 0.3 --scale 1 \
+    --home "$SCRATCH/home-main" >>"$results"
   measure charging-screen "$PROGRAM_BIN" --battery sim --sim-plugged --sim-level 0.5 --scale 1 \
     --home "$SCRATCH/home-charging" >>"$results"
 else
   echo "bench: $PROGRAM_BIN is not built; only the baseline is measured" >&2
 fi
+
+# The lightest of the Linux battery peers idles at 4 ms of CPU a minute
+# (measured beside them under Xvfb, DESIGN.md section 9).
+PEER_IDLE_MS_PER_MIN=4
 
 # The table: each case beside the budgets, and the program as a ratio of the baseline.
 awk '
@@ -152,4 +170,13 @@ awk '
         printf "%-18s first frame x%.2f, resident x%.2f of the baseline\n", name[i], first[i] / (first[base] ? first[base] : 1), rss[i] / (rss[base] ? rss[base] : 1)
       }
     }
-  }' "$results"
+    for (i = 1; i <= NR; i++)
+      if (name[i] == "main-screen" && cpu[i] != "-")
+        printf "%-18s idle CPU x%.2f of the lightest battery peer (%d ms/min), %s wake-ups a second\n", name[i], cpu[i] / peer, peer, wake[i]
+  }' peer="$PEER_IDLE_MS_PER_MIN" "$results"
+
+# One screen refresh with the longest activity list, many times over.
+if [ -x "$REFRESH_BIN" ]; then
+  "$REFRESH_BIN" --resources "$RESOURCES" --runs 1000 | sed 's/^/refresh: /'
+  echo "refresh: budget <= 1 ms"
+fi

@@ -27,7 +27,10 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/AudioSession.h"
+#include "platform/media/MusicFolder.h"
+#include "platform/media/MusicLibrary.h"
 #include "platform/media/SystemSounds.h"
+#include "platform/services/DesktopNotifications.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/IdleTimer.h"
 #include "platform/services/LocationServices.h"
@@ -157,9 +160,18 @@ int main(int argc, char** argv) {
     NetworkReachability network(cl.headless ? std::optional<bool>(cl.networkUp.value_or(true)) : std::nullopt);
     RatingPrompt ratingPrompt(loop, *defaults, ui, urlOpener, network,
                               {"Zelvora Elite", ZVP_VERSION, promotion.reviewPageUrl()});
+    // The songs an alarm may play, read off the main thread; a headless run
+    // waits for them so that its script sees the same library every time.
+    MusicLibrary musicLibrary(loop, cl.music ? std::filesystem::path(*cl.music) : defaultMusicFolder());
+    musicLibrary.scan();
+    if (cl.headless) musicLibrary.finishScan();
+    DesktopNotifications notifications(loop, cl.headless ? DesktopNotifications::Mode::TraceOnly
+                                                         : DesktopNotifications::Mode::Bus);
 
-    AppServices services{loop, notificationCenter, *defaults, device, paths, config, random, audioSession,
-                         systemSounds, ui, locationServices, idleTimer, ratingPrompt, promotion};
+    AppServices services{loop,         notificationCenter, *defaults,       device,       paths,
+                         config,       random,             audioSession,    systemSounds, ui,
+                         locationServices, idleTimer,      ratingPrompt,    promotion,    audioOutput,
+                         musicLibrary, notifications};
     ZelvoraProAppDelegate delegate(services, [&] {
         WindowOptions options;
         options.headless = cl.headless;

@@ -19,6 +19,9 @@ class LocationServices;
 class IdleTimer;
 class RatingPrompt;
 struct PromotionSettings;
+class AudioOutput;
+class MusicLibrary;
+class DesktopNotifications;
 
 struct AppServices {
     RunLoop& loop;
@@ -35,6 +38,9 @@ struct AppServices {
     IdleTimer& idleTimer;                    // keeps the display awake
     RatingPrompt& ratingPrompt;              // told of each launch: ratingPrompt.appLaunched()
     const PromotionSettings& promotion;      // report hosts, store id, secrets, ad network identity
+    AudioOutput& audioOutput;                // the alarm, click and music players play here
+    MusicLibrary& musicLibrary;              // the user's songs, for the song alarm
+    DesktopNotifications& notifications;     // the stage-done notices on the desktop
 };
 
 }  // namespace zvp

@@ -50,6 +50,7 @@ const char* const kUsage =
     "  --os-version TEXT     system version text (default: this system's version)\n"
     "  --scale F             window scale (default: fit the display)\n"
     "  --resources DIR       images, sounds and fonts (default: beside the program)\n"
+    "  --music DIR           songs for the alarm (default: XDG_MUSIC_DIR, else ~/Music)\n"
     "  --headless            no window: draw off screen, virtual clock, scripted battery\n"
     "  --script FILE|-       headless: run the commands of FILE (or standard input)\n"
     "  --now UNIX            headless: wall clock at start\n"
@@ -101,7 +102,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
         } else if (arg == "--sim-plugged") {
             cl.battery.simPlugged = true;
         } else if (arg == "--script" || arg == "--home" || arg == "--resources" || arg == "--model" ||
-                   arg == "--machine" || arg == "--os-version" || arg == "--set-default" || arg == "--battery") {
+                   arg == "--machine" || arg == "--os-version" || arg == "--set-default" || arg == "--battery" ||
+                   arg == "--music") {
             auto text = value("a value");
             if (!text) return std::nullopt;
             if (text->empty() && (arg == "--script" || arg == "--home" || arg == "--resources")) {
@@ -111,6 +113,7 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
             if (arg == "--script") cl.script = *text;
             if (arg == "--home") cl.home = *text;
             if (arg == "--resources") cl.resources = *text;
+            if (arg == "--music") cl.music = *text;
             if (arg == "--model") cl.model = *text;
             if (arg == "--machine") cl.machine = *text;
             if (arg == "--os-version") cl.osVersion = *text;

@@ -1,19 +1,34 @@
 // The one controller of the program. All its state is plain member fields,
 // grouped by subsystem and initialised here with their start-up values; the
 // operations live in controller/*.cpp, one file per subsystem:
-//   core.cpp       start-up, settings store, device profile
-//   battery.cpp    level tracking, refresh, estimates, full-cycle records
-//   alarms.cpp     alarm modes, notices, sounds, sound chooser
-//   screens.cpp    views, dashboards, navigation, animations, dim screen, tips
-//   themes.cpp     skins, custom themes, mail, reflection
-//   reporting.cpp  launch reports and rating prompt
+//   core.cpp           start-up, settings store, device profile
+//   battery.cpp        battery notifications, the unplugged estimate, the screen refresh
+//   activities.cpp     the activity list and its wheel rows
+//   charging.cpp       the charging estimate: tenths, rollover, countdown, resume record
+//   full_cycle.cpp     tracked charges and full-cycle records, the due badges
+//   tick.cpp           the one-second tick
+//   alarms.cpp         alarm modes, stage notices, alarm sounds, desktop notices
+//   notices.cpp        information alerts, the alert delegate, the button click
+//   screens_main.cpp   the main view and the percentage digits
+//   charging_dash.cpp  the charging dashboard
+//   navigation.cpp     touches, the screen switch, the nav highlight, the percentage drag
+//   animations.cpp     the animation dispatcher, the battery grow, the glow, the late loading
+//   pickers.cpp        the wheels' data source and delegate
+//   reflection.cpp     the skin's reflection and its gradient mask
+//   settings.cpp, tips.cpp, apps.cpp, themes.cpp   the other screens
+//   reporting.cpp      launch reports and rating prompt
 #pragma once
 
 #include "app/AppServices.h"
 #include "platform/media/SystemSounds.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,12 +37,23 @@
 namespace zvp {
 
 class UserDefaults;
+class Slider;
+class SoundPlayer;
+class MusicPlayer;
+class Timer;
 
 // The tracked-charge flags belong to the whole process, not to the controller.
 extern bool deviceIsCharging;               // a charge is being tracked (set only by initChargeCycle)
 extern bool deviceStateHasBeenCheckedOnce;  // the first battery-state notification has arrived
 
-class ZelvoraProViewController : public ViewController {
+// What an alarm is sounding now, so that stopping it stops that and not
+// whatever the user has chosen since.
+enum class AlarmSound { None, BuiltIn, Song, Vibration };
+
+class ZelvoraProViewController : public ViewController,
+                                 public PickerViewDataSource,
+                                 public PickerViewDelegate,
+                                 public AlertViewDelegate {
 public:
     explicit ZelvoraProViewController(AppServices& services);
     ~ZelvoraProViewController() override;
@@ -46,9 +72,109 @@ public:
     // --- Device profile (core.cpp) ---
     void buildDeviceProfile();
 
-    // --- Battery notifications (battery.cpp) ---
+    // --- Battery notifications, estimate and refresh (battery.cpp) ---
     void batteryLevelDidChange();
     void batteryStateDidChange();
+    void calculateOrGetBatteryLevelInit();
+    void loadScreen();
+    // The platform's level × 100 in single precision, snapped to a whole
+    // number within 1e-3 of it; and that truncated toward zero.
+    float platformLevel() const;
+    int platformWholePercent() const;
+
+    // --- Activity list (activities.cpp) ---
+    void rebuildActivityList();
+
+    // --- Charging estimate (charging.cpp) ---
+    int getRemainingChargeSecondsPreToppingCharge() const;
+    void chargingUpdateOfOneSecond();
+    void setBatteryPercentageIsCharging();
+    void setChargingTimeRemaining(int seconds);
+    void applyChargingResumeRule();
+    // Writes the four keys of the resume record (the caller synchronizes).
+    void storeChargingResumeRecord();
+
+    // --- Full-cycle charges (full_cycle.cpp) ---
+    void initChargeCycle();
+    void recordFullCycleCharge();
+    void isFullChargeDue();
+
+    // --- One-second tick (tick.cpp) ---
+    void oneSecondTimerTasks();
+
+    // --- Alarms (alarms.cpp) ---
+    void rapidChargeAlertToggle();
+    void fullChargeAlertToggle();
+    void setChargeAlarmsStatusText();
+    void showRapidChargingDoneAlert();
+    void showToppingChargeDoneAlert();
+    void toppingChargeCompleted();
+    void startChargeAlarm(int mode);
+    void loadSingleAlarmSound(int n);
+    void playAlarmChargeDoneNoise();
+    void stopAlarmChargeDoneNoise();
+    void playAlarmMusic();
+    void sliderVolValueChanged(Slider& sender);
+    void setAlarmSoundImage();
+    // The user dismissed the desktop notification of a stage-done notice.
+    void notificationDismissedOnDesktop(const std::string& title);
+
+    // --- Information alerts, alert answers, click (notices.cpp) ---
+    void alertViewClickedButtonAtIndex(AlertView& alert, int buttonIndex) override;
+    void showFasterLoadingMessage();
+    void showIconsOnAlert();
+    void showIconsOffAlert();
+    void showFullChargeExplainationMessage();
+    void playButtonPushSound();
+
+    // --- Main view (screens_main.cpp) ---
+    void loadView() override;
+    void setBatteryPercentageNotCharging(int level);
+    void showCorrectPercentageFontSize();
+    void hideMainPercentageBatteryLevel();
+
+    // --- Charging dashboard (charging_dash.cpp) ---
+    void loadChargingDash();
+    void showRechargeDash();
+    void drawChargingLevel();
+    void drawChargingTime();
+    void setStepLineColours(Color stepOne, Color stepTwo);
+
+    // --- Navigation and touches (navigation.cpp) ---
+    void touchesBegan(const TouchSet& touches) override;
+    void touchesMoved(const TouchSet& touches) override;
+    void touchesEnded(const TouchSet& touches) override;
+    void touchesCancelled(const TouchSet& touches) override;
+    void dispatchTouchEvent(View* view, Point position);
+    void dispatchTouchEndEvent(View* view, Point position);
+    void navButtonPushed(int screen, int click);
+    void moveNavButton(int distance);
+    void hideAllPanels();
+    void animateFirstTouchAtPoint(Point point, View& view);
+    void animateView(View& view, Point position);
+
+    // --- Animation sequencing (animations.cpp) ---
+    void animationHasFinished(const std::string& animationID, bool finished);
+    void growBattery(float scale);
+    void batteryFadeIn();
+    void batteryFadeOut();
+    void playingShortSongSampleBadgeFadeIn();
+    void playingShortSongSampleBadgeFadeOut();
+    void lateLoading();
+
+    // --- Picker wheels (pickers.cpp) ---
+    int numberOfComponentsInPickerView(PickerView& picker) override;
+    int numberOfRowsInComponent(PickerView& picker, int component) override;
+    std::shared_ptr<View> viewForRow(PickerView& picker, int row, int component) override;
+    void didSelectRow(PickerView& picker, int row, int component) override;
+
+    // --- Other screens (settings.cpp, tips.cpp, apps.cpp, themes.cpp) ---
+    void loadSettingsDash();
+    void loadTipSlides();
+    void showTipScroller();
+    void dismissTipScroller();
+    void loadAppsScreen();
+    void loadSkinLables();
 
     // ===== State =====
 
@@ -141,63 +267,212 @@ public:
     int secondsToChargeOneTenthPercent = 0;
     int secondsInToppingCharge = 180;
 
-    // --- Battery engine ---
+    // --- Battery engine: level and refresh (set by the handlers and loadScreen) ---
     int batteryLevel = 0;                       // the level shown and computed with, whole percent
     int nonChargingBatteryLevelEstimateAddOn = 0;
-    int myRandNum = 0;
+    int myRandNum = 0;                          // the draw of calculateOrGetBatteryLevelInit, 0..99
     int chargingStageCompleted = 0;             // 0 rapid charge, 1 topping charge, 2 done
-    bool stageOneChargeDoneBeep = false;
-    bool stageTwoChargeDoneBeep = false;
-    bool toppingChargeTimerDone = false;
-    bool startedFullChargeCycle = false;
+    bool stageOneChargeDoneBeep = false;        // the rapid-charge event is still to run in this refresh
+    bool stageTwoChargeDoneBeep = false;        // the topping-charge event is still to run (toppingChargeCompleted)
+    bool toppingChargeTimerDone = false;        // the topping countdown reached 0 (set by the tick)
+    bool startedFullChargeCycle = false;        // the tracked charge counts as a full cycle
     bool beepOnLoad = true;                     // the first refresh plays the start-up sound
-    int secondsRemaining = 100;                 // charging countdown
+    float transformSize = 1;                    // scale of the battery filler for the level (loadScreen)
+    int pickerSelectRow = 0;                    // the activity row the refresh turns the wheel to
+    std::string batteryPercentageNightViewTextStr;  // the level as the night view shows it
+
+    // --- Activity list: rows of the wheel (rebuilt by every refresh) ---
+    static constexpr int kActivityRowSlots = 50;
+    std::vector<std::string> activitiesLables;  // icon mode: the short label of each row
+    std::vector<std::string> activitiesTimes;   // icon mode: the value of each row
+    std::vector<std::string> activitiesIcons;   // icon mode: the icon image of each row
+    std::array<std::shared_ptr<Label>, kActivityRowSlots> activityLabel{};       // plain mode rows
+    int thisActivityLabel = 0;                  // plain mode: rows built by the last refresh
+    std::array<std::shared_ptr<ImageView>, kActivityRowSlots> activitySlotView{};  // icon mode rows
+    int thisActivitySlot = 0;                   // icon mode: rows built by the last refresh
+    int activitySlotRelease = 0;                // loop counter while the old rows are dropped
+    std::shared_ptr<TextView> activitySlotTitleView;  // parts of the row being composed
+    std::shared_ptr<TextView> activitySlotTimeView;
+    std::shared_ptr<ImageView> smallActivityIconView;
+    int hoursAvail = 0;                         // the row being built
+    int minutesAvail = 0;
+    std::string hourLessThan10Space;            // plain mode: blanks before one-digit hours
+    int secondsToChargeForMovie = 0;            // the "Movie Recharge" row; every refresh sets it to 0
+
+    // --- Charging estimate (the tick's charging update and the handlers) ---
+    int secondsRemaining = 100;                 // the countdown: to 100 % in stage 0, the topping charge in stage 1
     int secondsInThisOnePercentCharging = 0;
+    int tenthsPercentCharging = 0;              // the tenths digit shown while charging
+    int tenthsPercentChargingWas = 0;
+    int batteryLevel5PercentToGoLess5 = 0;      // percents from the top of this 5 % step up to 95
+    int chargingTimeHrs = 0;                    // the countdown last drawn, split
+    int chargingTimeMin = 0;
+    int chargingTimeSec = 0;
 
     // --- Periodic tasks ---
+    std::shared_ptr<Timer> oneSecondTimer;      // the tick; started by the late loading, never stopped
     int isFullChargeDueticks = 0;
     int secondsSinceAppLaunch = 0;
 
-    // --- Alarms and sounds ---
-    int currentAlarmAlertOffOnRepeat = 0;
+    // --- Alarm modes and notices ---
+    int currentAlarmAlertOffOnRepeat = 0;       // mode of the alarm started last
     bool chargedUpAlarmPlaying = false;
-    bool chargedUpAlertDismissed = false;
-    bool vibrateAlarmOn = false;
+    bool chargedUpAlertDismissed = false;       // a notice was dismissed; the tick consumes it
+    int chargedUpAlarmPlayingTicks = 0;
+    // The alerts shown, held so that an answer is told apart by which alert it is.
+    std::shared_ptr<AlertView> alert;           // the information alert shown last
+    std::shared_ptr<AlertView> rapidChargingDoneAlert;
+    std::shared_ptr<AlertView> toppingChargeDoneAlert;
+    std::shared_ptr<AlertView> fullCycleCompletedAlert;
+    std::shared_ptr<AlertView> fullChargeExplainationAlert;
+    std::string desktopNoticeTitle;             // the stage-done notice showing on the desktop, if any
+
+    // --- Alarm sounds ---
+    static constexpr int kAlarmSoundCount = 16;
+    std::vector<std::string> alarmSoundNames;   // the sound table, filled by the late loading
+    std::vector<std::string> alarmSoundFiles;
+    std::array<std::unique_ptr<SoundPlayer>, kAlarmSoundCount> audioPlayerAlarmSound;  // made on first use
+    std::array<int, kAlarmSoundCount> alarmSoundLoaded{};  // 1 once that entry's player exists
+    std::unique_ptr<MusicPlayer> musicPlayer;   // library songs; made by the late loading
+    bool vibrateAlarmOn = false;                // the tick vibrates once a second
     bool playSongSampleNow = false;
     int playSongSampleSecondsPlayed = 0;
-    bool showingAlarmSoundsPicker = false;
+    AlarmSound soundingAlarm = AlarmSound::None;  // what playAlarmChargeDoneNoise started
+    int soundingAlarmSoundNum = 0;              // its table entry, for a built-in sound
+    bool showingAlarmSoundsPicker = false;      // the sounds panel is open: the wheels list the sounds
+    std::array<std::shared_ptr<ImageView>, kAlarmSoundCount> soundSlotView{};  // its wheel rows
+    int thisSoundSlot = 0;
     bool showingAlarmPlaylistPicker = false;
     bool songPickerLoaded = false;
     bool soundPickersLoaded = false;
+    std::shared_ptr<ImageView> settingsDashView_selectedsound_btn_View;  // made with the settings overlays
+    std::shared_ptr<ImageView> settingsRapidAlertOffOnRepeat;
+    std::shared_ptr<ImageView> settingsFullAlertOffOnRepeat;
+    std::shared_ptr<Slider> alertVolSlider;
 
-    // --- Screens ---
-    bool chargingDashLoaded = false;
-    bool appsScreenLoaded = false;
-    bool tipSlidesLoaded = false;
-    bool skinFilesLoaded = false;
-    bool lateLoadingDone = false;
-    bool weAreShowingFullChargeExplainationMessage = false;
+    // --- Button clicks ---
+    static constexpr int kPushButtonSoundSlots = 10;
+    std::array<std::unique_ptr<SoundPlayer>, kPushButtonSoundSlots> audioPlayerPushButtonSound;  // slots 0..4
+    int buttonPushSoundIdx = 0;                 // the slot played last
+    std::string pushButtonSoundFile;
+    std::unique_ptr<SoundPlayer> audioPlayerShowScreen;     // the dim screen's slide sound
+    std::unique_ptr<SoundPlayer> audioPlayerDismissScreen;
+
+    // --- Main view (built by loadView) ---
+    std::shared_ptr<ImageView> imageView;        // the battery picture
+    std::shared_ptr<ImageView> imageViewSkin;    // the skin on its face
+    std::shared_ptr<ImageView> reflectionView;   // the skin's reflection below it
+    Rect reflectionRect;
+    uint32_t reflectionHeight = 0;
+    std::shared_ptr<ImageView> imageSliceView;   // the empty part of the battery, scaled to the level
+    std::shared_ptr<ImageView> customizeBadgeExclamationView;
+    std::shared_ptr<ImageView> rechargingDashView;
+    std::shared_ptr<ImageView> rechargingDashNotPluggedInView;
+    std::shared_ptr<ImageView> settingsDashView;
+    std::shared_ptr<ImageView> playingShortSongSampleView;
+    std::shared_ptr<PickerView> pickerView;      // the shared wheel
+    std::array<std::shared_ptr<ImageView>, 4> batteryPercentageView{};        // outer digits, slots 1..3
+    std::array<std::shared_ptr<ImageView>, 4> batteryPercentageSingleView{};  // inner digits, slots 1..3
+    std::shared_ptr<ImageView> btnSaveView;
+    std::shared_ptr<ImageView> btnDeleteView;
+    std::shared_ptr<ImageView> btnEmailThemeView;
+    std::shared_ptr<ImageView> btnImportView;
+    std::shared_ptr<ImageView> navDashView;
+    std::shared_ptr<ImageView> navDashActiveButtonView;
+    std::shared_ptr<ImageView> dimScreenView;
+    std::shared_ptr<ImageView> batteryPercentageNightView;
+    std::shared_ptr<TextView> batteryPercentageNightViewText;
+    Transform3D ca3DplayingShortSongSampleImageTrans;
+    Transform3D ca3DnavDashActiveButtonTrans;   // the highlight's accumulated transform
+    bool dimScreenUp = false;
+    AffineTransform dimScreenTransform;
+    Point percentageAnimatePos{2.0f, 1.0f};
+    // Working values of the digit update
+    std::string percentageFontColor;
+    std::string batteryLevelStr;
+    std::string batteryLevelStrFirstDigitStr;
+    std::string batteryLevelStrSecondDigitStr;
+    int thisBatteryPercentageView = 0;
+
+    // --- Charging dashboard (built by loadChargingDash) ---
+    std::shared_ptr<ImageView> batteryPercentageChargingHundredView;
+    std::shared_ptr<ImageView> batteryPercentageChargingTensView;
+    std::shared_ptr<ImageView> batteryPercentageChargingSingleView;
+    std::shared_ptr<ImageView> batteryPercentageChargingDotView;
+    std::shared_ptr<ImageView> batteryPercentageChargingTenthsView;
+    std::shared_ptr<ImageView> batteryPercentageChargingPrecentageView;
+    std::shared_ptr<ImageView> batteryChargingTimeHourTensView;
+    std::shared_ptr<ImageView> batteryChargingTimeHourOnesView;
+    std::shared_ptr<ImageView> batteryChargingTimeColon_1_View;
+    std::shared_ptr<ImageView> batteryChargingTimeMinTensView;
+    std::shared_ptr<ImageView> batteryChargingTimeMinOnesView;
+    std::shared_ptr<ImageView> batteryChargingTimeColon_2_View;
+    std::shared_ptr<ImageView> batteryChargingTimeSecTensView;
+    std::shared_ptr<ImageView> batteryChargingTimeSecOnesView;
+    std::shared_ptr<ImageView> startChargingStep1ImageView;
+    std::shared_ptr<ImageView> startChargingStep2ImageView;
+    std::shared_ptr<TextView> startLevel1ChargingLabelTextView;
+    std::shared_ptr<TextView> startLevel2ChargingLabelTextView;
+    std::shared_ptr<TextView> chargeAlarmsLabelTextView;
+    std::shared_ptr<TextView> chargeAlarmsStatusTextView;
+    std::shared_ptr<TextView> backGroundChargingLabelTextView;
+    std::shared_ptr<TextView> backGroundChargingStatusTextView;
+    std::shared_ptr<TextView> chargeTypeLabelTextView;
+    std::shared_ptr<TextView> chargeTypeStatusTextView;
+    std::shared_ptr<TextView> lastChargeFullCycleLabelTextView;
+    std::shared_ptr<TextView> lastChargeFullCycleStatusTextView;
+    std::shared_ptr<TextView> nextChargeFullCycleLabelTextView;
+    std::shared_ptr<TextView> nextChargeFullCycleStatusTextView;
+    std::shared_ptr<TextView> lastChargeFullCycleLabelTextViewNotPluggedIn;
+    std::shared_ptr<TextView> lastChargeFullCycleStatusTextViewNotPluggedIn;
+    std::shared_ptr<TextView> nextChargeFullCycleLabelTextViewNotPluggedIn;
+    std::shared_ptr<TextView> nextChargeFullCycleStatusTextViewNotPluggedIn;
+    // The stage bullets: accumulated transforms (applied to each bullet's
+    // layer transform) and whether each is enlarged.
+    Transform3D ca3DstartChargingStep1ImageTrans;
+    Transform3D ca3DstartChargingStep2ImageTrans;
     bool bulletLargeStage1 = false;
     bool bulletLargeStage2 = false;
     bool bulletSmallStage1 = true;
     bool bulletSmallStage2 = true;
+    // What the two step lines show, kept for the dashboard built later.
+    Color stepOneLineColour = Color::black();
+    Color stepTwoLineColour = Color::gray();
+
+    // --- Screens and navigation ---
+    bool chargingDashLoaded = false;
+    bool appsScreenLoaded = false;
+    bool tipSlidesLoaded = false;
+    bool skinFilesLoaded = false;
+    bool lateLoadingDone = false;               // the nav strip answers only once this is set
+    bool weAreShowingFullChargeExplainationMessage = false;
     bool mainScreenActive = false;
     bool themeScreenActive = false;
     bool settingsScreenActive = false;
     bool tipsScreenActive = false;
     bool chargeScreenActive = false;
     bool appsScreenActive = false;
-    int buttonPushedWas = 0;
-    int thisActivitySlot = 0;
-    bool batteryGlowing = false;
+    int buttonPushedWas = 0;                    // the screen shown last; 0 before the first switch
+    bool batteryGlowing = false;                // the glow loop runs
+
+    // --- Other screens (shells filled by their own subsystems) ---
+    std::shared_ptr<ImageView> tipsBackDropView;
+    std::shared_ptr<ImageView> pageIndicatorView;
+    bool showingTipsSlideShow = false;
+    bool touchedSlideShowScreen = false;
     int secondsThatSlideHasShown = 0;
     int rotatingTextColorNum = 0;
+    std::shared_ptr<ImageView> appScreenView;
 
     // --- Themes ---
+    static constexpr int kSkinRowSlots = 110;
     std::vector<std::string> skinsTitles;   // catalogue rows, titles
     std::vector<std::string> skinsFiles;    // catalogue rows, resource names or theme paths
     std::string customSkinPath;             // path built by the start-up scan
+    std::array<std::shared_ptr<Label>, kSkinRowSlots> skinSlotLabel{};  // wheel rows of the catalogue
     int thisSkinSlot = 0;
+    std::string skinFileToShow;             // the skin previewed on the theme screen
+    int skinSlotRelease = 0;
     bool pushedCustomizeButton = false;
     bool customizingSkins = false;
     bool skinPreviewSelected = false;
@@ -209,14 +484,75 @@ private:
     void scanCustomThemes();
     void appendSkin(const std::string& title, const std::string& file);
     void registerBatteryObservers();
+    void bringStoredValuesIntoRange();
+    // How many rows the activity list has on this device.
+    int activityRowCount() const;
+    // The wheel's rows again, after something they show changed outside a refresh.
+    void reloadActivityRows();
+    // The alert of a stage-done notice with its desktop notification.
+    std::shared_ptr<AlertView> showStageDoneNotice(const std::string& title, const std::string& message);
+    // Whether entry n of the sound table buzzes instead of playing a file.
+    bool alarmSoundIsVibration(int n) const;
+    // Makes the open animation block report its end to animationHasFinished.
+    void sendCompletionToDispatcher();
+    // One half of the glow: the skin and reflection to alpha, the bullet of
+    // the stage in progress to its large or small size.
+    void fadeBattery(const char* name, float alpha, bool bulletLarge);
+    // One step of the badge pulse: its transform scaled by factor.
+    void pulseSongSampleBadge(const char* name, double duration, float factor);
+    // Hides or shows the battery, its skin, reflection and filler.
+    void setBatteryPictureHidden(bool hidden);
+    // Enlarges (by 1/0.66) or shrinks (by 0.66) the bullet of stage 1 or 2
+    // and marks it so; a bullet already of that size is left as it is.
+    void setStageBulletLarge(int stage, bool large);
+    // The skin the battery shows and its reflection.
+    void showSkin(const std::string& skin);
+    void updateReflection();
 
+    // Held by the controller alone: timers and animation completions that
+    // outlive it find it gone and do nothing.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     uint64_t levelObserver_ = 0;
     uint64_t stateObserver_ = 0;
     std::shared_ptr<void> locationCheck_;  // kept while the location answer is wanted
+    // The last reflection made and the skin it was made from: a new one is
+    // drawn only when the skin changes.
+    ImageSource reflectedSkin_;
+    int64_t reflectedSkinStamp_ = 0;
+    std::shared_ptr<const Pixmap> reflection_;
 };
 
 // Reads a text as the platform reads a number from text: the leading decimal
 // number, 0 when there is none ("2.2.1" is 2.2).
 float leadingFloat(const std::string& text);
+
+// Whether then lies at most `seconds` before now: a time in the future never
+// counts as recent (the clock may have been set back).
+bool isWithinSecondsBefore(double now, double then, double seconds);
+// The same with the bound left out: strictly less than `seconds` before.
+bool isLessThanSecondsBefore(double now, double then, double seconds);
+
+// The add-on of an unplugged estimate for a draw of 0..99: 1 (50 %), 2 (21 %) or 0.
+int unpluggedEstimateAddOn(int randNum);
+// An early level notification's add-on (3 or 4 drawn) nudged for the level shown.
+int nudgedEarlyAddOn(int addOn, int shownLevel);
+// The identity with the platform's perspective term m34 = -0.002, the start
+// of the 3-D transforms the program scales and moves.
+Transform3D identityWithPerspective();
+// The horizontal scale of the battery filler for a whole-percent level.
+float transformSizeForLevel(int level);
+
+// The skin's reflection (reflection.cpp): the bottom `height` pixels of the
+// view mirrored top to bottom and faded out downwards; none for height 0.
+std::shared_ptr<Pixmap> reflectedImage(const UiContext& ui, const View& view, uint32_t height);
+// A transparent RGBA bitmap of that size in pixels.
+std::shared_ptr<Pixmap> MyCreateBitmapContext(int width, int height);
+// A grey ramp image, one value a pixel, rows top first.
+struct GreyImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> grey;
+};
+GreyImage CreateGradientImage(int width, int height);
 
 }  // namespace zvp

@@ -34,7 +34,7 @@ files() { (cd "$1" && find . -type f ! -name .stamp | sort); }
 "$INSTALLED" --version | grep -q "zelvora-pro" || fail "the installed binary runs"
 shoot() { # binary name
   printf 'screenshot %s\nquit\n' "$WORK/$2.png" |
-    env -u ZVP_RESOURCES "$1" --headless --home "$WORK/home-$2" --script - --now 1766000000 --os-version 2.0
+    env -u ZVP_RESOURCES "$1" --headless --home "$WORK/home-$2" --script - --now 1766000000 --seed 1 --os-version 2.0
 }
 shoot "$BIN" build
 shoot "$INSTALLED" installed

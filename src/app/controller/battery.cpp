@@ -1,10 +1,90 @@
-// Controller battery engine: the two battery notifications.
+// Controller battery engine: the two battery notifications, the level shown
+// while unplugged, and the one screen refresh that every change ends in.
 //
 // Index of this file
-//   [SECTION] Battery notifications   batteryStateDidChange, batteryLevelDidChange
+//   [SECTION] Readings and rules          platformLevel, platformWholePercent, isWithinSecondsBefore,
+//                                         isLessThanSecondsBefore, unpluggedEstimateAddOn, nudgedEarlyAddOn,
+//                                         transformSizeForLevel
+//   [SECTION] Battery notifications       batteryStateDidChange, batteryLevelDidChange
+//   [SECTION] Unplugged estimate          calculateOrGetBatteryLevelInit
+//   [SECTION] Screen refresh              loadScreen
 #include "app/ZelvoraProViewController.h"
 
+#include "app/SettingsKeys.h"
+
+#include "platform/device/Device.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Random.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/media/SystemSounds.h"
+#include "platform/services/IdleTimer.h"
+#include "platform/ui/UiContext.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace zvp {
+
+namespace {
+constexpr int kStateCharging = 2;
+constexpr int kStateFull = 3;
+// How long an unplugged estimate holds, and how long a full cycle stays alive.
+constexpr double kEstimateSeconds = 600;
+constexpr double kFullCycleWindowSeconds = 259200;  // three days
+}  // namespace
+
+// ============================================================================
+// [SECTION] Readings and rules
+// ============================================================================
+
+float ZelvoraProViewController::platformLevel() const {
+    float level = services.device.batteryLevel() * 100.0f;
+    if (!std::isfinite(level)) return -100.0f;  // no level the program can use: unknown
+    // 0.53f × 100 is 52.999996 in single precision: a reading of 53 % must
+    // read as 53, or the level shows one low and never equals the platform's.
+    const float whole = std::round(level);
+    if (std::fabs(level - whole) < 1e-3f) level = whole;
+    return level;
+}
+
+int ZelvoraProViewController::platformWholePercent() const { return int(std::trunc(platformLevel())); }
+
+bool isWithinSecondsBefore(double now, double then, double seconds) {
+    const double elapsed = now - then;
+    return elapsed >= 0 && elapsed <= seconds;
+}
+
+bool isLessThanSecondsBefore(double now, double then, double seconds) {
+    const double elapsed = now - then;
+    return elapsed >= 0 && elapsed < seconds;
+}
+
+int unpluggedEstimateAddOn(int randNum) { return randNum <= 49 ? 1 : randNum <= 70 ? 2 : 0; }
+
+int nudgedEarlyAddOn(int addOn, int shownLevel) {
+    // Away from a level ending in 0 or 5 (or 1 or 6): those look like the
+    // platform's own coarse steps.
+    const int remainder = (addOn + shownLevel) % 5;
+    if (remainder == 0) return addOn - 1;
+    if (remainder == 1) return addOn - 2;
+    return addOn;
+}
+
+float transformSizeForLevel(int level) {
+    // The filler covers the empty part of the battery: the fuller, the smaller.
+    struct Step {
+        int from;
+        float scale;
+    };
+    static constexpr Step kSteps[] = {{100, 0.001f}, {95, 0.04f}, {90, 0.08f}, {85, 0.13f}, {80, 0.2f},
+                                      {75, 0.26f},   {70, 0.3f},  {65, 0.36f}, {60, 0.4f},  {55, 0.45f},
+                                      {50, 0.51f},   {45, 0.58f}, {40, 0.65f}, {35, 0.7f},  {30, 0.75f},
+                                      {25, 0.8f},    {20, 0.85f}, {15, 0.9f},  {10, 0.95f}};
+    for (const Step& step : kSteps)
+        if (level >= step.from) return step.scale;
+    return 1.0f;
+}
 
 // ============================================================================
 // [SECTION] Battery notifications
@@ -18,10 +98,220 @@ void ZelvoraProViewController::batteryStateDidChange() {
         deviceStateHasBeenCheckedOnce = true;
         return;
     }
+    // Until the view is built there is no screen to switch: its building
+    // ends in a refresh that reads the battery as it is then.
+    if (!isViewLoaded()) return;
+    consoleLog("batteryStateDidChange->TRUE");
+    services.ui.modals.dismiss(false);
+    const int state = services.device.batteryState();
+    if (state == kStateCharging || state == kStateFull) {
+        secondsRemaining = getRemainingChargeSecondsPreToppingCharge();
+        initChargeCycle();
+        navButtonPushed(5, 0);
+    }
+    loadScreen();
 }
 
 void ZelvoraProViewController::batteryLevelDidChange() {
-    if (pickingSkins) return;
+    if (pickingSkins || !isViewLoaded()) return;
+    // A level change leaves an open picker or composer alone: here the level
+    // moves in 1 % steps every few minutes, under the user's hands.
+    const double now = services.loop.clock().wallSeconds();
+    // A recorded cycle (progress time 0) is not brought back to life.
+    if (startedFullChargeCycle && fullChargeCycleProgressUnixTime != 0) {
+        fullChargeCycleProgressUnixTime = now;
+        defaults.setInteger(int64_t(fullChargeCycleProgressUnixTime), key::fullChargeCycleProgressUnixTime);
+        defaults.synchronize();
+    }
+    if (deviceIsCharging) {
+        secondsInThisOnePercentCharging = 0;
+        batteryLevel = platformWholePercent();
+        // Only the rapid charge counts down to 100 %: a wobble from 100 to 99
+        // during the topping charge keeps its 180 s countdown.
+        if (batteryLevel < 100 && chargingStageCompleted == 0)
+            secondsRemaining = getRemainingChargeSecondsPreToppingCharge();
+        loadScreen();
+        return;
+    }
+    if (secondsSinceAppLaunch > 59) {
+        loadScreen();
+        return;
+    }
+    // Within the first minute: a nudged estimate on top of the level shown,
+    // remembered like the one of the refresh.
+    if (isWithinSecondsBefore(now, lastTimeAppOpenedWhileNotChargingUnixTime, kEstimateSeconds) &&
+        float(lastTimeAppOpenedWhileNotChargingBatteryLevel_2) == platformLevel()) {
+        setBatteryPercentageNotCharging(lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_2);
+        return;
+    }
+    const int addOn = nudgedEarlyAddOn(services.random.next32() % 50 <= 24 ? 3 : 4, batteryLevel);
+    nonChargingBatteryLevelEstimateAddOn = addOn;
+    setBatteryPercentageNotCharging(batteryLevel + addOn);
+    lastTimeAppOpenedWhileNotChargingBatteryLevel_2 = platformWholePercent();
+    lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_2 = batteryLevel + addOn;
+    defaults.setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevel_2,
+                        key::lastTimeAppOpenedWhileNotChargingBatteryLevel2);
+    defaults.setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_2,
+                        key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted2);
+    defaults.synchronize();
+}
+
+// ============================================================================
+// [SECTION] Unplugged estimate
+// ============================================================================
+
+void ZelvoraProViewController::calculateOrGetBatteryLevelInit() {
+    const double now = services.loop.clock().wallSeconds();
+    const float level = platformLevel();
+    // The last draw holds for ten minutes at the same platform level; it is
+    // not renewed, so it expires ten minutes after it was drawn.
+    if (isWithinSecondsBefore(now, lastTimeAppOpenedWhileNotChargingUnixTime, kEstimateSeconds) &&
+        float(lastTimeAppOpenedWhileNotChargingBatteryLevel_1) == level) {
+        batteryLevel = lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_1;
+        return;
+    }
+    myRandNum = int(services.random.next32() % 100);
+    nonChargingBatteryLevelEstimateAddOn = unpluggedEstimateAddOn(myRandNum);
+    batteryLevel = int(std::trunc(level + float(nonChargingBatteryLevelEstimateAddOn)));
+    lastTimeAppOpenedWhileNotChargingUnixTime = now;
+    lastTimeAppOpenedWhileNotChargingBatteryLevel_1 = platformWholePercent();
+    lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_1 = batteryLevel;
+    defaults.setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevel_1,
+                        key::lastTimeAppOpenedWhileNotChargingBatteryLevel1);
+    defaults.setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_1,
+                        key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted1);
+    defaults.setInteger(int64_t(lastTimeAppOpenedWhileNotChargingUnixTime),
+                        key::lastTimeAppOpenedWhileNotChargingUnixTime);
+    defaults.synchronize();
+}
+
+// ============================================================================
+// [SECTION] Screen refresh
+// ============================================================================
+
+void ZelvoraProViewController::loadScreen() {
+    // 1. Resets
+    pickingSkins = false;
+    batteryLevel = 0;
+    hoursAvail = 0;
+    minutesAvail = 0;
+
+    const int state = services.device.batteryState();
+    const bool pluggedIn = state == kStateCharging || state == kStateFull;
+    const double now = services.loop.clock().wallSeconds();
+
+    // 2. First screen and level
+    auto unpluggedLevelRule = [this] {
+        if (platformLevel() < 99.0f)
+            calculateOrGetBatteryLevelInit();
+        else
+            batteryLevel = 100;
+    };
+    if (pluggedIn) {
+        if (buttonPushedWas == 0) {
+            chargeScreenActive = true;
+            initChargeCycle();
+            navButtonPushed(5, 0);
+        }
+        if (deviceIsCharging)
+            applyChargingResumeRule();
+        else
+            unpluggedLevelRule();
+    } else {
+        deviceIsCharging = false;
+        if (buttonPushedWas == 0) navButtonPushed(1, 0);
+        unpluggedLevelRule();
+    }
+
+    // 3. Stages of a tracked charge
+    if (deviceIsCharging) {
+        // Start or continue a full cycle: from a low level, or within three
+        // days of the last sign of one (an unknown level starts none).
+        if ((batteryLevel >= 0 && batteryLevel <= 35) ||
+            isWithinSecondsBefore(now, fullChargeCycleProgressUnixTime, kFullCycleWindowSeconds)) {
+            startedFullChargeCycle = true;
+            fullChargeCycleProgressUnixTime = now;
+            defaults.setInteger(int64_t(fullChargeCycleProgressUnixTime), key::fullChargeCycleProgressUnixTime);
+            defaults.synchronize();
+        }
+        services.idleTimer.setIdleTimerDisabled(true);
+        // The "Recharge Time" row of the activity list.
+        pickerSelectRow = isIphone ? (deviceStrShort == "2G" ? 5 : 7) : 4;
+        if (state != kStateFull && batteryLevel > 99 && chargingStageCompleted < 1) {
+            chargingStageCompleted = 1;
+            stageOneChargeDoneBeep = true;
+            batteryLevel = 100;
+            secondsRemaining = secondsInToppingCharge;
+            if (bulletLargeStage1) setStageBulletLarge(1, false);
+        }
+        if ((state == kStateFull || toppingChargeTimerDone) && chargingStageCompleted < 2) toppingChargeCompleted();
+    } else {
+        // 4. No tracked charge
+        startedFullChargeCycle = false;
+        services.idleTimer.setIdleTimerDisabled(false);
+        pickerSelectRow = activitiesRowLast;
+        // A cycle that reached full while the program was closed, or was
+        // unplugged at 100 % before the stage check saw it.
+        if (platformLevel() >= 100.0f &&
+            isWithinSecondsBefore(now, fullChargeCycleProgressUnixTime, kFullCycleWindowSeconds))
+            recordFullCycleCharge();
+    }
+
+    // 5.-8. The picture and the wheel
+    secondsToChargeForMovie = 0;
+    transformSize = transformSizeForLevel(batteryLevel);
+    if (themeScreenActive || chargeScreenActive) transformSize = 0.001f;
+    growBattery(transformSize);
+    rebuildActivityList();
+    pickerView->reloadAllComponents();
+    pickerView->selectRow(pickerSelectRow, 0, true);
+
+    // 9. Start-up sound, on the first refresh only
+    if (beepOnLoad) {
+        // Opening the sound device takes a while: the screen comes first.
+        if (soundFxOn == 1) {
+            std::weak_ptr<int> alive = lifetime_;
+            services.ui.runAfterFirstFrame([this, alive] {
+                if (alive.lock()) services.systemSounds.play(batteryAlert);
+            });
+        }
+        beepOnLoad = false;
+    }
+
+    // 10. Rapid charge completed
+    if (stageOneChargeDoneBeep) {
+        stageOneChargeDoneBeep = false;
+        setStepLineColours(Color::gray(), Color::black());
+        showRapidChargingDoneAlert();
+        if (rapidChargeAlertOffOnRepeat > 0) startChargeAlarm(rapidChargeAlertOffOnRepeat);
+        if (startedFullChargeCycle) recordFullCycleCharge();
+    }
+
+    // 11. The dashboard page that fits
+    if (chargeScreenActive) showRechargeDash();
+
+    // 12. Charge type; topping charge completed
+    std::string chargeType = "NA";
+    if (deviceIsCharging) {
+        chargeType = startedFullChargeCycle ? "Full Cycle" : "Normal";
+        if (stageTwoChargeDoneBeep) {
+            showRechargeDash();
+            stageTwoChargeDoneBeep = false;
+            setStepLineColours(Color::black(), Color::black());
+            showToppingChargeDoneAlert();
+            if (fullChargeAlertOffOnRepeat > 0) startChargeAlarm(fullChargeAlertOffOnRepeat);
+            deviceIsCharging = false;
+            // The tracked charge ends here: a machine left plugged in and
+            // full may sleep again.
+            services.idleTimer.setIdleTimerDisabled(false);
+        }
+    }
+    if (chargeTypeStatusTextView) chargeTypeStatusTextView->setText(chargeType);
+
+    // 13.-14. The level
+    setBatteryPercentageNotCharging(batteryLevel);
+    batteryPercentageNightViewTextStr = std::to_string(std::clamp(batteryLevel, 0, 100)) + "%";
+    batteryPercentageNightViewText->setText(batteryPercentageNightViewTextStr);
 }
 
 }  // namespace zvp

@@ -3,7 +3,7 @@
 // Index of this file
 //   [SECTION] Construction and lifecycle   ZelvoraProViewController, init, shouldAutorotate..., didReceiveMemoryWarning
 //   [SECTION] Start-up steps               setUpAudioSession, measureDisk, scanCustomThemes, registerBatteryObservers
-//   [SECTION] Settings store               writeFirstLaunchSettings, loadSettings
+//   [SECTION] Settings store               writeFirstLaunchSettings, loadSettings, bringStoredValuesIntoRange
 //   [SECTION] Device profile               buildDeviceProfile
 #include "app/ZelvoraProViewController.h"
 
@@ -18,13 +18,17 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Timer.h"
 #include "platform/media/AudioSession.h"
+#include "platform/media/MusicPlayer.h"
+#include "platform/media/SoundPlayer.h"
+#include "platform/services/DesktopNotifications.h"
 #include "platform/services/LocationServices.h"
-#include "platform/services/RatingPrompt.h"
 #include "platform/ui/AlertView.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +40,8 @@ namespace zvp {
 namespace {
 // The layout of the settings this version writes; any other means a reset.
 constexpr const char* kLayoutVersion = "5.5";
+// Built-in skins of the full catalogue (Part of the theme screen's list).
+constexpr int kBuiltInSkinCount = 92;
 }  // namespace
 
 bool deviceIsCharging = false;
@@ -58,6 +64,8 @@ ZelvoraProViewController::~ZelvoraProViewController() {
     // Only at process end; observers would otherwise call into a dead controller.
     services.notificationCenter.removeObserver(levelObserver_);
     services.notificationCenter.removeObserver(stateObserver_);
+    services.notifications.setDismissHandler({});
+    if (oneSecondTimer) oneSecondTimer->invalidate();
 }
 
 bool ZelvoraProViewController::init() {
@@ -72,8 +80,11 @@ bool ZelvoraProViewController::init() {
     measureDisk();
     // The bus can be slow to answer: the flag is set when the answer comes,
     // on the main loop, and stays false until then.
-    locationCheck_ = services.locationServices.checkEnabled(
-        [this](bool enabled) { areLocationServicesEnabled = enabled; });
+    locationCheck_ = services.locationServices.checkEnabled([this](bool enabled) {
+        if (enabled == areLocationServicesEnabled) return;
+        areLocationServicesEnabled = enabled;
+        reloadActivityRows();  // the "Location Services" row shows the answer
+    });
 
     skinsTitles.clear();
     skinsFiles.clear();
@@ -108,16 +119,15 @@ bool ZelvoraProViewController::init() {
     secondsToChargeOneTenthPercent = secondsToCharge1Percent / 10;
 
     registerBatteryObservers();
+    // A stage-done notice dismissed on the desktop is answered here too.
+    services.notifications.setDismissHandler(
+        [this](const std::string& title) { notificationDismissedOnDesktop(title); });
 
     if (!storedVersion || *storedVersion != kLayoutVersion) {
         writeFirstLaunchSettings();
     } else {
         loadSettings();
     }
-
-    // The rating prompt hears of the launch here until the main screen's
-    // loadView exists; it belongs at the end of that, before the first refresh.
-    services.ratingPrompt.appLaunched();
     return true;
 }
 
@@ -259,14 +269,7 @@ void ZelvoraProViewController::writeFirstLaunchSettings() {
                         key::lastTimeAppOpenedWhileNotChargingBatteryLevel2);
     defaults.setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_2,
                         key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted2);
-    defaults.setInteger(lastTimeAppOpenedWhileChargingBatteryLevel5Percent,
-                        key::lastTimeAppOpenedWhileChargingBatteryLevel5Percent);
-    defaults.setInteger(lastTimeAppOpenedWhileChargingBatteryLevel1Percents,
-                        key::lastTimeAppOpenedWhileChargingBatteryLevel1Percent);
-    defaults.setInteger(lastTimeAppOpenedWhileChargingSecondsInThisOnePercentCharging,
-                        key::lastTimeAppOpenedWhileChargingSecondsInThisOnePercent);
-    defaults.setInteger(int64_t(lastTimeAppOpenedWhileChargingUnixTime),
-                        key::lastTimeAppOpenedWhileChargingUnixTime);
+    storeChargingResumeRecord();
     defaults.setInteger(alarmUsesSound, key::alarmUsesSoundFile);
     defaults.setInteger(alarmSoundNum, key::alarmSoundNumber);
     defaults.setObject(alarmSongTitle, key::alarmSongTitle);
@@ -298,7 +301,9 @@ void ZelvoraProViewController::loadSettings() {
         skinFileInUse = findSettingKey(key::skinFileInUse)->firstLaunch;
     }
     skinRowSelectedStr = defaults.stringForKey(key::skinRowSelected).value_or("");
-    skinRowSelected = truncateToInt(leadingFloat(skinRowSelectedStr)).value_or(0);  // "nan", "1e30": row 0
+    // A text that is no number in range ("nan", "1e30") must not reach the
+    // int; bringStoredValuesIntoRange checks the row against the catalogue.
+    skinRowSelected = truncateToInt(leadingFloat(skinRowSelectedStr)).value_or(-1);
     batteryPercentageCenterX = float(defaults.integerForKey(key::batteryPercentageCenterX));
     batteryPercentageCenterY = float(defaults.integerForKey(key::batteryPercentageCenterY));
     fullChargeLastCompletedUnixTime = double(defaults.integerForKey(key::fullChargeLastCompletedUnix));
@@ -322,6 +327,42 @@ void ZelvoraProViewController::loadSettings() {
     alarmSoundNum = integer(key::alarmSoundNumber);
     alarmVol = integer(key::alarmVol);
     alarmSongTitle = defaults.stringForKey(key::alarmSongTitle).value_or("");
+    bringStoredValuesIntoRange();
+}
+
+void ZelvoraProViewController::bringStoredValuesIntoRange() {
+    // Values the program uses as indexes, modes, a volume or a position are
+    // only ever stored in range by the program itself; a store edited by
+    // hand or written by another version may hold anything. Each one out of
+    // its range reads as its first-launch value, nothing is written back.
+    auto inRange = [](int value, int low, int high) { return value >= low && value <= high; };
+    if (!inRange(percentFontSize, 1, 3)) percentFontSize = 2;
+    if (!inRange(alarmSoundNum, 0, kAlarmSoundCount - 1)) alarmSoundNum = 0;
+    if (!inRange(rapidChargeAlertOffOnRepeat, 0, 2)) rapidChargeAlertOffOnRepeat = 0;
+    if (!inRange(fullChargeAlertOffOnRepeat, 0, 2)) fullChargeAlertOffOnRepeat = 1;
+    if (!inRange(alarmVol, 1, 10)) alarmVol = 5;
+    // The activity rows of this device; the catalogue once the theme screen
+    // has appended the rest of the built-in skins.
+    if (!inRange(activitiesRowLast, 0, activityRowCount() - 1)) activitiesRowLast = 2;
+    const float storedRow = leadingFloat(skinRowSelectedStr);
+    const int catalogueRows = int(skinsFiles.size()) - 4 + kBuiltInSkinCount;
+    if (!std::isfinite(storedRow) || storedRow < 0 || storedRow >= float(catalogueRows)) {
+        skinRowSelected = 3;
+        skinRowSelectedStr = std::string("3");
+    }
+    if (!(batteryPercentageCenterX >= 0 && batteryPercentageCenterX <= bounds.width) ||
+        !(batteryPercentageCenterY >= 0 && batteryPercentageCenterY <= bounds.height)) {
+        batteryPercentageCenterX = 150;
+        batteryPercentageCenterY = 85;
+    }
+    // The charging resume record: a 5 % step, the percents above it, and the
+    // seconds spent in a percent (550 at the slowest rate).
+    if (!inRange(lastTimeAppOpenedWhileChargingBatteryLevel5Percent, 0, 100) ||
+        lastTimeAppOpenedWhileChargingBatteryLevel5Percent % 5 != 0)
+        lastTimeAppOpenedWhileChargingBatteryLevel5Percent = 0;
+    if (!inRange(lastTimeAppOpenedWhileChargingBatteryLevel1Percents, 0, 4))
+        lastTimeAppOpenedWhileChargingBatteryLevel1Percents = 0;
+    if (!inRange(secondsInThisOnePercentChargingSaved, 0, 600)) secondsInThisOnePercentChargingSaved = 0;
 }
 
 // ============================================================================

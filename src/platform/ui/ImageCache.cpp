@@ -12,12 +12,43 @@
 
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 
 namespace zvp {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+bool everyPixelOpaque(const SDL_Surface* argb);
+
+// Decodes an image file into the form textures are made from: ARGB, or RGB
+// when every pixel is opaque (an opaque image without an alpha channel fades
+// with SDL's blit for one alpha over a whole surface, about ten times faster
+// than the blit that reads the alpha of every pixel). Touches no renderer,
+// so any thread may run it. Null with the reason in *error.
+SDL_Surface* decodeForTexture(SDL_Surface* surface, std::string* error) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!converted) {
+        *error = std::string("cannot convert: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (everyPixelOpaque(converted)) {
+        if (SDL_Surface* plain = SDL_ConvertSurfaceFormat(converted, SDL_PIXELFORMAT_RGB888, 0)) {
+            SDL_FreeSurface(converted);
+            converted = plain;
+        }
+    }
+    return converted;
+}
+
+SDL_Surface* decodeFile(const fs::path& path, std::string* error) {
+    SDL_Surface* surface = decodeImageFile(path, error);
+    if (!surface) return nullptr;
+    SDL_Surface* converted = decodeForTexture(surface, error);
+    SDL_FreeSurface(surface);
+    return converted;
+}
 
 bool everyPixelOpaque(const SDL_Surface* argb) {
     for (int y = 0; y < argb->h; ++y) {
@@ -61,22 +92,54 @@ void ImageCache::beginFrame() {
     }
 }
 
+fs::path ImageCache::resourcePath(const std::string& name) const {
+    std::error_code ec;
+    fs::path path = resources_ / name;
+    if (pixelScale_ >= 2) {
+        fs::path stem = fs::path(name).replace_extension();
+        fs::path hi = resources_ / (stem.string() + "@2x" + fs::path(name).extension().string());
+        if (fs::exists(hi, ec)) path = hi;
+    }
+    return path;
+}
+
 const Texture* ImageCache::named(const std::string& name) {
     auto it = named_.find(name);
     if (it == named_.end()) {
         Texture t;
         std::error_code ec;
-        fs::path path = resources_ / name;
-        if (pixelScale_ >= 2) {
-            fs::path stem = fs::path(name).replace_extension();
-            fs::path hi = resources_ / (stem.string() + "@2x" + fs::path(name).extension().string());
-            if (fs::exists(hi, ec)) path = hi;
-        }
+        const fs::path path = resourcePath(name);
         // A name without a resource shows nothing, and says nothing.
         if (!name.empty() && fs::is_regular_file(path, ec)) t = load(path);
         it = named_.emplace(name, t).first;
     }
     return it->second.texture ? &it->second : nullptr;
+}
+
+void ImageCache::preloadNamed(const std::vector<std::string>& names) {
+    struct Job {
+        std::string name;
+        fs::path path;
+        SDL_Surface* decoded = nullptr;
+        std::string error;
+    };
+    std::vector<Job> jobs;
+    std::set<std::string> seen;
+    for (const std::string& name : names) {
+        std::error_code ec;
+        if (name.empty() || named_.count(name) || !seen.insert(name).second) continue;
+        fs::path path = resourcePath(name);
+        if (fs::is_regular_file(path, ec)) jobs.push_back({name, std::move(path), nullptr, {}});
+    }
+    if (jobs.size() < 4) return;  // not worth the threads: named() decodes them as they come
+    const size_t threads = std::min<size_t>(4, jobs.size() / 2);
+    std::vector<std::thread> workers;
+    for (size_t w = 0; w < threads; ++w)
+        workers.emplace_back([&jobs, w, threads] {
+            for (size_t i = w; i < jobs.size(); i += threads) jobs[i].decoded = decodeFile(jobs[i].path, &jobs[i].error);
+        });
+    for (std::thread& worker : workers) worker.join();
+    for (Job& job : jobs) named_.emplace(job.name, fromDecoded(job.decoded, job.path, job.error));
 }
 
 const Texture* ImageCache::file(const std::string& pathText) {
@@ -128,15 +191,17 @@ const Texture* ImageCache::pixmap(const std::shared_ptr<const Pixmap>& pixels) {
 
 Texture ImageCache::load(const fs::path& path) {
     std::string error;
-    SDL_Surface* surface = decodeImageFile(path, &error);
-    if (!surface) {
+    SDL_Surface* decoded = decodeFile(path, &error);
+    return fromDecoded(decoded, path, error);
+}
+
+Texture ImageCache::fromDecoded(SDL_Surface* converted, const fs::path& path, const std::string& error) {
+    if (!converted) {
         // One line per bad file, however often it is drawn.
-        if (reported_.insert(path.string()).second) consoleLog("image: cannot show " + error);
+        if (reported_.insert(path.string()).second) consoleLog("image: " + path.string() + ": " + error);
         return {};
     }
-    Texture t = fromSurface(surface, path.string());
-    SDL_FreeSurface(surface);
-    return t;
+    return textureOf(converted, path.string());
 }
 
 Texture ImageCache::loadOutsideFile(const std::string& path) {
@@ -158,20 +223,16 @@ Texture ImageCache::loadOutsideFile(const std::string& path) {
 }
 
 Texture ImageCache::fromSurface(SDL_Surface* surface, const std::string& what) {
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    std::string error;
+    SDL_Surface* converted = decodeForTexture(surface, &error);
     if (!converted) {
-        consoleLog("image: cannot convert " + what + ": " + SDL_GetError());
+        consoleLog("image: " + what + ": " + error);
         return {};
     }
-    // An opaque image without an alpha channel fades with SDL's blit for
-    // one alpha over a whole surface, about ten times faster than the
-    // blit that reads the alpha of every pixel.
-    if (everyPixelOpaque(converted)) {
-        if (SDL_Surface* plain = SDL_ConvertSurfaceFormat(converted, SDL_PIXELFORMAT_RGB888, 0)) {
-            SDL_FreeSurface(converted);
-            converted = plain;
-        }
-    }
+    return textureOf(converted, what);
+}
+
+Texture ImageCache::textureOf(SDL_Surface* converted, const std::string& what) {
     Texture t;
     t.texture = SDL_CreateTextureFromSurface(renderer_, converted);
     t.serial = nextTextureSerial();

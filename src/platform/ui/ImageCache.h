@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -33,6 +34,11 @@ public:
     // lets each image file be looked at on disk again (once a frame).
     void beginFrame();
 
+    // Decodes the named resources not decoded yet on a few threads at once,
+    // so that a screen showing many new images at once (the first frame)
+    // waits for the slowest share instead of all of them in a row.
+    void preloadNamed(const std::vector<std::string>& names);
+
 private:
     struct FileEntry {
         Texture texture;
@@ -49,9 +55,16 @@ private:
     const Texture* named(const std::string& name);
     const Texture* file(const std::string& pathText);
     const Texture* pixmap(const std::shared_ptr<const Pixmap>& pixels);
-    Texture load(const std::filesystem::path& path);        // a resource of the program
-    Texture loadOutsideFile(const std::string& path);       // any other file, through the guarded reader
+    // The file of a named resource at this pixel density.
+    std::filesystem::path resourcePath(const std::string& name) const;
+    Texture load(const std::filesystem::path& path);   // a resource of the program
+    Texture loadOutsideFile(const std::string& path);  // any other file, through the guarded reader
+    // A texture of a surface the caller keeps.
     Texture fromSurface(SDL_Surface* surface, const std::string& what);
+    // A texture of a decoded image (decodeForTexture's), or the failure said
+    // once; both take the surface.
+    Texture fromDecoded(SDL_Surface* converted, const std::filesystem::path& path, const std::string& error);
+    Texture textureOf(SDL_Surface* converted, const std::string& what);
 
     SDL_Renderer* renderer_;
     std::filesystem::path resources_;

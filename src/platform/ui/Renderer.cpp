@@ -70,6 +70,9 @@ struct Renderer::Impl {
                 .concat(state.transform.affine())
                 .concat(AffineTransform::translation(-(b.x + anchor.x * b.width), -(b.y + anchor.y * b.height)));
         const AffineTransform world = parent.concat(local);
+        // Flattened to a line or a point (a wheel's rows round the back of
+        // its drum): nothing of the view or its children can show.
+        if (std::fabs(world.a * world.d - world.b * world.c) < 1e-6f) return;
 
         if (measuring) canvas.recorder->begin(clip ? intersect(toPixelRect(*clip), whole) : whole);
         if (drawOwn) {
@@ -194,7 +197,22 @@ float Renderer::pixelScale() const { return impl_->pixelScale; }
 
 PixelRect Renderer::canvasRect() const { return impl_->whole; }
 
+namespace {
+// The named images of the views a frame shows.
+void collectNamedImages(const View& view, std::vector<std::string>& names) {
+    if (view.isHidden()) return;
+    if (const auto* image = dynamic_cast<const ImageView*>(&view))
+        if (image->image().kind == ImageSource::Kind::Resource) names.push_back(image->image().name);
+    for (const auto& child : view.subviews()) collectNamedImages(*child, names);
+}
+}  // namespace
+
 void Renderer::drawScene(const std::vector<const View*>& roots) {
+    // A whole frame may show many images not decoded yet: decode them together.
+    std::vector<std::string> names;
+    for (const View* root : roots)
+        if (root) collectNamedImages(*root, names);
+    impl_->images.preloadNamed(names);
     impl_->measure(roots);
     impl_->paint(roots, nullptr);
     impl_->texts.endFrame();

@@ -177,7 +177,7 @@ void SdlCanvas::text_(const std::string& text, Rect box, const std::string& font
     const std::string fontKey = fontName + "/" + std::to_string(pixelSize);
     std::vector<std::string> lines;
     if (wrap) {
-        lines = wrapLines(font, text, std::max(1, int(std::floor(box.width * pixelScale_))));
+        lines = texts_.wrappedLines(font, fontKey, text, std::max(1, int(std::floor(box.width * pixelScale_))));
     } else {
         std::string one = text;
         std::replace(one.begin(), one.end(), '\n', ' ');

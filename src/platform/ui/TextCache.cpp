@@ -32,7 +32,20 @@ const Texture* TextCache::line(TTF_Font* font, const std::string& fontKey, const
     return it->second.texture.texture ? &it->second.texture : nullptr;
 }
 
+const std::vector<std::string>& TextCache::wrappedLines(TTF_Font* font, const std::string& fontKey,
+                                                       const std::string& text, int maxWidth) {
+    const std::string key = fontKey + '\x1f' + std::to_string(maxWidth) + '\x1f' + text;
+    auto it = wrapped_.find(key);
+    if (it == wrapped_.end()) it = wrapped_.emplace(key, Wrapped{wrapLines(font, text, maxWidth), frame_}).first;
+    it->second.frame = frame_;
+    return it->second.lines;
+}
+
 void TextCache::endFrame() {
+    if (wrapped_.size() > 128) {
+        for (auto it = wrapped_.begin(); it != wrapped_.end();)
+            it = it->second.frame != frame_ ? wrapped_.erase(it) : std::next(it);
+    }
     if (lines_.size() > 128) {
         for (auto it = lines_.begin(); it != lines_.end();) {
             if (it->second.frame != frame_) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 
@@ -29,6 +30,12 @@ public:
     // for empty text or when it cannot be rendered.
     const Texture* line(TTF_Font* font, const std::string& fontKey, const std::string& text);
 
+    // The lines text breaks into within maxWidth pixels (wrapLines), kept
+    // while they keep being drawn: breaking shapes the text word by word,
+    // far too slow to do for every text view in every animation frame.
+    const std::vector<std::string>& wrappedLines(TTF_Font* font, const std::string& fontKey, const std::string& text,
+                                                 int maxWidth);
+
     // Lines not drawn in the frame that just ended are dropped once the
     // cache grows: texts change often (the charging figures) and a line that
     // comes back costs one render.
@@ -42,6 +49,11 @@ private:
     SDL_Renderer* renderer_;
     Fonts fonts_;
     std::map<std::string, Entry> lines_;
+    struct Wrapped {
+        std::vector<std::string> lines;
+        uint64_t frame = 0;
+    };
+    std::map<std::string, Wrapped> wrapped_;
     uint64_t frame_ = 0;
 };
 

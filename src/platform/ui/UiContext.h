@@ -17,6 +17,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 namespace zvp {
 
@@ -43,8 +45,18 @@ public:
     uint64_t sceneGeneration() const { return sceneGeneration_; }
     void markSceneChanged() { ++sceneGeneration_; }
 
+    // Runs task on the loop once the window has shown its first frame (at
+    // once, through the loop, when no window will show one): work that would
+    // hold the first frame back, such as opening the sound device, waits.
+    void runAfterFirstFrame(std::function<void()> task);
+    // Called by a real window when it opens, and after its first frame.
+    void expectFirstFrame() { firstFrameShown_ = false; }
+    void firstFrameShown();
+
 private:
     uint64_t sceneGeneration_ = 1;
+    bool firstFrameShown_ = true;  // no window that shows frames: nothing to wait for
+    std::vector<std::function<void()>> afterFirstFrame_;
 };
 
 }  // namespace zvp

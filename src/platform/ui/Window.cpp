@@ -5,6 +5,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/UiContext.h"
 #include "platform/ui/ViewTree.h"
+#include "platform/ui/X11EventWait.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -23,6 +24,8 @@ constexpr int kPointsWide = 320;
 constexpr int kPointsHigh = 480;
 constexpr double kFrameInterval = 1.0 / 30.0;
 constexpr float kMaxFitScale = 2;  // software drawing cost grows with the pixel count
+constexpr double kExposeWaitSeconds = 0.25;
+constexpr double kPumpSeconds = 5;
 
 std::shared_ptr<View> makeLayer(const char* name, UiContext& ui) {
     auto layer = std::make_shared<View>(Rect{0, 0, kPointsWide, kPointsHigh});
@@ -48,6 +51,8 @@ struct Window::Impl {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<Renderer> drawer;
     Uint32 wakeEvent = 0;
+    std::unique_ptr<X11EventWait> x11;  // the cheap wait, on X11
+    double lastPump = -1;               // when SDL last pumped its events (monotonic)
     bool videoStarted = false;
     bool imageStarted = false;
     float windowScale = 1;  // window coordinates per point (mouse events come in these)
@@ -172,6 +177,7 @@ bool Window::open(std::string* error) {
         impl->windowScale = float(w) / kPointsWide;
         impl->wakeEvent = SDL_RegisterEvents(1);
         if (impl->wakeEvent == Uint32(-1)) return fail("cannot register the wake-up event");
+        impl->x11 = X11EventWait::attach(impl->window);
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     impl->imageStarted = true;
@@ -185,6 +191,7 @@ bool Window::open(std::string* error) {
     if (!options_.headless) {
         loop_.setWaiter(this);
         loop_.setIdleHook([this] { drawIfNeeded(); });
+        ui_.expectFirstFrame();
     }
     ui_.alerts.setHost(alertLayer_);
     ui_.modals.setHost(modalLayer_);
@@ -206,7 +213,16 @@ void Window::makeKeyAndVisible() {
     SDL_RaiseWindow(impl_->window);
     visible_ = true;
     needsFrame_ = true;
-    drawIfNeeded();
+    // The first frame goes to the display with the exposure that mapping
+    // the window brings (sent before it, it would be sent a second time when
+    // the exposure arrives). It is drawn now, while the server maps the
+    // window, and only sent then; without an exposure soon, it is sent all
+    // the same.
+    drawScene();
+    drawnGeneration_ = ui_.sceneGeneration();
+    firstFrameDrawn_ = true;
+    exposeDeadline_ = loop_.clock().monotonicSeconds() + kExposeWaitSeconds;
+    pendingFrame_ = exposeDeadline_;
 }
 
 void Window::bringToFront() {
@@ -248,13 +264,21 @@ void Window::drawIfNeeded() {
     if (!impl_ || options_.headless || !visible_) return;
     if (!needsFrame_ && !ui_.animator.isAnimating() && ui_.sceneGeneration() == drawnGeneration_) return;
     const double now = loop_.clock().monotonicSeconds();
+    if (exposeDeadline_ >= 0 && now < exposeDeadline_) {
+        pendingFrame_ = exposeDeadline_;
+        return;
+    }
+    exposeDeadline_ = -1;
     // Held back to 30 frames a second; service() lets the loop wake for it.
     if (lastFrame_ >= 0 && now - lastFrame_ < kFrameInterval - 0.002) {
         pendingFrame_ = lastFrame_ + kFrameInterval;
         return;
     }
     pendingFrame_.reset();
-    if (needsFrame_) {
+    if (needsFrame_ && firstFrameDrawn_ && ui_.sceneGeneration() == drawnGeneration_) {
+        // The first frame, drawn while the window was being mapped.
+        present({}, true);
+    } else if (needsFrame_) {
         // Exposed, shown or resized: the window's pixels are not ours to trust.
         drawScene();
         present({}, true);
@@ -265,10 +289,12 @@ void Window::drawIfNeeded() {
     }
     drawnGeneration_ = ui_.sceneGeneration();
     needsFrame_ = false;
+    firstFrameDrawn_ = false;
     lastFrame_ = now;
     ++framesDrawn_;
     if (firstFrameTime_ < 0) {
         firstFrameTime_ = now;
+        ui_.firstFrameShown();
         // The benchmark asks when the first frame reached the screen, in wall time.
         if (std::getenv("ZVP_REPORT_FIRST_FRAME"))
             std::fprintf(stderr, "first frame at %.6f\n", loop_.clock().wallSeconds());
@@ -311,6 +337,8 @@ bool Window::screenshot(const std::string& pngPath, std::string* error) {
 void Window::injectTouch(TouchPhase phase, Point p) { routeTouch(phase, p); }
 
 void Window::routeTouch(TouchPhase phase, Point p) {
+    // A finger or a pointer dragged past the window's edge stays on the canvas.
+    p = {std::clamp(p.x, 0.0f, float(kPointsWide)), std::clamp(p.y, 0.0f, float(kPointsHigh))};
     if (phase != TouchPhase::Cancelled) lastTouchPoint_ = p;
     if (phase == TouchPhase::Began) {
         // A new touch while one is in progress ends the old one first.
@@ -391,9 +419,11 @@ void Window::wait(double timeoutSeconds) {
             case SDL_QUIT: loop_.quit(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) loop_.quit();
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                // Shown is followed by its exposure, which the frame waits for.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     needsFrame_ = true;
+                    exposeDeadline_ = -1;
+                }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
                     mouseDown_ = false;
                     routeTouch(TouchPhase::Cancelled, lastTouchPoint_);
@@ -444,6 +474,19 @@ void Window::wait(double timeoutSeconds) {
     const double wanted = std::ceil(timeoutSeconds * 1000);
     const int ms = timeoutSeconds < 0 ? -1 : wanted >= double(INT_MAX) ? INT_MAX : int(wanted);
     SDL_Event event;
+    if (impl_->x11) {
+        // SDL's pump also keeps its screen saver inhibition alive, which
+        // wants a pump at least every half minute: one every few seconds.
+        const double now = loop_.clock().monotonicSeconds();
+        const bool pumpDue = impl_->lastPump < 0 || now - impl_->lastPump >= kPumpSeconds;
+        if (!pumpDue && impl_->x11->nothingPending()) {
+            const int limit = int(std::ceil((impl_->lastPump + kPumpSeconds - now) * 1000));
+            if (!impl_->x11->wait(ms < 0 ? limit : std::min(ms, limit))) return;  // nothing came
+        }
+        impl_->lastPump = loop_.clock().monotonicSeconds();
+        while (SDL_PollEvent(&event)) handle(event);
+        return;
+    }
     if (SDL_WaitEventTimeout(&event, ms)) {
         handle(event);
         while (SDL_PollEvent(&event)) handle(event);
@@ -451,7 +494,12 @@ void Window::wait(double timeoutSeconds) {
 }
 
 void Window::wake() {
-    if (!impl_ || !impl_->wakeEvent) return;
+    if (!impl_) return;
+    if (impl_->x11) {
+        impl_->x11->wake();
+        return;
+    }
+    if (!impl_->wakeEvent) return;
     SDL_Event event{};
     event.type = impl_->wakeEvent;
     SDL_PushEvent(&event);

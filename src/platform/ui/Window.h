@@ -7,10 +7,13 @@
 // full-screen containers; while one holds a visible view it keeps touches
 // that no widget in it takes from reaching the layers below.
 //
-// Touches: a touch that starts on the deepest visible, interaction-enabled
-// view that takesTouches() belongs to that view for its whole life, in that
-// view's bounds space; every other touch goes to the root view controller's
-// touch callbacks in root-view points.
+// Touches: one source, the left mouse button (SDL turns the first finger of
+// a touch screen into it), with points kept on the canvas; a touch still
+// down when the window loses the focus is cancelled at its last point. A
+// touch that starts on the deepest visible, interaction-enabled view that
+// takesTouches() belongs to that view for its whole life, in that view's
+// bounds space; every other touch goes to the root view controller's touch
+// callbacks in root-view points.
 //
 // Windowed, the window is the run loop's event waiter (it blocks in SDL's
 // event wait until the next deadline and handles input there) and draws in
@@ -76,7 +79,8 @@ public:
     // controller's views belong to the window's UI context.
     void setRootViewController(ViewController* controller);
     ViewController* rootViewController() const { return rootController_; }
-    // Shows the window and draws the first frame.
+    // Shows the window; its first frame is drawn when the window is exposed
+    // (at the latest a quarter of a second later), on the loop.
     void makeKeyAndVisible();
     // Restores the window if it was minimised and asks the window manager to
     // raise it (another start on the same home wants it seen).
@@ -160,6 +164,8 @@ private:
     // Drawing (windowed only)
     bool visible_ = false;
     bool needsFrame_ = true;        // set by exposure: draw even if no view changed
+    double exposeDeadline_ = -1;    // the first frame waits for the window's exposure until then
+    bool firstFrameDrawn_ = false;  // the canvas holds the first frame, not yet sent
     uint64_t drawnGeneration_ = 0;  // the context's scene generation of the last frame
 
     double lastFrame_ = -1;

@@ -11,3 +11,10 @@ expect_contains() { # haystack needle what
 expect_status() { # expected actual what
   [ "$1" = "$2" ] || fail "$3: exit status $2, expected $1"
 }
+# view_field OUTPUT_FILE INDEX NAME FIELD: a field of a view in the INDEX-th `views` dump, as JSON.
+view_field() { python3 "$(dirname "${BASH_SOURCE[0]}")/views.py" "$@"; }
+expect_field() { # OUTPUT_FILE INDEX NAME FIELD EXPECTED what
+  local got
+  got=$(view_field "$1" "$2" "$3" "$4") || fail "$6: $3 not found"
+  [ "$got" = "$5" ] || fail "$6: $3.$4 is $got, expected $5"
+}

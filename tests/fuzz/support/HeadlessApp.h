@@ -25,7 +25,9 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/AudioSession.h"
+#include "platform/media/MusicLibrary.h"
 #include "platform/media/SystemSounds.h"
+#include "platform/services/DesktopNotifications.h"
 #include "platform/services/IdleTimer.h"
 #include "platform/services/LocationServices.h"
 #include "platform/services/NetworkReachability.h"
@@ -101,8 +103,11 @@ private:
     RatingPrompt ratingPrompt_{loop_, *store_, ui_, urlOpener_, network_,
                                RatingPromptOptions{"Zelvora Elite", "5.6", std::nullopt}};
     PromotionSettings promotion_;  // nothing configured: no request goes out
-    AppServices services_{loop_,        center_, *store_, device_,   paths_,     config_,       random_,
-                          audioSession_, sounds_, ui_,     location_, idleTimer_, ratingPrompt_, promotion_};
+    MusicLibrary music_{loop_, paths_.home / "Music"};
+    DesktopNotifications notifications_{loop_, DesktopNotifications::Mode::TraceOnly};
+    AppServices services_{loop_,         center_,   *store_,    device_,       paths_,     config_,
+                          random_,       audioSession_, sounds_, ui_,          location_,  idleTimer_,
+                          ratingPrompt_, promotion_, audio_,    music_,        notifications_};
     ZelvoraProAppDelegate delegate_{services_, [this] {
         WindowOptions options;
         options.headless = true;

@@ -18,7 +18,9 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/AudioSession.h"
+#include "platform/media/MusicLibrary.h"
 #include "platform/media/SystemSounds.h"
+#include "platform/services/DesktopNotifications.h"
 #include "platform/services/IdleTimer.h"
 #include "platform/services/LocationServices.h"
 #include "platform/services/NetworkReachability.h"
@@ -63,6 +65,8 @@ protected:
     UrlOpener urlOpener{UrlOpener::Mode::TraceOnly};
     NetworkReachability network{false};  // never the host's network
     std::unique_ptr<UserDefaults> ratingStore;
+    std::unique_ptr<MusicLibrary> music;
+    DesktopNotifications notifications{loop, DesktopNotifications::Mode::TraceOnly};
     std::unique_ptr<UiContext> ui;
     std::unique_ptr<RatingPrompt> ratingPrompt;
     std::unique_ptr<AppServices> services;
@@ -104,6 +108,9 @@ protected:
     // Builds the services and the controller and runs its init, as a start would.
     ZelvoraProViewController& start(const DeviceTexts& texts = {}, BatteryReading reading = {0.5f, 1}) {
         stop();
+        // A new process: the program-wide flags start again.
+        deviceIsCharging = false;
+        deviceStateHasBeenCheckedOnce = false;
         store = UserDefaults::open(paths.storeFile);
         if (afterStoreOpens) afterStoreOpens();
         auto source = std::make_unique<ScriptBatterySource>(reading);
@@ -115,8 +122,12 @@ protected:
         ratingStore = UserDefaults::open(home / "rating-prompt.sqlite");
         ratingPrompt = std::make_unique<RatingPrompt>(loop, *ratingStore, *ui, urlOpener, network,
                                                       RatingPromptOptions{"Zelvora Elite", "5.6", std::nullopt});
+        music = std::make_unique<MusicLibrary>(loop, home / "Music");
+        music->scan();
+        music->finishScan();
         services.reset(new AppServices{loop, center, *store, *device, paths, config, random, audioSession, *sounds,
-                                       *ui, location, idleTimer, *ratingPrompt, promotion});
+                                       *ui, location, idleTimer, *ratingPrompt, promotion, audio, *music,
+                                       notifications});
         controller = std::make_unique<ZelvoraProViewController>(*services);
         controller->init();
         loop.runPending();

@@ -137,13 +137,29 @@ TEST_F(AppFixture, EveryStoredKeyIsLoadedIntoItsField) {
 
     // A value of its own under every key, as decimal text for the text keys
     // (the skin row is read as a number); the layout version that loads.
+    // Keys read as indexes, modes, a volume or a place get a value of their
+    // own inside their range (outside it they read as first-launch values).
+    const std::map<std::string, int> inRange = {
+        {key::skinRowSelected, 12},
+        {key::activitiesRowLast, 5},
+        {key::batteryPercentageCenterX, 160},
+        {key::batteryPercentageCenterY, 90},
+        {key::percentFontSize, 3},
+        {key::lastTimeAppOpenedWhileChargingBatteryLevel5Percent, 45},
+        {key::lastTimeAppOpenedWhileChargingBatteryLevel1Percent, 3},
+        {key::lastTimeAppOpenedWhileChargingSecondsInThisOnePercent, 33},
+        {key::alarmSoundNumber, 7},
+        {key::rapidChargeAlarmOffOnRepeat, 2},
+        {key::fullChargeAlarmOffOnRepeat, 2},
+        {key::alarmVol, 9},
+    };
     std::map<std::string, int> valueOf;
     {
         auto stored = UserDefaults::open(paths.storeFile);
         for (size_t i = 0; i < settingKeys().size(); ++i) {
             const SettingKey& k = settingKeys()[i];
             ASSERT_TRUE(fieldOf.count(k.key)) << k.key;
-            valueOf[k.key] = 1001 + int(i);
+            valueOf[k.key] = inRange.count(k.key) ? inRange.at(k.key) : 1001 + int(i);
             if (k.kind == SettingKind::Integer)
                 stored->setInteger(valueOf[k.key], k.key);
             else
@@ -218,12 +234,16 @@ TEST_F(AppFixture, MissingKeysAfterTheLayoutCheckReadAsZeroOrNothing) {
     auto& c = start();
     EXPECT_EQ(c.skinRowSelected, 0);
     EXPECT_EQ(c.skinFileInUse, "");
-    EXPECT_EQ(c.percentFontSize, 0);
+    // Read as 0, which is no size: brought into range like any stored index.
+    EXPECT_EQ(c.percentFontSize, 2);
     EXPECT_EQ(c.alarmSongTitle, "");
 }
 
-TEST_F(AppFixture, ASkinRowThatIsNoWholeNumberOfRowsReadsAsRowZero) {
-    for (const char* text : {"nan", "inf", "-inf", "1e30", "-3e9"}) {
+// A text without a number is row 0; a number that is no row of the
+// catalogue ("nan", a huge or negative one) reads as the first-launch row.
+TEST_F(AppFixture, AStoredSkinRowOutsideTheCatalogueReadsAsTheFirstLaunchRow) {
+    const std::pair<const char*, int> cases[] = {{"abc", 0}, {"nan", 3}, {"inf", 3}, {"-inf", 3}, {"1e30", 3}, {"-3e9", 3}};
+    for (const auto& [text, row] : cases) {
         SCOPED_TRACE(text);
         wipeStore();
         {
@@ -232,7 +252,7 @@ TEST_F(AppFixture, ASkinRowThatIsNoWholeNumberOfRowsReadsAsRowZero) {
             s->setObject(text, "skin_row_selected");
             s->synchronize();
         }
-        EXPECT_EQ(start().skinRowSelected, 0);
+        EXPECT_EQ(start().skinRowSelected, row);
     }
 }
 
@@ -309,7 +329,7 @@ TEST_F(AppFixture, AFirstLaunchKeepsTheSettingsAnotherStartWroteMeanwhile) {
 
 TEST_F(AppFixture, EveryStartTellsTheRatingPromptOfOneLaunch) {
     for (int64_t launches = 1; launches <= 2; ++launches) {
-        start();
+        start().view();  // the main screen's loadView tells the prompt
         ratingPrompt->finishCheck();
         EXPECT_EQ(ratingStore->integerForKey(ratingKey::launchCount), launches);
     }

@@ -1,9 +1,12 @@
 // A headless start of the program: on a store of another layout (or none)
 // it writes the first-launch settings in one transaction, and otherwise
-// only reads them. Every start also counts one launch for the rating prompt
-// in the same store. Acknowledged by exit status 0 after its script's quit.
+// only reads them. Its first screen refresh then stores the level it shows
+// unplugged (a random add-on, the clock's time) and that the faster-loading
+// hint has been shown; every start also counts one launch for the rating
+// prompt in the same store. Acknowledged by exit status 0 after its script's quit.
 #include "HomeWriter.h"
 
+#include "app/SettingsKeys.h"
 #include "platform/services/RatingPrompt.h"
 
 namespace zvp::testing {
@@ -33,8 +36,14 @@ public:
             changes[ratingKey::rated] = int64_t(0);
             changes[ratingKey::declined] = int64_t(0);
         }
+        changes[key::showHowToFasterLoading] = int64_t(0);
         attempt.steps.push_back(changes);
-        attempt.anyValue = {ratingKey::firstUseDate};  // the clock's date of the first launch
+        attempt.anyValue = {
+            ratingKey::firstUseDate,  // the clock's date of the first launch
+            key::lastTimeAppOpenedWhileNotChargingUnixTime,
+            key::lastTimeAppOpenedWhileNotChargingBatteryLevel1,
+            key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted1,  // the level plus a random add-on
+        };
         return attempt;
     }
 };

@@ -104,6 +104,11 @@ TEST_F(RenderTest, RealWindowShowsTheSameAsHeadless) {
     auto window = openWindow({false, 1});
     window->setRootViewController(&controller);
     window->makeKeyAndVisible();
+    // The first frame comes with the window's exposure, drawn once.
+    for (int i = 0; i < 200 && window->framesDrawn() == 0; ++i) {
+        window->wait(0.01);
+        loop.runPending();
+    }
     EXPECT_EQ(window->framesDrawn(), 1u);
     EXPECT_GE(window->firstFrameTime(), 0);
     Shot shot(shoot(*window, "windowed"));

@@ -135,6 +135,15 @@ TEST_F(TouchRoutingTest, ControllerGetsEveryPhaseInRootPointsEvenOverWidgets) {
     EXPECT_EQ(log[2].phase, "cancelled");
 }
 
+TEST_F(TouchRoutingTest, PointsPastTheCanvasEdgeArriveOnItsEdge) {
+    window->injectTouch(TouchPhase::Began, {150, 470});
+    window->injectTouch(TouchPhase::Moved, {-40, 900});  // dragged out of the window
+    window->injectTouch(TouchPhase::Ended, {400, -5});
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[1].at, (Point{0, 480}));
+    EXPECT_EQ(log[2].at, (Point{320, 0}));
+}
+
 TEST_F(TouchRoutingTest, LayersPassTouchesThroughOnlyWhileEmpty) {
     auto modal = std::make_shared<View>(Rect{0, 0, 320, 480});
     window->modalLayer().addSubview(modal);

@@ -1,0 +1,98 @@
+// Times the one screen refresh, loadScreen, on the device with the longest
+// activity list (26 wheel rows, icon mode), with the program's own controller
+// and views on a virtual clock and no window: the rebuilt rows, the wheel's
+// reload and the battery picture, as every battery notification runs them.
+// Prints the median and the 90th percentile of many refreshes.
+//
+//   zvp_bench_refresh [--resources DIR] [--runs N]
+#include "app/AppServices.h"
+#include "app/ZelvoraProViewController.h"
+#include "platform/device/Device.h"
+#include "platform/device/ScriptBatterySource.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Config.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/Random.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/AudioSession.h"
+#include "platform/media/MusicLibrary.h"
+#include "platform/media/SystemSounds.h"
+#include "platform/services/DesktopNotifications.h"
+#include "platform/services/IdleTimer.h"
+#include "platform/services/LocationServices.h"
+#include "platform/services/NetworkReachability.h"
+#include "platform/services/RatingPrompt.h"
+#include "platform/services/UrlOpener.h"
+#include "app/PromotionSettings.h"
+#include "platform/ui/UiContext.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace zvp;
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+    std::string resources = "resources";
+    int runs = 400;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--resources" && i + 1 < argc) resources = argv[++i];
+        if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+    }
+    char pattern[] = "/tmp/zvp-bench-refresh-XXXXXX";
+    const fs::path home = mkdtemp(pattern);
+    {
+        AppPaths paths = AppPaths::resolve(home, fs::path(resources));
+        paths.createFolders();
+        Config config;
+        VirtualClock clock(1'766'000'000.0);
+        RunLoop loop(clock);
+        NotificationCenter center(loop);
+        auto store = UserDefaults::open(paths.storeFile);
+        Device device(loop, center, std::make_unique<ScriptBatterySource>(BatteryReading{0.62f, 1}),
+                      DeviceInfo{"iPhone", "4.2", "iPhone2,1", "bench"});
+        Random random(1);
+        AudioOutput audio(loop, false);
+        SystemSounds sounds(audio, paths.resources);
+        AudioSession session("/nonexistent");
+        LocationServices location(loop, false);
+        IdleTimer idleTimer;
+        MusicLibrary music(loop, home / "Music");
+        DesktopNotifications notifications(loop, DesktopNotifications::Mode::TraceOnly);
+        UiContext ui(loop, paths.resources);
+        UrlOpener urlOpener(UrlOpener::Mode::TraceOnly);
+        NetworkReachability network(false);
+        RatingPrompt ratingPrompt(loop, *store, ui, urlOpener, network, {"Zelvora Elite", "5.6", std::nullopt});
+        PromotionSettings promotion;
+        AppServices services{loop,     center,    *store,       device,    paths, config, random, session, sounds,
+                             ui,       location,  idleTimer,    ratingPrompt, promotion, audio, music, notifications};
+        ZelvoraProViewController controller(services);
+        controller.init();
+        controller.view();
+        loop.runPending();
+        const int rows = controller.pickerView->numberOfRowsInComponent(0);
+
+        std::vector<double> micros;
+        micros.reserve(size_t(runs));
+        for (int i = 0; i < runs; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            controller.loadScreen();
+            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            loop.advanceBy(0.01);  // the animations it started go on as they would
+        }
+        std::sort(micros.begin(), micros.end());
+        std::printf("loadScreen %d rows: median %.3f ms, 90th percentile %.3f ms over %d refreshes\n", rows,
+                    micros[micros.size() / 2] / 1000, micros[micros.size() * 9 / 10] / 1000, runs);
+    }
+    fs::remove_all(home);
+    return 0;
+}

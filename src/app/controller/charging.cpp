@@ -1,0 +1,142 @@
+// Controller battery engine: the charging estimate. While a charge is
+// tracked the level is shown to a tenth of a percent and the time to full
+// counts down, both driven by the one-second tick at the device's fixed rate
+// and corrected by every platform reading.
+//
+// Index of this file
+//   [SECTION] Countdown          getRemainingChargeSecondsPreToppingCharge, setChargingTimeRemaining
+//   [SECTION] One second         chargingUpdateOfOneSecond, setBatteryPercentageIsCharging
+//   [SECTION] Resume             applyChargingResumeRule, storeChargingResumeRecord
+#include "app/ZelvoraProViewController.h"
+
+#include "app/SettingsKeys.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zvp {
+
+namespace {
+// The last 5 % up to full are budgeted at a fixed time, charged slower.
+constexpr int kLastFivePercentSeconds = 2760;
+constexpr int kSecondsPerTenthAbove95 = 55;
+// A charge position saved less than this long ago is resumed.
+constexpr double kResumeSeconds = 600;
+}  // namespace
+
+// ============================================================================
+// [SECTION] Countdown
+// ============================================================================
+
+int ZelvoraProViewController::getRemainingChargeSecondsPreToppingCharge() const {
+    const float seconds = float(secondsToCharge1Percent) * (95.0f - platformLevel()) + float(kLastFivePercentSeconds);
+    return int(std::trunc(seconds));
+}
+
+void ZelvoraProViewController::setChargingTimeRemaining(int seconds) {
+    const int n = std::max(seconds, 0);  // the dashboard has no digits for a negative time
+    chargingTimeHrs = n / 3600;
+    chargingTimeMin = (n - chargingTimeHrs * 3600) / 60;
+    chargingTimeSec = n - chargingTimeHrs * 3600 - chargingTimeMin * 60;
+    drawChargingTime();
+}
+
+// ============================================================================
+// [SECTION] One second
+// ============================================================================
+
+void ZelvoraProViewController::chargingUpdateOfOneSecond() {
+    secondsInThisOnePercentCharging += 1;
+    secondsRemaining -= 1;
+    setBatteryPercentageIsCharging();  // with the rate left by the previous second
+    if (chargingStageCompleted == 0) {
+        batteryLevel5PercentToGoLess5 = 90 - (batteryLevel - batteryLevel % 5);
+        if (platformLevel() < 95.0f) {
+            secondsToChargeOneTenthPercent = secondsToCharge1Percent / 10;
+            // The countdown never shows less than the remaining 5 % steps up
+            // to 95 % plus the last 5 %: it stalls and jumps back up.
+            const int floor = secondsToCharge1Percent * batteryLevel5PercentToGoLess5 + kLastFivePercentSeconds;
+            if (secondsRemaining < floor) secondsRemaining += 3 * secondsToCharge1Percent;
+        } else {
+            secondsToChargeOneTenthPercent = kSecondsPerTenthAbove95;
+            if (secondsRemaining <= 0) secondsRemaining += 3 * secondsToCharge1Percent;
+        }
+        // A device without a charging rate adds nothing back: hold at zero.
+        secondsRemaining = std::max(secondsRemaining, 0);
+        setChargingTimeRemaining(secondsRemaining);
+    } else if (chargingStageCompleted == 1) {
+        if (secondsRemaining <= 0) {
+            toppingChargeTimerDone = true;
+            loadScreen();  // completes the topping charge
+        }
+        setChargingTimeRemaining(secondsRemaining);
+    }
+    // Stage 2: the countdown keeps the last value drawn.
+}
+
+void ZelvoraProViewController::setBatteryPercentageIsCharging() {
+    tenthsPercentChargingWas = tenthsPercentCharging;
+    const int s = secondsInThisOnePercentCharging;
+    const int t = secondsToChargeOneTenthPercent;
+    if (t <= 0) {
+        // An unknown device has no charging rate: the tenths stay, and the
+        // percent does not roll over every tick.
+        tenthsPercentCharging = 0;
+    } else if (s < 10 * t) {
+        tenthsPercentCharging = 0;
+        for (int k = 9; k >= 1; --k)
+            if (s > k * t) {
+                tenthsPercentCharging = k;
+                break;
+            }
+    } else {
+        tenthsPercentCharging = 0;
+        secondsInThisOnePercentCharging = 0;
+        // Never into the next 5 % step by itself: only a reading moves it there.
+        if (batteryLevel % 5 < 4) batteryLevel += 1;
+    }
+    if (tenthsPercentCharging != tenthsPercentChargingWas) {
+        lastTimeAppOpenedWhileChargingUnixTime = services.loop.clock().wallSeconds();
+        lastTimeAppOpenedWhileChargingBatteryLevel5Percent = batteryLevel - batteryLevel % 5;
+        lastTimeAppOpenedWhileChargingBatteryLevel1Percents = batteryLevel % 5;
+        lastTimeAppOpenedWhileChargingSecondsInThisOnePercentCharging = secondsInThisOnePercentCharging;
+        storeChargingResumeRecord();
+        defaults.synchronize();
+    }
+    drawChargingLevel();
+}
+
+// ============================================================================
+// [SECTION] Resume
+// ============================================================================
+
+void ZelvoraProViewController::applyChargingResumeRule() {
+    const double now = services.loop.clock().wallSeconds();
+    if (isLessThanSecondsBefore(now, lastTimeAppOpenedWhileChargingUnixTime, kResumeSeconds) &&
+        float(lastTimeAppOpenedWhileChargingBatteryLevel5Percent) == platformLevel()) {
+        batteryLevel = platformWholePercent();
+        secondsInThisOnePercentCharging = secondsInThisOnePercentChargingSaved;
+        batteryLevel += lastTimeAppOpenedWhileChargingBatteryLevel1Percents;
+        return;
+    }
+    secondsInThisOnePercentCharging = 0;
+    if (secondsSinceAppLaunch > 59)
+        batteryLevel = platformWholePercent();
+    else
+        calculateOrGetBatteryLevelInit();
+}
+
+void ZelvoraProViewController::storeChargingResumeRecord() {
+    defaults.setInteger(lastTimeAppOpenedWhileChargingBatteryLevel5Percent,
+                        key::lastTimeAppOpenedWhileChargingBatteryLevel5Percent);
+    defaults.setInteger(lastTimeAppOpenedWhileChargingBatteryLevel1Percents,
+                        key::lastTimeAppOpenedWhileChargingBatteryLevel1Percent);
+    defaults.setInteger(lastTimeAppOpenedWhileChargingSecondsInThisOnePercentCharging,
+                        key::lastTimeAppOpenedWhileChargingSecondsInThisOnePercent);
+    defaults.setInteger(int64_t(lastTimeAppOpenedWhileChargingUnixTime), key::lastTimeAppOpenedWhileChargingUnixTime);
+}
+
+}  // namespace zvp

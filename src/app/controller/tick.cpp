@@ -1,0 +1,63 @@
+// Controller periodic tasks: everything that runs by the clock runs in the
+// one-second tick, started by the late loading and never stopped.
+//
+// Index of this file
+//   [SECTION] The tick   oneSecondTimerTasks
+#include "app/ZelvoraProViewController.h"
+
+#include "platform/media/MusicPlayer.h"
+#include "platform/media/SystemSounds.h"
+
+namespace zvp {
+
+// ============================================================================
+// [SECTION] The tick
+// ============================================================================
+
+void ZelvoraProViewController::oneSecondTimerTasks() {
+    // 1. Full-cycle due check, every 61st tick
+    isFullChargeDueticks += 1;
+    if (isFullChargeDueticks > 60) {
+        isFullChargeDue();
+        isFullChargeDueticks = 0;
+    }
+
+    // 2.
+    secondsSinceAppLaunch += 1;
+
+    // 3. The charging estimate of one second
+    if (deviceIsCharging) chargingUpdateOfOneSecond();
+
+    // 4. Vibration alarm: one buzz a second
+    if (vibrateAlarmOn) {
+        if (deviceIsiPod1stGen)
+            services.systemSounds.playAlert(kSystemSoundVibrate);
+        else
+            services.systemSounds.play(kSystemSoundVibrate);
+    }
+
+    // 5. A song sample lasts nine ticks
+    if (playSongSampleNow) {
+        playSongSampleSecondsPlayed += 1;
+        if (playSongSampleSecondsPlayed > 8) {
+            playSongSampleSecondsPlayed = 0;
+            playSongSampleNow = false;
+            if (musicPlayer) musicPlayer->stop();
+            playingShortSongSampleView->setHidden(true);
+        }
+    }
+
+    // 6. Alarm lifetime: "on" stops on its 21st tick, "repeat" when a notice
+    // is dismissed.
+    if (chargedUpAlarmPlaying) {
+        if (currentAlarmAlertOffOnRepeat == 1) chargedUpAlarmPlayingTicks += 1;
+        if (chargedUpAlertDismissed || chargedUpAlarmPlayingTicks > 20) {
+            chargedUpAlertDismissed = false;
+            chargedUpAlarmPlayingTicks = 0;
+            chargedUpAlarmPlaying = false;
+            stopAlarmChargeDoneNoise();
+        }
+    }
+}
+
+}  // namespace zvp

@@ -1,0 +1,67 @@
+// The controller started as far as its first screen (init, the view, the
+// first refresh) on a virtual clock with a scripted battery: time passes
+// only through wait(), so an hour of ticks takes no real time.
+#pragma once
+
+#include "AppFixture.h"
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/UiContext.h"
+
+#include <string>
+#include <vector>
+
+namespace zvp::testing {
+
+class ControllerFixture : public AppFixture {
+protected:
+    // A phone by default: its 72-second percent keeps the numbers small.
+    static DeviceTexts phone() { return {"iPhone", "iPhone2,1", "4.2"}; }
+
+    ZelvoraProViewController& launch(const DeviceTexts& texts = phone(), BatteryReading reading = {0.5f, 1}) {
+        auto& c = start(texts, reading);
+        c.view();
+        loop.runPending();
+        return c;
+    }
+
+    // Launches and lets the opening animation end: the late loading has run
+    // and the one-second tick is going.
+    ZelvoraProViewController& launchAndSettle(const DeviceTexts& texts = phone(),
+                                              BatteryReading reading = {0.5f, 1}) {
+        auto& c = launch(texts, reading);
+        wait(2.5);
+        EXPECT_TRUE(c.lateLoadingDone);
+        return c;
+    }
+
+    void wait(double seconds) { loop.advanceBy(seconds); }
+    // Ticks just after the whole second: the tick fires first.
+    void ticks(int count) { wait(double(count)); }
+
+    void setBattery(float level, int state) {
+        battery->set({level, state});
+        loop.runPending();
+    }
+
+    std::vector<std::string> alertTitles() const {
+        std::vector<std::string> titles;
+        for (const auto& alert : ui->alerts.visibleAlerts()) titles.push_back(alert->title());
+        return titles;
+    }
+    std::string frontAlert() const {
+        auto alert = ui->alerts.front();
+        return alert ? alert->title() : "";
+    }
+    void pressFrontAlert(int button = 0) {
+        auto alert = ui->alerts.front();
+        ASSERT_TRUE(alert) << "no alert is up";
+        alert->pressButton(button);
+        loop.runPending();
+    }
+    void dismissAlerts() {
+        while (ui->alerts.front()) pressFrontAlert(0);
+    }
+};
+
+}  // namespace zvp::testing
