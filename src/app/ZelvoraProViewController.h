@@ -145,6 +145,8 @@ public:
     void touchesMoved(const TouchSet& touches) override;
     void touchesEnded(const TouchSet& touches) override;
     void touchesCancelled(const TouchSet& touches) override;
+    // The outer percentage view of the chosen size: the one that is dragged.
+    ImageView* visiblePercentageView() const;
     void dispatchTouchEvent(View* view, Point position);
     void dispatchTouchEndEvent(View* view, Point position);
     void navButtonPushed(int screen, int click);
@@ -184,7 +186,7 @@ public:
     // read and write goes through here, and each write ends with synchronize().
     UserDefaults& defaults;
 
-    // --- Start-up and lifecycle: Part of init ---
+    // --- Start-up and lifecycle (set by init) ---
     Rect bounds{0, 0, 320, 480};  // the screen's application frame (the status bar is hidden)
     SystemSoundID batteryAlert = 0;  // start-up sound from "zelvora_sound.wav"
 

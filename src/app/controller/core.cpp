@@ -40,7 +40,7 @@ namespace zvp {
 namespace {
 // The layout of the settings this version writes; any other means a reset.
 constexpr const char* kLayoutVersion = "5.5";
-// Built-in skins of the full catalogue (Part of the theme screen's list).
+// Built-in skins of the full catalogue, once the theme screen has listed them all.
 constexpr int kBuiltInSkinCount = 92;
 }  // namespace
 

@@ -6,7 +6,7 @@
 //
 // Index of this file
 //   [SECTION] Touches          touchesBegan, touchesMoved, touchesEnded, touchesCancelled,
-//                              dispatchTouchEvent, dispatchTouchEndEvent
+//                              visiblePercentageView, dispatchTouchEvent, dispatchTouchEndEvent
 //   [SECTION] Screen switch    navButtonPushed, moveNavButton, hideAllPanels, setBatteryPictureHidden
 //   [SECTION] Percentage drag  animateFirstTouchAtPoint, animateView
 #include "app/ZelvoraProViewController.h"
@@ -66,33 +66,35 @@ void ZelvoraProViewController::touchesBegan(const TouchSet& touches) {
 
     // Then the rows of the screen now in use.
     if (mainScreenActive) {
-        ImageView& percentage = *batteryPercentageView[size_t(percentFontSize)];
-        if (percentage.frame().containsStrictly(p)) animateFirstTouchAtPoint(p, percentage);
+        ImageView* percentage = visiblePercentageView();
+        if (percentage && percentage->frame().containsStrictly(p)) animateFirstTouchAtPoint(p, *percentage);
     }
 }
 
 void ZelvoraProViewController::touchesMoved(const TouchSet& touches) {
     if (!mainScreenActive) return;
-    for (const Touch& touch : touches) dispatchTouchEvent(batteryPercentageView[size_t(percentFontSize)].get(), touch.location);
+    for (const Touch& touch : touches) dispatchTouchEvent(visiblePercentageView(), touch.location);
 }
 
 void ZelvoraProViewController::touchesEnded(const TouchSet& touches) {
     if (!mainScreenActive) return;
-    for (const Touch& touch : touches)
-        dispatchTouchEndEvent(batteryPercentageView[size_t(percentFontSize)].get(), touch.location);
+    for (const Touch& touch : touches) dispatchTouchEndEvent(visiblePercentageView(), touch.location);
 }
 
 void ZelvoraProViewController::touchesCancelled(const TouchSet& touches) { touchesEnded(touches); }
 
-void ZelvoraProViewController::dispatchTouchEvent(View*, Point position) {
-    // The percentage follows the finger while it stays on it, above y = 200.
-    ImageView& percentage = *batteryPercentageView[size_t(percentFontSize)];
-    if (percentage.frame().containsStrictly(position) && position.y < 200) percentage.setCenter(position);
+ImageView* ZelvoraProViewController::visiblePercentageView() const {
+    if (percentFontSize < 1 || percentFontSize > 3) return nullptr;
+    return batteryPercentageView[size_t(percentFontSize)].get();
 }
 
-void ZelvoraProViewController::dispatchTouchEndEvent(View*, Point position) {
-    ImageView& percentage = *batteryPercentageView[size_t(percentFontSize)];
-    if (!percentage.frame().containsStrictly(position)) return;
+void ZelvoraProViewController::dispatchTouchEvent(View* view, Point position) {
+    // The percentage follows the finger while it stays on it, above y = 200.
+    if (view && view->frame().containsStrictly(position) && position.y < 200) view->setCenter(position);
+}
+
+void ZelvoraProViewController::dispatchTouchEndEvent(View* view, Point position) {
+    if (!view || !view->frame().containsStrictly(position)) return;
     // Never a place off the screen, whatever reported the touch.
     const Point place{std::clamp(position.x, 0.0f, bounds.width), std::clamp(position.y, 0.0f, bounds.height)};
     batteryPercentageCenterX = place.x;

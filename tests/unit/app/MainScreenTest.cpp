@@ -249,3 +249,13 @@ TEST_F(ControllerFixture, ThePercentageIsDraggedAboveTheWheelAndItsNewPlaceStore
     c.touchesEnded(at(160, 100));
     EXPECT_EQ(store->integerForKey(key::batteryPercentageCenterY), 100);
 }
+
+TEST_F(ControllerFixture, AnIdleTickOnTheMainScreenChangesNothingTheWindowWouldRedraw) {
+    launchAndSettle(phone(), {0.62f, 1});
+    dismissAlerts();
+    wait(3);  // the opening animation and its completions are over
+    const uint64_t before = ui->sceneGeneration();
+    ticks(70);  // the full-cycle due check of every 61st tick among them
+    EXPECT_EQ(ui->sceneGeneration(), before);
+    EXPECT_FALSE(ui->animator.isAnimating());
+}
