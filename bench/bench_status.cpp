@@ -44,8 +44,12 @@ const sd_bus_vtable kDisplayDeviceVtable[] = {
     SD_BUS_PROPERTY("TimeToFull", "x", nullptr, offsetof(DisplayDevice, timeToFull), 0),
     SD_BUS_VTABLE_END};
 
-// Milliseconds from the start of the program to its exit, once; negative when it could not start.
-double runOnce(std::vector<std::string> args) {
+struct Run {
+    double ms = -1;  // from start to exit; negative when the program could not start
+    int status = -1;
+};
+
+Run runOnce(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -57,26 +61,29 @@ double runOnce(std::vector<std::string> args) {
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
+    if (spawned != 0) return {};
     int status = 0;
     waitpid(pid, &status, 0);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+            WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
 void measure(const char* name, const std::vector<std::string>& args, int runs) {
     std::vector<double> ms;
-    runOnce(args);  // a warm cache, as a second run from the shell has
+    int status = runOnce(args).status;  // a warm cache, as a second run from the shell has
     for (int i = 0; i < runs; ++i) {
-        const double t = runOnce(args);
-        if (t < 0) {
+        const Run run = runOnce(args);
+        if (run.ms < 0) {
             std::printf("%-22s cannot start %s\n", name, args[0].c_str());
             return;
         }
-        ms.push_back(t);
+        ms.push_back(run.ms);
+        status = run.status;
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%-22s median %.1f ms, 90th percentile %.1f ms over %d runs\n", name, ms[ms.size() / 2],
-                ms[ms.size() * 9 / 10], runs);
+    // A run that found no battery (exit status 1) is timed all the same, and said.
+    std::printf("%-22s median %.1f ms, 90th percentile %.1f ms over %d runs%s\n", name, ms[ms.size() / 2],
+                ms[ms.size() * 9 / 10], runs, status == 0 ? "" : (", exit status " + std::to_string(status)).c_str());
 }
 
 }  // namespace
