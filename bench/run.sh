@@ -23,8 +23,9 @@ for tool in xwininfo; do
 done
 BASELINE_BIN=$BUILD/bench/zvp_bench_window
 REFRESH_BIN=$BUILD/bench/zvp_bench_refresh
+STATUS_BIN=$BUILD/bench/zvp_bench_status
 PROGRAM_BIN=$BUILD/zelvora-pro
-for target in zvp_bench_window zvp_bench_refresh; do
+for target in zvp_bench_window zvp_bench_refresh zvp_bench_status; do
   [ -x "$BUILD/bench/$target" ] || cmake --build "$BUILD" --target "$target" >/dev/null
 done
 
@@ -179,4 +180,11 @@ awk '
 if [ -x "$REFRESH_BIN" ]; then
   "$REFRESH_BIN" --resources "$RESOURCES" --runs 1000 | sed 's/^/refresh: /'
   echo "refresh: budget <= 1 ms"
+fi
+
+
+# --status from start to exit: UPower on a private bus, a battery folder, this machine.
+if [ -x "$STATUS_BIN" ] && [ -x "$PROGRAM_BIN" ]; then
+  "$STATUS_BIN" --program "$PROGRAM_BIN" --runs 21 | sed 's/^/status: /'
+  echo "status: budget <= 100 ms"
 fi

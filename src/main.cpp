@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/DefaultDeviceTexts.h"
 #include "app/PromotionSettings.h"
+#include "app/StatusReport.h"
 #include "app/StoreTool.h"
 #include "app/ZelvoraProAppDelegate.h"
 #include "app/ZelvoraProViewController.h"
@@ -103,6 +104,8 @@ int main(int argc, char** argv) {
     AppPaths paths = AppPaths::resolve(cl.home ? std::optional<std::filesystem::path>(*cl.home) : std::nullopt,
                                        cl.resources ? std::optional<std::filesystem::path>(*cl.resources)
                                                     : std::nullopt);
+    // Before any folder is made: the status writes nothing.
+    if (cl.status) return runStatus(cl, paths, Config::load(paths.configFile));
     std::string pathError;
     if (!paths.createFolders(&pathError) || (cl.resources && !paths.checkResources(&pathError))) {
         std::fprintf(stderr, "zelvora-pro: %s\n", pathError.c_str());

@@ -53,7 +53,7 @@ const char* const kUsage =
     "  --music DIR           songs for the alarm (default: XDG_MUSIC_DIR, else ~/Music)\n"
     "  --headless            no window: draw off screen, virtual clock, scripted battery\n"
     "  --script FILE|-       headless: run the commands of FILE (or standard input)\n"
-    "  --now UNIX            headless: wall clock at start\n"
+    "  --now UNIX            headless or --status: wall clock at start\n"
     "  --seed N              seed of the random source, for repeatable runs\n"
     "  --level F --state S   headless: battery reading at start (S: 0..3 or unknown,\n"
     "                        unplugged, charging, full)\n"
@@ -61,6 +61,8 @@ const char* const kUsage =
     "  --trace               print one line per platform effect on standard output\n"
     "  --print-defaults      print every stored setting as one JSON object\n"
     "  --set-default K=V     store one setting, typed as the program uses it\n"
+    "  --status              print the battery as the program sees it, and exit\n"
+    "  --json                with --status: as one JSON object\n"
     "  --help, --version\n"
     "\n"
     "In the window: P plugs and unplugs the simulated battery, Escape quits.\n";
@@ -99,6 +101,10 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
             cl.trace = true;
         } else if (arg == "--print-defaults") {
             cl.printDefaults = true;
+        } else if (arg == "--status") {
+            cl.status = true;
+        } else if (arg == "--json") {
+            cl.json = true;
         } else if (arg == "--sim-plugged") {
             cl.battery.simPlugged = true;
         } else if (arg == "--script" || arg == "--home" || arg == "--resources" || arg == "--model" ||
@@ -171,6 +177,15 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
     }
     if (cl.networkUp && !cl.headless) {
         *error = "--network needs --headless";
+        return std::nullopt;
+    }
+    if (cl.json && !cl.status) {
+        *error = "--json needs --status";
+        return std::nullopt;
+    }
+    // The status reads the battery and the store as they are, and nothing else runs.
+    if (cl.status && (cl.headless || cl.script || cl.printDefaults || !cl.setDefaults.empty())) {
+        *error = "--status cannot go with --headless, --script, --print-defaults or --set-default";
         return std::nullopt;
     }
     // A headless run is driven by its script, so its battery is scripted unless chosen.

@@ -27,6 +27,8 @@ struct CommandLine {
     std::optional<bool> networkUp;      // headless: whether the network reads as reachable (--network up|down)
     bool printDefaults = false;
     std::vector<std::string> setDefaults;  // KEY=VALUE
+    bool status = false;                // print the battery as the program sees it, and exit
+    bool json = false;                  // --status as one JSON object
 };
 
 // Parses argv; on a bad option returns none and sets *error.

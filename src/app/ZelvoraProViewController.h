@@ -20,6 +20,7 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "app/BatteryRules.h"
 #include "platform/media/SystemSounds.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Geometry.h"
@@ -267,7 +268,7 @@ public:
     int secondsToCharge5Percent = 0;
     int secondsToCharge1Percent = 0;
     int secondsToChargeOneTenthPercent = 0;
-    int secondsInToppingCharge = 180;
+    int secondsInToppingCharge = kSecondsInToppingCharge;
 
     // --- Battery engine: level and refresh (set by the handlers and loadScreen) ---
     int batteryLevel = 0;                       // the level shown and computed with, whole percent
@@ -527,12 +528,6 @@ private:
 // Reads a text as the platform reads a number from text: the leading decimal
 // number, 0 when there is none ("2.2.1" is 2.2).
 float leadingFloat(const std::string& text);
-
-// Whether then lies at most `seconds` before now: a time in the future never
-// counts as recent (the clock may have been set back).
-bool isWithinSecondsBefore(double now, double then, double seconds);
-// The same with the bound left out: strictly less than `seconds` before.
-bool isLessThanSecondsBefore(double now, double then, double seconds);
 
 // The add-on of an unplugged estimate for a draw of 0..99: 1 (50 %), 2 (21 %) or 0.
 int unpluggedEstimateAddOn(int randNum);

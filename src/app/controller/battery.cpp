@@ -2,9 +2,8 @@
 // while unplugged, and the one screen refresh that every change ends in.
 //
 // Index of this file
-//   [SECTION] Readings and rules          platformLevel, platformWholePercent, isWithinSecondsBefore,
-//                                         isLessThanSecondsBefore, unpluggedEstimateAddOn, nudgedEarlyAddOn,
-//                                         transformSizeForLevel
+//   [SECTION] Readings and rules          platformLevel, platformWholePercent, unpluggedEstimateAddOn,
+//                                         nudgedEarlyAddOn, transformSizeForLevel
 //   [SECTION] Battery notifications       batteryStateDidChange, batteryLevelDidChange
 //   [SECTION] Unplugged estimate          calculateOrGetBatteryLevelInit
 //   [SECTION] Screen refresh              loadScreen
@@ -29,8 +28,7 @@ namespace zvp {
 namespace {
 constexpr int kStateCharging = 2;
 constexpr int kStateFull = 3;
-// How long an unplugged estimate holds, and how long a full cycle stays alive.
-constexpr double kEstimateSeconds = 600;
+// How long a full cycle stays alive.
 constexpr double kFullCycleWindowSeconds = 259200;  // three days
 }  // namespace
 
@@ -38,27 +36,9 @@ constexpr double kFullCycleWindowSeconds = 259200;  // three days
 // [SECTION] Readings and rules
 // ============================================================================
 
-float ZelvoraProViewController::platformLevel() const {
-    float level = services.device.batteryLevel() * 100.0f;
-    if (!std::isfinite(level)) return -100.0f;  // no level the program can use: unknown
-    // 0.53f × 100 is 52.999996 in single precision: a reading of 53 % must
-    // read as 53, or the level shows one low and never equals the platform's.
-    const float whole = std::round(level);
-    if (std::fabs(level - whole) < 1e-3f) level = whole;
-    return level;
-}
+float ZelvoraProViewController::platformLevel() const { return platformLevelOf(services.device.batteryLevel()); }
 
-int ZelvoraProViewController::platformWholePercent() const { return int(std::trunc(platformLevel())); }
-
-bool isWithinSecondsBefore(double now, double then, double seconds) {
-    const double elapsed = now - then;
-    return elapsed >= 0 && elapsed <= seconds;
-}
-
-bool isLessThanSecondsBefore(double now, double then, double seconds) {
-    const double elapsed = now - then;
-    return elapsed >= 0 && elapsed < seconds;
-}
+int ZelvoraProViewController::platformWholePercent() const { return platformWholePercentOf(platformLevel()); }
 
 int unpluggedEstimateAddOn(int randNum) { return randNum <= 49 ? 1 : randNum <= 70 ? 2 : 0; }
 
@@ -139,8 +119,8 @@ void ZelvoraProViewController::batteryLevelDidChange() {
     }
     // Within the first minute: a nudged estimate on top of the level shown,
     // remembered like the one of the refresh.
-    if (isWithinSecondsBefore(now, lastTimeAppOpenedWhileNotChargingUnixTime, kEstimateSeconds) &&
-        float(lastTimeAppOpenedWhileNotChargingBatteryLevel_2) == platformLevel()) {
+    if (unpluggedEstimateHolds(now, lastTimeAppOpenedWhileNotChargingUnixTime,
+                               lastTimeAppOpenedWhileNotChargingBatteryLevel_2, platformLevel())) {
         setBatteryPercentageNotCharging(lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_2);
         return;
     }
@@ -163,10 +143,8 @@ void ZelvoraProViewController::batteryLevelDidChange() {
 void ZelvoraProViewController::calculateOrGetBatteryLevelInit() {
     const double now = services.loop.clock().wallSeconds();
     const float level = platformLevel();
-    // The last draw holds for ten minutes at the same platform level; it is
-    // not renewed, so it expires ten minutes after it was drawn.
-    if (isWithinSecondsBefore(now, lastTimeAppOpenedWhileNotChargingUnixTime, kEstimateSeconds) &&
-        float(lastTimeAppOpenedWhileNotChargingBatteryLevel_1) == level) {
+    if (unpluggedEstimateHolds(now, lastTimeAppOpenedWhileNotChargingUnixTime,
+                               lastTimeAppOpenedWhileNotChargingBatteryLevel_1, level)) {
         batteryLevel = lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_1;
         return;
     }
@@ -202,10 +180,10 @@ void ZelvoraProViewController::loadScreen() {
 
     // 2. First screen and level
     auto unpluggedLevelRule = [this] {
-        if (platformLevel() < 99.0f)
-            calculateOrGetBatteryLevelInit();
-        else
+        if (showsFullWhileUnplugged(platformLevel()))
             batteryLevel = 100;
+        else
+            calculateOrGetBatteryLevelInit();
     };
     if (pluggedIn) {
         if (buttonPushedWas == 0) {

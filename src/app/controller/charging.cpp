@@ -15,16 +15,12 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace zvp {
 
 namespace {
-// The last 5 % up to full are budgeted at a fixed time, charged slower.
-constexpr int kLastFivePercentSeconds = 2760;
+// The last 5 % up to full are charged slower.
 constexpr int kSecondsPerTenthAbove95 = 55;
-// A charge position saved less than this long ago is resumed.
-constexpr double kResumeSeconds = 600;
 }  // namespace
 
 // ============================================================================
@@ -32,8 +28,7 @@ constexpr double kResumeSeconds = 600;
 // ============================================================================
 
 int ZelvoraProViewController::getRemainingChargeSecondsPreToppingCharge() const {
-    const float seconds = float(secondsToCharge1Percent) * (95.0f - platformLevel()) + float(kLastFivePercentSeconds);
-    return int(std::trunc(seconds));
+    return remainingChargeSecondsPreToppingCharge(secondsToCharge1Percent, platformLevel());
 }
 
 void ZelvoraProViewController::setChargingTimeRemaining(int seconds) {
@@ -115,8 +110,8 @@ void ZelvoraProViewController::setBatteryPercentageIsCharging() {
 
 void ZelvoraProViewController::applyChargingResumeRule() {
     const double now = services.loop.clock().wallSeconds();
-    if (isLessThanSecondsBefore(now, lastTimeAppOpenedWhileChargingUnixTime, kResumeSeconds) &&
-        float(lastTimeAppOpenedWhileChargingBatteryLevel5Percent) == platformLevel()) {
+    if (chargingResumeApplies(now, lastTimeAppOpenedWhileChargingUnixTime,
+                              lastTimeAppOpenedWhileChargingBatteryLevel5Percent, platformLevel())) {
         batteryLevel = platformWholePercent();
         secondsInThisOnePercentCharging = secondsInThisOnePercentChargingSaved;
         batteryLevel += lastTimeAppOpenedWhileChargingBatteryLevel1Percents;

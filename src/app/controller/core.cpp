@@ -7,6 +7,7 @@
 //   [SECTION] Device profile               buildDeviceProfile
 #include "app/ZelvoraProViewController.h"
 
+#include "app/DeviceProfile.h"
 #include "app/SettingsKeys.h"
 #include "app/SkinReference.h"
 #include "app/UIDevice+machine.h"
@@ -115,7 +116,7 @@ bool ZelvoraProViewController::init() {
     }
 
     buildDeviceProfile();
-    secondsToCharge1Percent = secondsToCharge5Percent / 5;
+    secondsToCharge1Percent = secondsToCharge1PercentOf(secondsToCharge5Percent);
     secondsToChargeOneTenthPercent = secondsToCharge1Percent / 10;
 
     registerBatteryObservers();
@@ -355,14 +356,9 @@ void ZelvoraProViewController::bringStoredValuesIntoRange() {
         batteryPercentageCenterX = 150;
         batteryPercentageCenterY = 85;
     }
-    // The charging resume record: a 5 % step, the percents above it, and the
-    // seconds spent in a percent (550 at the slowest rate).
-    if (!inRange(lastTimeAppOpenedWhileChargingBatteryLevel5Percent, 0, 100) ||
-        lastTimeAppOpenedWhileChargingBatteryLevel5Percent % 5 != 0)
-        lastTimeAppOpenedWhileChargingBatteryLevel5Percent = 0;
-    if (!inRange(lastTimeAppOpenedWhileChargingBatteryLevel1Percents, 0, 4))
-        lastTimeAppOpenedWhileChargingBatteryLevel1Percents = 0;
-    if (!inRange(secondsInThisOnePercentChargingSaved, 0, 600)) secondsInThisOnePercentChargingSaved = 0;
+    bringResumeRecordIntoRange(lastTimeAppOpenedWhileChargingBatteryLevel5Percent,
+                               lastTimeAppOpenedWhileChargingBatteryLevel1Percents,
+                               secondsInThisOnePercentChargingSaved);
 }
 
 // ============================================================================
@@ -370,21 +366,6 @@ void ZelvoraProViewController::bringStoredValuesIntoRange() {
 // ============================================================================
 
 namespace {
-
-// Minutes of each activity that one percent of charge lasts, and the charging rate.
-struct ActivityRates {
-    float game3D, game, talk3G, talk2G, threeG, wifi, videoPlayback, audioPlayback, iBooks, pages, numbers,
-        kindleApp, smsTexting, emailing, aim, pandora, faceBook, youtube, takingPhotos, videoCamera, standby;
-    int secondsToCharge5Percent;
-};
-
-//                                 3D   game  t3G   t2G   3Gnet wifi  video   audio iBk  pgs  num  kindl sms  mail aim  pand face youtb photo vcam standby s5
-constexpr ActivityRates kPhone2G{1.0f, 2.0f, 0.0f, 4.8f, 0.0f, 3.6f, 4.209f, 14.4f, 0, 0, 0, 4.8f, 2.4f, 3.0f, 2.4f, 2.6f, 3.1f, 2.0f, 0.9f, 0.0f, 150.0f, 360};
-constexpr ActivityRates kPhone3G{1.0f, 2.0f, 3.0f, 6.0f, 3.0f, 3.6f, 4.209f, 14.4f, 0, 0, 0, 6.0f, 3.0f, 3.9f, 3.0f, 3.2f, 4.0f, 2.6f, 1.2f, 0.0f, 180.0f, 360};
-constexpr ActivityRates kPhone3GS{1.0f, 2.0f, 3.0f, 7.2f, 3.0f, 5.4f, 6.0f, 18.0f, 0, 0, 0, 7.2f, 3.6f, 4.5f, 3.6f, 3.8f, 4.7f, 3.0f, 1.4f, 1.1f, 180.0f, 360};
-constexpr ActivityRates kPhone4{1.0f, 2.0f, 4.35f, 8.7f, 3.6f, 6.0f, 6.0f, 24.0f, 0, 0, 0, 7.2f, 3.6f, 4.5f, 3.6f, 3.8f, 4.7f, 3.0f, 1.4f, 1.1f, 180.0f, 360};
-constexpr ActivityRates kIpod{1.0f, 2.0f, 0.0f, 0.0f, 0.0f, 5.4f, 3.6f, 18.0f, 0, 0, 0, 6.0f, 0.0f, 3.9f, 3.0f, 3.2f, 4.0f, 2.6f, 0.0f, 0.0f, 180.0f, 360};
-constexpr ActivityRates kTablet{3.6f, 5.1f, 0.0f, 0.0f, 0.0f, 6.0f, 7.1f, 25.0f, 6.2f, 5.9f, 5.7f, 0.0f, 0.0f, 5.9f, 5.7f, 20.0f, 6.6f, 3.5f, 0.0f, 0.0f, 432.0f, 1050};
 
 struct ClassNames {
     const char* shortName;
@@ -424,37 +405,27 @@ void ZelvoraProViewController::buildDeviceProfile() {
         deviceStr = n.name;
         deviceStrLong = n.longName;
     };
-    // The fourth and later iPod generations have cameras and better media playback.
-    auto setIpod4Rates = [this] {
-        videoPlaybackMultiplier = 4.209f;
-        audioPlaybackMultiplier = 24.0f;
-        takingPhotosMultiplier = 1.4f;
-        videoCameraMultiplier = 1.1f;
-    };
+    // Any other model (a simulator, a later product) keeps every rate 0.
+    setRates(activityRatesOf(deviceType, deviceVersion));
 
     if (deviceType == "iPhone") {
         isIphone1stgen = false;
         if (deviceVersion == "iPhone2,1") {
             isIphone3GS = true;
             setNames({"3GS", "iPhone 3GS", "   Your Device         iPhone 3GS"});
-            setRates(kPhone3GS);
         } else if (deviceVersion == "iPhone1,2") {
             deviceIsSlow = true;
             setNames({"3G", "iPhone 3G", "   Your Device           iPhone 3G"});
-            setRates(kPhone3G);
         } else if (deviceVersion == "iPhone1,1") {
             deviceIsSlow = true;
             isIphone1stgen = true;
             setNames({"2G", "iPhone 2G", "   Your Device           iPhone 2G"});
-            setRates(kPhone2G);
         } else {
             isIphone4 = true;
             setNames({"4G", "iPhone 4", "   Your Device             iPhone 4"});
-            setRates(kPhone4);
         }
         isIphone = true;
     } else if (deviceType == "iPod touch") {
-        setRates(kIpod);
         if (deviceVersion == "iPod2,1") {
             // The 8 GB model of this hardware was sold as the third generation.
             if (diskSize > 6 && diskSize < 10) {
@@ -471,25 +442,22 @@ void ZelvoraProViewController::buildDeviceProfile() {
             setNames({"IPOD", "iPod 3rd Gen", "   Your Device      iPod 3rd Gen"});
         } else if (deviceVersion == "iPod4,1") {
             isIpod4 = true;
-            setIpod4Rates();
             setNames({"IPOD", "iPod 4th Gen", "   Your Device      iPod 4th Gen"});
         } else {
             isIpod4 = true;
-            setIpod4Rates();
             setNames({"IPOD", "iPod 5th Gen", "   Your Device      iPod 5th Gen"});
         }
         isIphone = false;
     } else if (deviceType == "iPad") {
         isIphone = false;
         isIpad = true;
-        setRates(kTablet);
         if (deviceVersion == "iPad1,1") {
             setNames({"IPAD", "iPad 1st Gen", "   Your Device       iPad 1st Gen"});
         } else {
             setNames({"IPAD", "iPad 2nd Gen", "   Your Device      iPad 2nd Gen"});
         }
     }
-    // Any other model (a simulator, a later product) keeps every flag off and every rate 0.
+    // Any other model keeps every flag off.
 }
 
 }  // namespace zvp

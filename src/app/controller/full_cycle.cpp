@@ -17,10 +17,6 @@
 
 namespace zvp {
 
-namespace {
-constexpr double kFullCycleIntervalSeconds = 2592000;  // 30 days
-}  // namespace
-
 // ============================================================================
 // [SECTION] Tracked charge
 // ============================================================================
@@ -28,7 +24,7 @@ constexpr double kFullCycleIntervalSeconds = 2592000;  // 30 days
 void ZelvoraProViewController::initChargeCycle() {
     const float level = platformLevel();
     // An unknown (negative) level says nothing about the charge: not tracked.
-    if (deviceIsCharging || level < 0 || level > 95.0f) return;
+    if (deviceIsCharging || !isTrackedChargeLevel(level)) return;
     deviceIsCharging = true;
     // A new charge goes through both stages again, its notices and alarms
     // included, however many charges this run has seen.
@@ -75,9 +71,7 @@ void ZelvoraProViewController::recordFullCycleCharge() {
 }
 
 void ZelvoraProViewController::isFullChargeDue() {
-    const double elapsed = services.loop.clock().wallSeconds() - fullChargeLastCompletedUnixTime;
-    // A completion date in the future (the clock was set back) counts as due.
-    const bool due = elapsed >= kFullCycleIntervalSeconds || elapsed < 0;
+    const bool due = isFullCycleDue(services.loop.clock().wallSeconds(), fullChargeLastCompletedUnixTime);
     customizeBadgeExclamationView->setHidden(!due);
 }
 

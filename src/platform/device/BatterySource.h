@@ -2,6 +2,8 @@
 // simulator or the headless script. The device object owns one source.
 #pragma once
 
+#include "platform/device/BatteryTime.h"
+
 #include <functional>
 #include <string>
 
@@ -16,6 +18,12 @@ struct BatteryReading {
     int state = 0;
 
     bool operator==(const BatteryReading&) const = default;
+};
+
+// One reading with its time, as read once from a source.
+struct BatterySample {
+    BatteryReading reading;
+    BatteryTime time;
 };
 
 class BatterySource {

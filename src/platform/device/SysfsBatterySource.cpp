@@ -41,16 +41,31 @@ std::optional<std::string> readAttribute(const fs::path& path) {
     return line.substr(first, last - first + 1);
 }
 
-// An attribute that is a finite number of at least 0, nothing else ("inf",
-// "nan" and figures beyond a double are no reading).
-std::optional<double> readAmount(const fs::path& path) {
+// An attribute that is a finite number, nothing else ("inf", "nan" and
+// figures beyond a double are no reading).
+std::optional<double> readNumber(const fs::path& path) {
     const auto text = readAttribute(path);
     if (!text || text->empty()) return std::nullopt;
     double value = 0;
     const char* end = text->data() + text->size();
     const auto [ptr, ec] = std::from_chars(text->data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0) return std::nullopt;
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+// A finite number of at least 0.
+std::optional<double> readAmount(const fs::path& path) {
+    const auto value = readNumber(path);
+    if (!value || *value < 0) return std::nullopt;
+    return value;
+}
+
+// A rate (µW or µA) as a magnitude: some drivers give the current a sign
+// for its direction, which the time left does not need.
+std::optional<double> readRate(const fs::path& path) {
+    const auto value = readNumber(path);
+    if (!value) return std::nullopt;
+    return std::fabs(*value);
 }
 
 // The voltage that turns a charge (µAh) into an energy (µWh): the design
@@ -77,6 +92,10 @@ struct Battery {
     double percent = -1;       // negative: unknown
     int state = 0;             // 0: the battery does not say; see guessStates
     double energyFull = 0;     // µWh, 0 when not known
+    // What the time left is worked out from, each when the battery gives it.
+    std::optional<double> energyNow;    // µWh
+    std::optional<double> power;        // µW drawn or taken in
+    std::optional<double> toEmptySeconds, toFullSeconds;  // the battery's own estimates
 };
 
 int stateFromStatus(const std::optional<std::string>& status) {
@@ -103,6 +122,14 @@ std::optional<Battery> readBattery(const fs::path& dir, bool capacityIsWrong) {
     // A battery that has not learnt its full charge yet: its design capacity.
     if (!full || *full <= 0) full = readEnergy(dir, "energy_full_design", "charge_full_design", volts);
     if (full && *full > 0) battery.energyFull = *full;
+    battery.energyNow = now;
+    if (auto power = readRate(dir / "power_now")) {
+        battery.power = power;
+    } else if (auto current = readRate(dir / "current_now")) {
+        battery.power = *current * volts;  // the same voltage as the charges: it cancels out
+    }
+    battery.toEmptySeconds = readAmount(dir / "time_to_empty_now");
+    battery.toFullSeconds = readAmount(dir / "time_to_full_now");
 
     std::optional<double> ratio;
     if (now && battery.energyFull > 0) ratio = std::min(100.0, *now / battery.energyFull * 100.0);
@@ -185,6 +212,30 @@ BatteryReading combine(const std::vector<Battery>& batteries) {
     return reading;
 }
 
+// The time left of the batteries in the combined state. One battery's own
+// estimate counts first; else the energy left (to empty) or missing (to
+// full) of them all over the power of them all, which holds both for
+// batteries drained together and for one drained after the other.
+BatteryTime combineTimes(const std::vector<Battery>& batteries, int state) {
+    if (batteries.size() == 1 && (batteries[0].toEmptySeconds || batteries[0].toFullSeconds)) {
+        const BatteryTime own = plausibleBatteryTime(state, batteries[0].toEmptySeconds, batteries[0].toFullSeconds);
+        if (own.toEmptySeconds || own.toFullSeconds) return own;
+    }
+    double left = 0, missing = 0, power = 0;
+    bool everyFullKnown = true;
+    for (const Battery& b : batteries) {
+        if (!b.energyNow) return {};
+        left += *b.energyNow;
+        everyFullKnown = everyFullKnown && b.energyFull > 0;
+        missing += std::max(0.0, b.energyFull - *b.energyNow);
+        power += b.power.value_or(0);  // a battery without a rate is at rest
+    }
+    // No power drawn or taken in: the battery is at rest and no time follows.
+    if (batteries.empty() || !(power > 0)) return {};
+    return plausibleBatteryTime(state, left / power * 3600.0,
+                                everyFullKnown ? std::optional<double>(missing / power * 3600.0) : std::nullopt);
+}
+
 // Whether the machine is one whose batteries report a wrong capacity
 // (MacBooks), as its firmware names the product.
 bool capacityIsWrongOn(const std::string& productNameFile) {
@@ -231,9 +282,16 @@ bool SysfsBatterySource::available(const std::string& folder) {
 }
 
 BatteryReading SysfsBatterySource::read(const std::string& folder, const std::string& productNameFile) {
+    return sample(folder, productNameFile).reading;
+}
+
+BatterySample SysfsBatterySource::sample(const std::string& folder, const std::string& productNameFile) {
     Folder scanned = scanFolder(folder, capacityIsWrongOn(productNameFile));
     guessStates(scanned);
-    return combine(scanned.batteries);
+    BatterySample result;
+    result.reading = combine(scanned.batteries);
+    result.time = combineTimes(scanned.batteries, result.reading.state);
+    return result;
 }
 
 void SysfsBatterySource::start(RunLoop& loop, std::function<void(BatteryReading)> onReading) {

@@ -52,6 +52,11 @@ public:
     // Attributes are read only from regular files and at most 4 KiB of each;
     // anything else, and any number that is not finite, counts as missing.
     static BatteryReading read(const std::string& folder, const std::string& productNameFile = kProductNameFile);
+    // The same reading with the time left: one battery's time_to_empty_now or
+    // time_to_full_now (seconds), else from energy_now and power_now of them
+    // all (charge_now and current_now likewise, a negative current as its
+    // magnitude), under the same rules for the attributes. Any thread.
+    static BatterySample sample(const std::string& folder, const std::string& productNameFile = kProductNameFile);
 
 private:
     void watch(ReadingRelay::Poster poster, BatteryReading last);

@@ -49,16 +49,19 @@ sd_bus* openSystemBus(std::string* failure) {
     return bus;
 }
 
-// The three DisplayDevice properties we read, as far as known, and whether
+// The DisplayDevice properties we read, as far as known, and whether
 // UPower's batteries are all absent.
 struct Properties {
     std::optional<double> percentage;
     std::optional<uint32_t> state;
     std::optional<bool> present;
+    std::optional<int64_t> timeToEmpty, timeToFull;  // seconds; UPower's 0 is "unknown"
     bool batteriesAbsent = false;
 
+    bool hasNoBattery() const { return (present && !*present) || batteriesAbsent; }
+
     BatteryReading reading() const {
-        if ((present && !*present) || batteriesAbsent) return {};
+        if (hasNoBattery()) return {};
         BatteryReading r;
         // A percentage that is not a number is no reading: NaN would also
         // differ from itself and count as a new level on every read.
@@ -66,6 +69,11 @@ struct Properties {
             r.level = static_cast<float>(std::clamp(*percentage, 0.0, 100.0) / 100.0);
         if (state) r.state = UPowerBatterySource::mapState(*state);
         return r;
+    }
+
+    BatteryTime time() const {
+        auto seconds = [](std::optional<int64_t> s) { return s ? std::optional<double>(double(*s)) : std::nullopt; };
+        return plausibleBatteryTime(reading().state, seconds(timeToEmpty), seconds(timeToFull));
     }
 
     // With its batteries all removed, UPower's DisplayDevice still reports
@@ -98,6 +106,10 @@ int readPropertyDictionary(sd_bus_message* m, Properties& props) {
             int value = 0;
             if ((r = sd_bus_message_read(m, "v", "b", &value)) < 0) return r;
             props.present = value != 0;
+        } else if ((name == "TimeToEmpty" || name == "TimeToFull") && signature == "x") {
+            int64_t value = 0;
+            if ((r = sd_bus_message_read(m, "v", "x", &value)) < 0) return r;
+            (name == "TimeToEmpty" ? props.timeToEmpty : props.timeToFull) = value;
         } else if ((r = sd_bus_message_skip(m, "v")) < 0) {
             return r;
         }
@@ -265,6 +277,29 @@ bool UPowerBatterySource::available() {
     sd_bus_error_free(&error);
     sd_bus_flush_close_unref(bus);
     return r >= 0 && present;
+}
+
+std::optional<BatterySample> UPowerBatterySource::readOnce(std::string* failure) {
+    std::string why;
+    sd_bus* bus = openSystemBus(&why);
+    if (!bus) {
+        if (failure) *failure = why;
+        return std::nullopt;
+    }
+    Properties props;
+    std::optional<BatterySample> sample;
+    if (getAllProperties(bus, props, &why) < 0) {
+        why = "UPower's DisplayDevice cannot be read (" + why + ")";
+    } else {
+        checkForAbsentBatteries(bus, props);
+        if (props.hasNoBattery())
+            why = "UPower reports no battery";
+        else
+            sample = BatterySample{props.reading(), props.time()};
+    }
+    sd_bus_flush_close_unref(bus);
+    if (!sample && failure) *failure = why;
+    return sample;
 }
 
 void UPowerBatterySource::start(RunLoop& loop, std::function<void(BatteryReading)> onReading) {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace zvp {
@@ -28,6 +30,11 @@ public:
     // Whether UPower answers and its DisplayDevice has a battery present.
     // Blocks for at most about a second.
     static bool available();
+    // One reading of the DisplayDevice with its TimeToEmpty or TimeToFull,
+    // without watching: none, and why in *failure, when the bus or UPower
+    // cannot be asked or UPower has no battery. Blocks for at most about a
+    // second (a few milliseconds when UPower runs). Any thread.
+    static std::optional<BatterySample> readOnce(std::string* failure);
     // UPower's device state to ours: 1 charging -> 2; 4 fully charged and
     // 5 pending charge (plugged, not charging) -> 3; 2 discharging, 3 empty,
     // 6 pending discharge -> 1; anything else -> 0.

@@ -40,6 +40,9 @@ TEST(CommandLine, ValuesOutsideTheirMeaningAreRefusedWithAMessage) {
         {{"--headless", "--script", ""}, "--script needs a name"},
         {{"--battery", "sysfs:"}, "--battery sysfs:DIR needs a folder"},
         {{"--scale"}, "--scale needs a number"},
+        {{"--json"}, "--json needs --status"},
+        {{"--status", "--headless"}, "--status cannot go with --headless"},
+        {{"--status", "--print-defaults"}, "--status cannot go with"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args.back() : ""));

@@ -1,13 +1,11 @@
 // A private message bus standing in for the system bus: a dbus-daemon child
 // process, DBUS_SYSTEM_BUS_ADDRESS pointing at it, and a service connection
-// on a thread of its own where a test registers fake services.
+// on a thread of its own where a test (or a benchmark) registers fake services.
 #pragma once
 
 #include "platform/foundation/RunLoop.h"
 
 #include <systemd/sd-bus.h>
-
-#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <spawn.h>

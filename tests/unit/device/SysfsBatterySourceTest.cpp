@@ -244,3 +244,44 @@ TEST(SysfsBatterySource, FallbackTimerPicksUpChangesUntilStopped) {
     loop.runPending();
     EXPECT_EQ(readings.size(), deliveredBeforeStop);
 }
+
+// The time left: one battery's own estimate, else energy (or charge) over
+// power (or current) of all the batteries, kept only where it fits the state
+// and is believable.
+TEST(SysfsBatterySource, SampleGivesTheTimeLeftWhereTheBatteriesTellIt) {
+    const Attributes discharging = energyBattery("30000000", "60000000", "Discharging");  // 30 of 60 Wh
+    const Attributes charging = energyBattery("20000000", "50000000", "Charging");        // 20 of 50 Wh
+    const struct {
+        const char* what;
+        std::vector<Supply> supplies;
+        BatteryTime expected;
+    } cases[] = {
+        {"its own estimate to empty", {{"BAT0", with(discharging, {{"time_to_empty_now", "3600"}})}}, {3600, {}}},
+        {"its own estimate to full", {{"BAT0", with(charging, {{"time_to_full_now", "1800"}})}}, {{}, 1800}},
+        {"energy over power to empty", {{"BAT0", with(discharging, {{"power_now", "10000000"}})}}, {10800, {}}},
+        {"the energy missing over power to full", {{"BAT0", with(charging, {{"power_now", "15000000"}})}}, {{}, 7200}},
+        {"charge over a current given a sign for its direction",
+         {{"BAT0", with(chargeBattery("2000000", "4000000", "Discharging"), {{"current_now", "-1000000"}})}},
+         {7200, {}}},
+        {"an own estimate that is no number leaves energy over power",
+         {{"BAT0", with(discharging, {{"time_to_empty_now", "abc"}, {"power_now", "10000000"}})}},
+         {10800, {}}},
+        {"two batteries: their energy over their power",
+         {{"BAT0", with(discharging, {{"power_now", "6000000"}})},
+          {"BAT1", with(energyBattery("15000000", "30000000", "Discharging"), {{"power_now", "0"}})}},
+         {27000, {}}},
+        {"an estimate to empty while charging is not the time to full",
+         {{"BAT0", with(charging, {{"time_to_empty_now", "3600"}})}},
+         {}},
+        {"no power drawn: at rest", {{"BAT0", with(discharging, {{"power_now", "0"}})}}, {}},
+        {"a power near zero: beyond ten days", {{"BAT0", with(discharging, {{"power_now", "10"}})}}, {}},
+        {"full", {{"BAT0", with(energyBattery("60000000", "60000000", "Full"), {{"power_now", "5000000"}})}}, {}},
+        {"a capacity alone", {{"BAT0", battery("50", "Discharging")}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePowerSupply fake;
+        for (const Supply& s : c.supplies) fake.add(s.name, s.attributes);
+        EXPECT_EQ(SysfsBatterySource::sample(fake.folder(), fake.productNameFile("")).time, c.expected);
+    }
+}

@@ -57,6 +57,8 @@ struct FakeDisplayDevice {
     uint32_t state = 2;  // discharging
     int present = 1;
     const char* nativePath = "BAT0";  // a property the source does not read
+    int64_t timeToEmpty = 0;          // seconds; 0 is UPower's "unknown"
+    int64_t timeToFull = 0;
 };
 
 const sd_bus_vtable kDisplayDeviceVtable[] = {
@@ -69,6 +71,10 @@ const sd_bus_vtable kDisplayDeviceVtable[] = {
     // Announced without its value, so the source has to ask again.
     SD_BUS_PROPERTY("IsPresent", "b", nullptr, offsetof(FakeDisplayDevice, present),
                     SD_BUS_VTABLE_PROPERTY_EMITS_INVALIDATION),
+    SD_BUS_PROPERTY("TimeToEmpty", "x", nullptr, offsetof(FakeDisplayDevice, timeToEmpty),
+                    SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE),
+    SD_BUS_PROPERTY("TimeToFull", "x", nullptr, offsetof(FakeDisplayDevice, timeToFull),
+                    SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE),
     SD_BUS_VTABLE_END};
 
 constexpr const char* kPath = "/org/freedesktop/UPower/devices/DisplayDevice";
@@ -133,9 +139,64 @@ TEST_F(UPowerOnFakeBus, ReadsTheDisplayDeviceAndFollowsItsChanges) {
     EXPECT_EQ(readings.size(), count);
 }
 
+TEST_F(UPowerOnFakeBus, ReadOnceGivesTheTimeThatFitsTheState) {
+    const struct {
+        const char* what;
+        uint32_t state;
+        int64_t toEmpty, toFull;
+        BatteryTime expected;
+    } cases[] = {
+        {"discharging", 2, 7200, 0, {7200, {}}},
+        {"charging", 1, 0, 1800, {{}, 1800}},
+        {"charging with a stale time to empty", 1, 7200, 1800, {{}, 1800}},
+        {"UPower does not know yet", 2, 0, 0, {}},
+        {"a negative time", 2, -5, 0, {}},
+        {"fully charged", 4, 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bus.call([&](sd_bus*) {
+            fake.state = c.state;
+            fake.timeToEmpty = c.toEmpty;
+            fake.timeToFull = c.toFull;
+        });
+        std::string failure;
+        const std::optional<BatterySample> sample = UPowerBatterySource::readOnce(&failure);
+        ASSERT_TRUE(sample) << failure;
+        EXPECT_EQ(sample->reading.level, 0.42f);
+        EXPECT_EQ(sample->time, c.expected);
+    }
+
+    bus.call([this](sd_bus*) { fake.present = 0; });
+    std::string failure;
+    EXPECT_FALSE(UPowerBatterySource::readOnce(&failure));
+    EXPECT_EQ(failure, "UPower reports no battery");
+}
+
+// The time moves every few seconds while the level stays: no new reading.
+TEST_F(UPowerOnFakeBus, AChangeOfTheTimeAloneIsNoNewReading) {
+    UPowerBatterySource source;
+    std::vector<BatteryReading> readings;
+    source.start(loop, [&](BatteryReading r) { readings.push_back(r); });
+    bus.call([this](sd_bus* b) {
+        fake.timeToEmpty = 7000;
+        sd_bus_emit_properties_changed(b, kPath, kInterface, "TimeToEmpty", nullptr);
+        // Signals arrive in order: once this one is in, the first was seen.
+        fake.percentage = 41.0;
+        sd_bus_emit_properties_changed(b, kPath, kInterface, "Percentage", nullptr);
+    });
+    zvp::testing::runLoopUntil(loop, [&] { return !readings.empty(); });
+    source.stop();
+    ASSERT_EQ(readings.size(), 1u);
+    EXPECT_EQ(readings[0], (BatteryReading{0.41f, 1}));
+}
+
 TEST_F(UPowerOnFakeBus, MissingServiceIsUnavailable) {
     bus.call([](sd_bus* b) { sd_bus_release_name(b, "org.freedesktop.UPower"); });
     EXPECT_FALSE(UPowerBatterySource::available());
+    std::string failure;
+    EXPECT_FALSE(UPowerBatterySource::readOnce(&failure));
+    EXPECT_NE(failure.find("cannot be read"), std::string::npos) << failure;
 }
 
 namespace {

@@ -244,6 +244,15 @@ TEST(OddSysfsBatteries, EachFolderGivesTheReadingOfTheRulesInTheSourceAndTheProg
         ASSERT_TRUE(program.reading) << program.errors;
         EXPECT_NEAR(program.reading->level, c.expected.level, 1e-6);
         EXPECT_EQ(program.reading->state, c.expected.state);
+        // So does the status; a folder without a battery (no state at all) is exit 1.
+        const zvp::testing::ProgramReading status =
+            zvp::testing::readingOfStatus({"--battery", "sysfs:" + fake.folder()}, fake.folder() + ".home");
+        EXPECT_EQ(status.status, c.expected.state == 0 ? 1 : 0) << status.errors;
+        if (c.expected.state != 0) {
+            ASSERT_TRUE(status.reading) << status.errors;
+            EXPECT_NEAR(status.reading->level, c.expected.level, 1e-4);
+            EXPECT_EQ(status.reading->state, c.expected.state);
+        }
         fs::remove_all(fake.folder() + ".home");
     }
     zvp::testing::reportFigure("sysfs folders tried", std::to_string(cases.size()));

@@ -167,6 +167,20 @@ TEST(OddUPower, EachReplyGivesTheReadingOfTheRulesInTheSourceAndTheProgram) {
         EXPECT_NEAR(program.reading->level, c.expected.level, 1e-6);
         EXPECT_EQ(program.reading->state, c.expected.state);
 
+        // The status reads the reply once, never longer than the bus's time-out:
+        // the same reading, or exit 1 when there is no battery to read.
+        const zvp::testing::ProgramReading status =
+            zvp::testing::readingOfStatus({"--battery", "upower"}, (work / "home").string());
+        if (c.expected == none) {
+            EXPECT_EQ(status.status, 1) << status.errors;
+            EXPECT_FALSE(status.reading);
+        } else {
+            EXPECT_EQ(status.status, 0) << status.errors;
+            ASSERT_TRUE(status.reading) << status.errors;
+            EXPECT_NEAR(status.reading->level, c.expected.level, 1e-4);
+            EXPECT_EQ(status.reading->state, c.expected.state);
+        }
+
         bus.call([&](sd_bus* b) {
             sd_bus_slot_unref(slot);
             sd_bus_release_name(b, kService);

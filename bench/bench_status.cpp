@@ -1,0 +1,136 @@
+// Times `zelvora-pro --status` from start to exit, as a shell would run it,
+// on three batteries: UPower's DisplayDevice served on a private message bus
+// (the program asks it as it would ask the system bus), a power-supply folder
+// of its own, and this machine's battery as --battery auto finds it (a run
+// that ends with "no battery" is timed all the same). Prints the median and
+// the 90th percentile of each.
+//
+//   zvp_bench_status --program PATH [--runs N]
+#include "unit/device/FakeSystemBus.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The DisplayDevice as UPower publishes it: discharging at 57 % with 2.5 hours left.
+struct DisplayDevice {
+    double percentage = 57.0;
+    uint32_t state = 2;
+    int present = 1;
+    int64_t timeToEmpty = 9000;
+    int64_t timeToFull = 0;
+};
+
+const sd_bus_vtable kDisplayDeviceVtable[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_PROPERTY("Percentage", "d", nullptr, offsetof(DisplayDevice, percentage), 0),
+    SD_BUS_PROPERTY("State", "u", nullptr, offsetof(DisplayDevice, state), 0),
+    SD_BUS_PROPERTY("IsPresent", "b", nullptr, offsetof(DisplayDevice, present), 0),
+    SD_BUS_PROPERTY("TimeToEmpty", "x", nullptr, offsetof(DisplayDevice, timeToEmpty), 0),
+    SD_BUS_PROPERTY("TimeToFull", "x", nullptr, offsetof(DisplayDevice, timeToFull), 0),
+    SD_BUS_VTABLE_END};
+
+struct Run {
+    double ms = -1;  // from start to exit; negative when the program could not start
+    int status = -1;
+};
+
+Run runOnce(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return {};
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+            WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+void measure(const char* name, const std::vector<std::string>& args, int runs) {
+    std::vector<double> ms;
+    int status = runOnce(args).status;  // a warm cache, as a second run from the shell has
+    for (int i = 0; i < runs; ++i) {
+        const Run run = runOnce(args);
+        if (run.ms < 0) {
+            std::printf("%-22s cannot start %s\n", name, args[0].c_str());
+            return;
+        }
+        ms.push_back(run.ms);
+        status = run.status;
+    }
+    std::sort(ms.begin(), ms.end());
+    // A run that found no battery (exit status 1) is timed all the same, and said.
+    std::printf("%-22s median %.1f ms, 90th percentile %.1f ms over %d runs%s\n", name, ms[ms.size() / 2],
+                ms[ms.size() * 9 / 10], runs, status == 0 ? "" : (", exit status " + std::to_string(status)).c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string program;
+    int runs = 21;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--program" && i + 1 < argc) program = argv[++i];
+        if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+    }
+    if (program.empty()) {
+        std::fprintf(stderr, "usage: zvp_bench_status --program PATH [--runs N]\n");
+        return 2;
+    }
+    char pattern[] = "/tmp/zvp-bench-status-XXXXXX";
+    const fs::path scratch = mkdtemp(pattern);
+    const std::string home = (scratch / "home").string();
+    const fs::path battery = scratch / "power_supply" / "BAT0";
+    fs::create_directories(battery);
+    std::ofstream(battery / "type") << "Battery\n";
+    std::ofstream(battery / "capacity") << "57\n";
+    std::ofstream(battery / "status") << "Discharging\n";
+    // A home with the settings a start writes, as a user's home has.
+    const std::string quit = (scratch / "quit").string();
+    std::ofstream(quit) << "quit\n";
+    runOnce({program, "--headless", "--home", home, "--script", quit});
+
+    measure("this machine (auto)", {program, "--status", "--home", home}, runs);
+    measure("battery folder", {program, "--status", "--json", "--home", home, "--battery",
+                               "sysfs:" + (scratch / "power_supply").string()},
+            runs);
+    {
+        zvp::testing::FakeSystemBus bus;
+        DisplayDevice device;
+        if (bus.ok()) {
+            bus.call([&device](sd_bus* b) {
+                sd_bus_add_object_vtable(b, nullptr, "/org/freedesktop/UPower/devices/DisplayDevice",
+                                         "org.freedesktop.UPower.Device", kDisplayDeviceVtable, &device);
+                sd_bus_request_name(b, "org.freedesktop.UPower", 0);
+            });
+            measure("UPower", {program, "--status", "--home", home, "--battery", "upower"}, runs);
+        } else {
+            std::printf("%-22s no dbus-daemon to serve it\n", "UPower");
+        }
+    }
+    fs::remove_all(scratch);
+    return 0;
+}

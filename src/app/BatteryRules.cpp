@@ -1,0 +1,62 @@
+#include "app/BatteryRules.h"
+
+#include <cmath>
+
+namespace zvp {
+
+namespace {
+// How long an unplugged estimate holds, and how long a saved charge position is resumed.
+constexpr double kEstimateSeconds = 600;
+constexpr double kResumeSeconds = 600;
+}  // namespace
+
+float platformLevelOf(float fraction) {
+    float level = fraction * 100.0f;
+    if (!std::isfinite(level)) return -100.0f;  // no level the program can use: unknown
+    const float whole = std::round(level);
+    if (std::fabs(level - whole) < 1e-3f) level = whole;
+    return level;
+}
+
+int platformWholePercentOf(float platformLevel) { return int(std::trunc(platformLevel)); }
+
+bool isWithinSecondsBefore(double now, double then, double seconds) {
+    const double elapsed = now - then;
+    return elapsed >= 0 && elapsed <= seconds;
+}
+
+bool isLessThanSecondsBefore(double now, double then, double seconds) {
+    const double elapsed = now - then;
+    return elapsed >= 0 && elapsed < seconds;
+}
+
+bool unpluggedEstimateHolds(double now, double drawnAt, int drawnAtPercent, float platformLevel) {
+    // Not renewed while it holds: it expires ten minutes after its draw.
+    return isWithinSecondsBefore(now, drawnAt, kEstimateSeconds) && float(drawnAtPercent) == platformLevel;
+}
+
+bool showsFullWhileUnplugged(float platformLevel) { return platformLevel >= 99.0f; }
+
+bool isTrackedChargeLevel(float platformLevel) { return platformLevel >= 0 && platformLevel <= 95.0f; }
+
+bool chargingResumeApplies(double now, double savedAt, int saved5Percent, float platformLevel) {
+    return isLessThanSecondsBefore(now, savedAt, kResumeSeconds) && float(saved5Percent) == platformLevel;
+}
+
+void bringResumeRecordIntoRange(int& level5Percent, int& level1Percents, int& secondsInPercent) {
+    if (level5Percent < 0 || level5Percent > 100 || level5Percent % 5 != 0) level5Percent = 0;
+    if (level1Percents < 0 || level1Percents > 4) level1Percents = 0;
+    if (secondsInPercent < 0 || secondsInPercent > 600) secondsInPercent = 0;
+}
+
+int remainingChargeSecondsPreToppingCharge(int secondsToCharge1Percent, float platformLevel) {
+    const float seconds = float(secondsToCharge1Percent) * (95.0f - platformLevel) + float(kLastFivePercentSeconds);
+    return int(std::trunc(seconds));
+}
+
+bool isFullCycleDue(double now, double lastCompleted) {
+    const double elapsed = now - lastCompleted;
+    return elapsed >= kFullCycleIntervalSeconds || elapsed < 0;
+}
+
+}  // namespace zvp

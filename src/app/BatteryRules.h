@@ -1,0 +1,59 @@
+// The battery engine's rules that need nothing of the controller: what a
+// platform reading means as a level, when a remembered estimate still
+// holds, and the charging countdown's starting figure. The controller and
+// the status report from the shell (--status) both go by them.
+#pragma once
+
+namespace zvp {
+
+// The platform level: the battery fraction × 100 in single precision. A
+// reading that is no number reads as -100, an unknown level. A whole percent
+// that single precision puts just below itself (0.53f × 100 is 52.999996)
+// reads as that whole percent, or it would show one low and never equal the
+// platform's.
+float platformLevelOf(float fraction);
+// The platform whole percent: the platform level truncated toward zero.
+int platformWholePercentOf(float platformLevel);
+
+// Whether then lies at most `seconds` before now: a time in the future never
+// counts as recent (the clock may have been set back).
+bool isWithinSecondsBefore(double now, double then, double seconds);
+// The same with the bound left out: strictly less than `seconds` before.
+bool isLessThanSecondsBefore(double now, double then, double seconds);
+
+// Whether an unplugged estimate drawn at drawnAt, when the platform whole
+// percent was drawnAtPercent, still holds: for ten minutes from its draw, at
+// the same platform level.
+bool unpluggedEstimateHolds(double now, double drawnAt, int drawnAtPercent, float platformLevel);
+// Unplugged at this level the main screen shows 100 rather than an estimate.
+bool showsFullWhileUnplugged(float platformLevel);
+
+// Whether a charge plugged in at this platform level is tracked (its tenths
+// and countdown estimated): at 95 % or less, never at an unknown level.
+bool isTrackedChargeLevel(float platformLevel);
+// Whether a charge position saved at savedAt, in the 5 % step
+// saved5Percent, is resumed: saved less than ten minutes ago, with the
+// platform level at that step.
+bool chargingResumeApplies(double now, double savedAt, int saved5Percent, float platformLevel);
+// A stored charge position as the program uses it: a 5 % step from 0 to 100,
+// 0 to 4 percents above it, and up to 600 seconds spent in a percent (550 at
+// the slowest rate). Each figure out of its range reads as 0.
+void bringResumeRecordIntoRange(int& level5Percent, int& level1Percents, int& secondsInPercent);
+
+// Seconds to reach 100 % from this platform level at the device's rate: the
+// percents up to 95 at secondsToCharge1Percent each, then a fixed budget
+// for the slower last 5 %. The countdown starts from it.
+int remainingChargeSecondsPreToppingCharge(int secondsToCharge1Percent, float platformLevel);
+// The fixed budget of the last 5 % up to full.
+inline constexpr int kLastFivePercentSeconds = 2760;
+// The topping charge after 100 %, in seconds, on every device.
+inline constexpr int kSecondsInToppingCharge = 180;
+
+// Whether a full-cycle charge is due, the last one recorded at
+// lastCompleted (0: never): 30 days on, or at once when that lies in the
+// future (the clock was set back).
+bool isFullCycleDue(double now, double lastCompleted);
+// How long after a full cycle the next one is due.
+inline constexpr double kFullCycleIntervalSeconds = 2592000;  // 30 days
+
+}  // namespace zvp
