@@ -235,6 +235,20 @@ TEST_F(ThemesTest, NineteenThemesAndMoreAllGetAWheelRow) {
     EXPECT_EQ(skinShown(), theme(19).string());
 }
 
+TEST_F(ThemesTest, AFullThemeFolderIsAnAlertAndAddsNoRow) {
+    auto& c = launchAndSettle();
+    dismissAlerts();
+    for (int n = 1; n <= 9999; ++n) std::ofstream{theme(n)};  // taken since the start-up listing
+    openThemeScreen();
+    importPicture(pictures() / "beach.png");
+    EXPECT_EQ(frontAlert(), "The theme cannot be saved");
+    EXPECT_NE(ui->alerts.front()->message().find("full"), std::string::npos) << ui->alerts.front()->message();
+    EXPECT_EQ(c.skinsFiles.size(), 92u);
+    EXPECT_EQ(skinShown(), "neon_green_skin.png");
+    EXPECT_FALSE(shown(c.btnDeleteView));
+    EXPECT_EQ(documents().size(), 9999u) << "nothing written, not even a temporary file";
+}
+
 // Pictures dropped on the theme screen that must not become themes: each
 // gets an alert from the picker, and nothing is written or listed.
 TEST_F(ThemesTest, PicturesThatCannotBeUsedGetAnAlertAndLeaveNoThemeBehind) {
