@@ -16,6 +16,7 @@
 #include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/images/PhotoLibrary.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/MusicLibrary.h"
@@ -23,6 +24,7 @@
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/IdleTimer.h"
 #include "platform/services/LocationServices.h"
+#include "platform/services/MailHandoff.h"
 #include "platform/services/NetworkReachability.h"
 #include "platform/services/RatingPrompt.h"
 #include "platform/services/UrlOpener.h"
@@ -73,8 +75,11 @@ int main(int argc, char** argv) {
         NetworkReachability network(false);
         RatingPrompt ratingPrompt(loop, *store, ui, urlOpener, network, {"Zelvora Elite", "5.6", std::nullopt});
         PromotionSettings promotion;
+        MailHandoff mail(clock, paths.home, MailHandoff::HandOff::None);
+        const PhotoLibrary photoLibrary{home / "Pictures", PictureLoader::Mode::Inline};
         AppServices services{loop,     center,    *store,       device,    paths, config, random, session, sounds,
-                             ui,       location,  idleTimer,    ratingPrompt, promotion, audio, music, notifications};
+                             ui,       location,  idleTimer,    ratingPrompt, promotion, audio, music, notifications,
+                             mail,     photoLibrary};
         ZelvoraProViewController controller(services);
         controller.init();
         controller.view();

@@ -26,6 +26,8 @@
 #include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/images/PhotoLibrary.h"
+#include "platform/images/PictureFolder.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/MusicFolder.h"
@@ -35,6 +37,7 @@
 #include "platform/services/HttpClient.h"
 #include "platform/services/IdleTimer.h"
 #include "platform/services/LocationServices.h"
+#include "platform/services/MailHandoff.h"
 #include "platform/services/NetworkReachability.h"
 #include "platform/services/RatingPrompt.h"
 #include "platform/services/UrlOpener.h"
@@ -171,10 +174,21 @@ int main(int argc, char** argv) {
     DesktopNotifications notifications(loop, cl.headless ? DesktopNotifications::Mode::TraceOnly
                                                          : DesktopNotifications::Mode::Bus);
 
+    // A mailed theme goes to the desktop's mail program. A headless run
+    // starts none: it saves and traces the message where a mail program
+    // exists, and otherwise says it cannot send, as a desktop without one does.
+    const bool mailProgram = ProcessLauncher::findProgram("xdg-email").has_value();
+    MailHandoff mail(clock, paths.home,
+                     !cl.headless   ? MailHandoff::HandOff::XdgEmail
+                     : mailProgram ? MailHandoff::HandOff::TraceOnly
+                                   : MailHandoff::HandOff::None);
+    const PhotoLibrary photoLibrary{cl.pictures ? std::filesystem::path(*cl.pictures) : defaultPicturesFolder(),
+                                    cl.headless ? PictureLoader::Mode::Inline : PictureLoader::Mode::Background};
+
     AppServices services{loop,         notificationCenter, *defaults,       device,       paths,
                          config,       random,             audioSession,    systemSounds, ui,
                          locationServices, idleTimer,      ratingPrompt,    promotion,    audioOutput,
-                         musicLibrary, notifications};
+                         musicLibrary, notifications,      mail,            photoLibrary};
     ZelvoraProAppDelegate delegate(services, [&] {
         WindowOptions options;
         options.headless = cl.headless;

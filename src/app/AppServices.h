@@ -22,6 +22,8 @@ struct PromotionSettings;
 class AudioOutput;
 class MusicLibrary;
 class DesktopNotifications;
+class MailHandoff;
+struct PhotoLibrary;
 
 struct AppServices {
     RunLoop& loop;
@@ -41,6 +43,8 @@ struct AppServices {
     AudioOutput& audioOutput;                // the alarm, click and music players play here
     MusicLibrary& musicLibrary;              // the user's songs, for the song alarm
     DesktopNotifications& notifications;     // the stage-done notices on the desktop
+    MailHandoff& mail;                       // a custom theme mailed to a friend
+    const PhotoLibrary& photoLibrary;        // the pictures a custom theme is made of
 };
 
 }  // namespace zvp

@@ -51,6 +51,7 @@ const char* const kUsage =
     "  --scale F             window scale (default: fit the display)\n"
     "  --resources DIR       images, sounds and fonts (default: beside the program)\n"
     "  --music DIR           songs for the alarm (default: XDG_MUSIC_DIR, else ~/Music)\n"
+    "  --pictures DIR        pictures for themes (default: XDG_PICTURES_DIR, else ~/Pictures)\n"
     "  --headless            no window: draw off screen, virtual clock, scripted battery\n"
     "  --script FILE|-       headless: run the commands of FILE (or standard input)\n"
     "  --now UNIX            headless or --status: wall clock at start\n"
@@ -109,10 +110,12 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
             cl.battery.simPlugged = true;
         } else if (arg == "--script" || arg == "--home" || arg == "--resources" || arg == "--model" ||
                    arg == "--machine" || arg == "--os-version" || arg == "--set-default" || arg == "--battery" ||
-                   arg == "--music") {
+                   arg == "--music" || arg == "--pictures") {
             auto text = value("a value");
             if (!text) return std::nullopt;
-            if (text->empty() && (arg == "--script" || arg == "--home" || arg == "--resources")) {
+            const bool namesAFile =
+                arg == "--script" || arg == "--home" || arg == "--resources" || arg == "--pictures";
+            if (text->empty() && namesAFile) {
                 *error = arg + " needs a name, not an empty text";
                 return std::nullopt;
             }
@@ -120,6 +123,7 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
             if (arg == "--home") cl.home = *text;
             if (arg == "--resources") cl.resources = *text;
             if (arg == "--music") cl.music = *text;
+            if (arg == "--pictures") cl.pictures = *text;
             if (arg == "--model") cl.model = *text;
             if (arg == "--machine") cl.machine = *text;
             if (arg == "--os-version") cl.osVersion = *text;

@@ -18,6 +18,7 @@ struct CommandLine {
     std::optional<std::string> home;
     std::optional<std::string> resources;
     std::optional<std::string> music;   // the folder of the songs an alarm may play
+    std::optional<std::string> pictures;  // the folder of the pictures a theme may be made of
     std::optional<double> now;          // virtual wall clock at start (Unix seconds)
     std::optional<uint64_t> seed;
     std::optional<std::string> model, machine, osVersion;

@@ -3,6 +3,7 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/Log.h"
 #include "platform/services/ServiceAddress.h"
+#include "platform/services/UrlOpener.h"
 
 #include <algorithm>
 #include <cctype>
@@ -57,6 +58,17 @@ std::string uuid(const Config& config, const char* key) {
     return {};
 }
 
+// A whole http or https URL, as a link of a message may hold it.
+std::optional<std::string> webLink(const Config& config, const char* key) {
+    const std::string text = trimmed(config.get(key));
+    if (text.empty()) return std::nullopt;
+    if (!isWebUrl(text)) {
+        ignored(key, "not an http or https URL with a host");
+        return std::nullopt;
+    }
+    return text;
+}
+
 }  // namespace
 
 PromotionSettings PromotionSettings::read(const Config& config) {
@@ -65,6 +77,7 @@ PromotionSettings PromotionSettings::read(const Config& config) {
     s.openReportBase = address(config, promotionKey::openReportHost);
     s.adNetworkBase = address(config, promotionKey::adNetworkHost);
     s.reviewPageBase = address(config, promotionKey::reviewPageUrl);
+    s.storePageUrl = webLink(config, promotionKey::storePageUrl);
     s.storeAppId = wholeNumber(config, promotionKey::storeAppId);
     s.installReportSecret = wholeNumber(config, promotionKey::installReportSecret);
     s.adNetworkAppId = uuid(config, promotionKey::adNetworkAppId);

@@ -19,6 +19,7 @@ inline constexpr const char* installReportHost = "install_report_host";
 inline constexpr const char* openReportHost = "open_report_host";
 inline constexpr const char* adNetworkHost = "ad_network_host";
 inline constexpr const char* reviewPageUrl = "review_page_url";
+inline constexpr const char* storePageUrl = "store_page_url";
 inline constexpr const char* storeAppId = "store_app_id";
 inline constexpr const char* installReportSecret = "install_report_secret";
 inline constexpr const char* adNetworkAppId = "ad_network_app_id";
@@ -31,6 +32,9 @@ struct PromotionSettings {
     std::optional<std::string> openReportBase;
     std::optional<std::string> adNetworkBase;
     std::optional<std::string> reviewPageBase;
+    // The program's page in the store, linked from a mailed theme; an http or
+    // https URL, none when not set.
+    std::optional<std::string> storePageUrl;
 
     std::string storeAppId;           // the store's numeric id of the program, in decimal; empty when not set
     std::string installReportSecret;  // a whole number in decimal; empty when not set

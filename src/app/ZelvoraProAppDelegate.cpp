@@ -56,6 +56,9 @@ bool ZelvoraProAppDelegate::applicationDidFinishLaunching() {
 
     // Asking for the controller's view builds it (loadView).
     window_->setRootViewController(viewController_.get());
+    // A picture file dropped on the window may become a theme: the
+    // controller decides whether a drop counts.
+    window_->setDropHandler([this](const std::string& path) { viewController_->fileDroppedOnWindow(path); });
     window_->makeKeyAndVisible();
     return true;
 }

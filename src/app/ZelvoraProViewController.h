@@ -15,15 +15,18 @@
 //   animations.cpp     the animation dispatcher, the battery grow, the glow, the late loading
 //   pickers.cpp        the wheels' data source and delegate
 //   reflection.cpp     the skin's reflection and its gradient mask
-//   settings.cpp, tips.cpp, apps.cpp, themes.cpp   the other screens
+//   themes.cpp         the skin catalogue, custom themes, a theme mailed to a friend
+//   settings.cpp, tips.cpp, apps.cpp   the other screens
 //   reporting.cpp      launch reports and rating prompt
 #pragma once
 
 #include "app/AppServices.h"
 #include "app/BatteryRules.h"
+#include "platform/images/PictureFileCheck.h"
 #include "platform/media/SystemSounds.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/ImagePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextView.h"
@@ -54,7 +57,8 @@ enum class AlarmSound { None, BuiltIn, Song, Vibration };
 class ZelvoraProViewController : public ViewController,
                                  public PickerViewDataSource,
                                  public PickerViewDelegate,
-                                 public AlertViewDelegate {
+                                 public AlertViewDelegate,
+                                 public ImagePickerDelegate {
 public:
     explicit ZelvoraProViewController(AppServices& services);
     ~ZelvoraProViewController() override;
@@ -171,13 +175,27 @@ public:
     std::shared_ptr<View> viewForRow(PickerView& picker, int row, int component) override;
     void didSelectRow(PickerView& picker, int row, int component) override;
 
-    // --- Other screens (settings.cpp, tips.cpp, apps.cpp, themes.cpp) ---
+    // --- Other screens (settings.cpp, tips.cpp, apps.cpp) ---
     void loadSettingsDash();
     void loadTipSlides();
     void showTipScroller();
     void dismissTipScroller();
     void loadAppsScreen();
+
+    // --- Themes (themes.cpp) ---
+    void loadSkinFiles();
     void loadSkinLables();
+    void customizeScreen();
+    void saveTheme();
+    void pickImageToImport();
+    void imagePickerDidFinishPicking(ImagePicker& picker, const PickedImage& info) override;
+    void imagePickerDidCancel(ImagePicker& picker) override;
+    // The Delete button: removes the custom theme previewed, found by its path.
+    void deleteCustomSkin();
+    void emailTheme(const std::string& themeFile);
+    // A file dropped on the window: a picture for a theme while the theme
+    // screen is up, ignored otherwise.
+    void fileDroppedOnWindow(const std::string& path);
 
     // ===== State =====
 
@@ -467,19 +485,28 @@ public:
     int rotatingTextColorNum = 0;
     std::shared_ptr<ImageView> appScreenView;
 
-    // --- Themes ---
-    static constexpr int kSkinRowSlots = 110;
+    // --- Themes: the catalogue, the theme visit, custom themes, mail ---
     std::vector<std::string> skinsTitles;   // catalogue rows, titles
     std::vector<std::string> skinsFiles;    // catalogue rows, resource names or theme paths
     std::string customSkinPath;             // path built by the start-up scan
-    std::array<std::shared_ptr<Label>, kSkinRowSlots> skinSlotLabel{};  // wheel rows of the catalogue
-    int thisSkinSlot = 0;
-    std::string skinFileToShow;             // the skin previewed on the theme screen
+    // One wheel row per catalogue row (loadSkinLables); as many as there are
+    // rows, however many custom themes there are.
+    std::vector<std::shared_ptr<Label>> skinSlotLabel;
+    int thisSkinSlot = 0;                   // labels built
     int skinSlotRelease = 0;
-    bool pushedCustomizeButton = false;
-    bool customizingSkins = false;
+    std::string skinFileToShow;             // the skin previewed on the theme screen
+    bool editingCustomSkin = false;         // the preview is a custom theme: Delete and E-mail are offered
+    bool pushedCustomizeButton = false;     // the theme screen has just opened: customizeScreen starts a visit
+    bool customizingSkins = false;          // a theme visit is open (until saveTheme)
     bool skinPreviewSelected = false;
-    bool pickingSkins = false;
+    bool pickingSkins = false;              // the wheel lists the skins
+    std::shared_ptr<ImagePicker> imagePicker;  // the photo picker, made on the first Import
+    std::string importedImageSavedPath;     // the theme file written last
+    std::string emailBody;                  // the message of the theme being mailed
+    // Battery notifications that arrived while the skin wheel was up: handled
+    // when the theme screen closes, so that a plug-in is still tracked.
+    bool batteryStateChangeHeld = false;
+    bool batteryLevelChangeHeld = false;
 
 private:
     void setUpAudioSession();
@@ -508,9 +535,19 @@ private:
     // Enlarges (by 1/0.66) or shrinks (by 0.66) the bullet of stage 1 or 2
     // and marks it so; a bullet already of that size is left as it is.
     void setStageBulletLarge(int stage, bool large);
-    // The skin the battery shows and its reflection.
+    // The skin the battery shows and its reflection. A theme file is shown
+    // only while it is a theme file of Documents holding a usable picture;
+    // otherwise the first-launch skin shows in its place.
     void showSkin(const std::string& skin);
     void updateReflection();
+    // The catalogue row of a skin, or -1.
+    int rowOfSkin(const std::string& skin) const;
+    // The theme screen's buttons: Save and Import, Delete and E-mail.
+    void showThemeButtons(bool saveAndImport, bool deleteAndEmail);
+    // The Theme rows of the touch dispatch.
+    void touchedThemeScreen(Point p);
+    // The battery notifications held while the skin wheel was up.
+    void handleHeldBatteryChanges();
 
     // Held by the controller alone: timers and animation completions that
     // outlive it find it gone and do nothing.
@@ -523,6 +560,9 @@ private:
     ImageSource reflectedSkin_;
     int64_t reflectedSkinStamp_ = 0;
     std::shared_ptr<const Pixmap> reflection_;
+    // The theme file shown last, looked at on every refresh.
+    PictureFileCheck skinPictureCheck_;
+    std::string skinPictureProblem_;  // said once per problem
 };
 
 // Reads a text as the platform reads a number from text: the leading decimal

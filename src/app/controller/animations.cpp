@@ -102,12 +102,13 @@ void ZelvoraProViewController::animationHasFinished(const std::string& animation
 // ============================================================================
 
 void ZelvoraProViewController::growBattery(float scale) {
-    // Low battery shows the red skin, except while the user picks a skin.
+    // Low battery shows the red skin, except while the user picks a skin;
+    // during a theme visit the battery keeps showing the preview.
     const float level = platformLevel();
     if (level >= 0 && level <= 20.0f && !themeScreenActive)
         imageViewSkin->setImageNamed("red_skin.png");
     else
-        showSkin(skinFileInUse);
+        showSkin(customizingSkins ? skinFileToShow : skinFileInUse);
     updateReflection();
     // The filler jumps back to full width, then shrinks to the level.
     imageSliceView->setTransform(AffineTransform::identity());

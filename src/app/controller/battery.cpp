@@ -4,7 +4,7 @@
 // Index of this file
 //   [SECTION] Readings and rules          platformLevel, platformWholePercent, unpluggedEstimateAddOn,
 //                                         nudgedEarlyAddOn, transformSizeForLevel
-//   [SECTION] Battery notifications       batteryStateDidChange, batteryLevelDidChange
+//   [SECTION] Battery notifications       batteryStateDidChange, handleHeldBatteryChanges, batteryLevelDidChange
 //   [SECTION] Unplugged estimate          calculateOrGetBatteryLevelInit
 //   [SECTION] Screen refresh              loadScreen
 #include "app/ZelvoraProViewController.h"
@@ -72,7 +72,12 @@ float transformSizeForLevel(int level) {
 
 void ZelvoraProViewController::batteryStateDidChange() {
     secondsInThisOnePercentCharging = 0;  // the current percent starts again
-    if (pickingSkins) return;
+    if (pickingSkins) {
+        // Handled when the theme screen closes, so that a charge begun
+        // while the user picks a skin is still tracked.
+        batteryStateChangeHeld = true;
+        return;
+    }
     if (!deviceStateHasBeenCheckedOnce) {
         // The first state notification is the initial report after monitoring starts.
         deviceStateHasBeenCheckedOnce = true;
@@ -92,8 +97,21 @@ void ZelvoraProViewController::batteryStateDidChange() {
     loadScreen();
 }
 
+void ZelvoraProViewController::handleHeldBatteryChanges() {
+    const bool state = batteryStateChangeHeld, level = batteryLevelChangeHeld;
+    batteryStateChangeHeld = batteryLevelChangeHeld = false;
+    if (state)
+        batteryStateDidChange();  // which ends in a refresh
+    else if (level)
+        batteryLevelDidChange();
+}
+
 void ZelvoraProViewController::batteryLevelDidChange() {
-    if (pickingSkins || !isViewLoaded()) return;
+    if (!isViewLoaded()) return;
+    if (pickingSkins) {
+        batteryLevelChangeHeld = true;  // handled when the theme screen closes
+        return;
+    }
     // A level change leaves an open picker or composer alone: here the level
     // moves in 1 % steps every few minutes, under the user's hands.
     const double now = services.loop.clock().wallSeconds();
@@ -168,8 +186,10 @@ void ZelvoraProViewController::calculateOrGetBatteryLevelInit() {
 // ============================================================================
 
 void ZelvoraProViewController::loadScreen() {
-    // 1. Resets
-    pickingSkins = false;
+    // 1. Resets. While the theme screen is up its wheel stays the skin
+    // wheel: a refresh there (the topping charge ending on a tick) must not
+    // turn it into the activity wheel under the user's finger.
+    if (!themeScreenActive) pickingSkins = false;
     batteryLevel = 0;
     hoursAvail = 0;
     minutesAvail = 0;
@@ -241,8 +261,10 @@ void ZelvoraProViewController::loadScreen() {
     if (themeScreenActive || chargeScreenActive) transformSize = 0.001f;
     growBattery(transformSize);
     rebuildActivityList();
-    pickerView->reloadAllComponents();
-    pickerView->selectRow(pickerSelectRow, 0, true);
+    if (!pickingSkins) {
+        pickerView->reloadAllComponents();
+        pickerView->selectRow(pickerSelectRow, 0, true);
+    }
 
     // 9. Start-up sound, on the first refresh only
     if (beepOnLoad) {

@@ -20,6 +20,7 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Timer.h"
+#include "platform/images/ThemeFolder.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/MusicPlayer.h"
 #include "platform/media/SoundPlayer.h"
@@ -67,6 +68,7 @@ ZelvoraProViewController::~ZelvoraProViewController() {
     services.notificationCenter.removeObserver(stateObserver_);
     services.notifications.setDismissHandler({});
     if (oneSecondTimer) oneSecondTimer->invalidate();
+    if (imagePicker) imagePicker->setDelegate(nullptr);
 }
 
 bool ZelvoraProViewController::init() {
@@ -168,33 +170,12 @@ void ZelvoraProViewController::appendSkin(const std::string& title, const std::s
     skinsFiles.push_back(file);
 }
 
-namespace {
-// The number n when name is exactly "IMAGE_%04d.PNG" of some n >= 1.
-std::optional<int> themeFileNumber(const std::string& name) {
-    if (name.size() < 14 || name.rfind("IMAGE_", 0) != 0 || name.substr(name.size() - 4) != ".PNG") return {};
-    std::string digits = name.substr(6, name.size() - 10);
-    if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return {};
-    int n = std::stoi(digits);
-    char expected[32];
-    std::snprintf(expected, sizeof expected, "IMAGE_%04d.PNG", n);
-    if (n < 1 || name != expected) return {};
-    return n;
-}
-}  // namespace
-
 void ZelvoraProViewController::scanCustomThemes() {
     // Only theme files: the report markers and anything else in the folder
     // are skipped. Listed by number, so the rows come back in a stable order.
-    std::vector<std::pair<int, std::string>> themes;
     if (!services.paths.documentsProblem.empty()) return;  // said at start
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(services.paths.documents, ec)) {
-        std::string name = entry.path().filename().string();
-        if (auto n = themeFileNumber(name); n && entry.is_regular_file(ec)) themes.emplace_back(*n, name);
-    }
-    std::sort(themes.begin(), themes.end());
-    for (const auto& [number, name] : themes) {
-        customSkinPath = (services.paths.home / "Documents" / name).string();
+    for (const fs::path& theme : listThemeFiles(services.paths.documents)) {
+        customSkinPath = (services.paths.home / "Documents" / theme.filename()).string();
         appendSkin("   Custom Theme", customSkinPath);
     }
 }

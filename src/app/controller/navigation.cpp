@@ -68,6 +68,8 @@ void ZelvoraProViewController::touchesBegan(const TouchSet& touches) {
     if (mainScreenActive) {
         ImageView* percentage = visiblePercentageView();
         if (percentage && percentage->frame().containsStrictly(p)) animateFirstTouchAtPoint(p, *percentage);
+    } else if (themeScreenActive) {
+        touchedThemeScreen(p);
     }
 }
 
@@ -118,14 +120,21 @@ void ZelvoraProViewController::navButtonPushed(int screen, int click) {
     // Leaving the previous screen
     switch (buttonPushedWas) {
         case 0: buttonPushedWas = 1; break;  // the first move starts from the Main button
-        case 2: growBattery(transformSize); break;  // the battery fills back up to the level
-        case 4: dismissTipScroller(); break;
+        case 2:
+            // Leaving saves the preview, and the wheel lists the activities
+            // again, back on the user's row rather than on the skin's.
+            saveTheme();
+            pickingSkins = false;
+            pickerView->reloadAllComponents();
+            pickerView->selectRow(activitiesRowLast, 0, false);
+            [[fallthrough]];
         case 5:
-            // The charge screen's refresh shrank the filler away; shown again,
-            // the battery fills to the level instead of looking full.
+            // The refreshes of these screens shrank the filler away; shown
+            // again, the battery fills to the level instead of looking full.
             transformSize = transformSizeForLevel(batteryLevel);
             growBattery(transformSize);
             break;
+        case 4: dismissTipScroller(); break;
         default: break;
     }
     moveNavButton((screen - buttonPushedWas) * kHighlightStep);
@@ -148,6 +157,7 @@ void ZelvoraProViewController::navButtonPushed(int screen, int click) {
             break;
         case 2:
             if (!skinFilesLoaded) {
+                loadSkinFiles();
                 loadSkinLables();
                 skinFilesLoaded = true;
             }
@@ -159,6 +169,7 @@ void ZelvoraProViewController::navButtonPushed(int screen, int click) {
             pickerView->setHidden(false);
             pushedCustomizeButton = true;
             customizingSkins = true;
+            customizeScreen();
             break;
         case 3:
             if (!soundPickersLoaded) {
@@ -199,6 +210,8 @@ void ZelvoraProViewController::navButtonPushed(int screen, int click) {
         default: break;  // no screen: none is active afterwards
     }
     buttonPushedWas = screen;
+    // A plug-in while the skin wheel was up is handled now that it is gone.
+    if (!pickingSkins) handleHeldBatteryChanges();
 }
 
 void ZelvoraProViewController::moveNavButton(int distance) {

@@ -98,6 +98,7 @@ void ZelvoraProViewController::didSelectRow(PickerView&, int row, int) {
             if (row < 0 || row >= int(skinsFiles.size())) return;
             skinRowSelected = row;
             skinFileToShow = skinsFiles[size_t(row)];
+            customizeScreen();
             break;
         case WheelMode::ActivitiesWithIcons:
         case WheelMode::ActivityLabels:

@@ -9,6 +9,10 @@
 //                                 hideMainPercentageBatteryLevel
 #include "app/ZelvoraProViewController.h"
 
+#include "app/SettingsKeys.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/images/ThemeFolder.h"
 #include "platform/services/RatingPrompt.h"
 
 #include <algorithm>
@@ -150,10 +154,24 @@ void ZelvoraProViewController::loadView() {
 
 void ZelvoraProViewController::showSkin(const std::string& skin) {
     // A skin whose first path component is "/" is a custom theme's file.
-    if (!skin.empty() && skin.front() == '/')
-        imageViewSkin->setImageFile(skin);
-    else
+    if (skin.empty() || skin.front() != '/') {
         imageViewSkin->setImageNamed(skin);
+        return;
+    }
+    // Looked at again on every refresh, through the guarded import: the file
+    // may have been replaced, by a FIFO, a device, a folder or a huge picture.
+    const AppPaths& paths = services.paths;
+    const std::string problem = paths.documentsProblem.empty() && isThemeFile(paths.documents, skin)
+                                    ? skinPictureCheck_.problemWith(skin)
+                                    : skin + " is not a theme file of " + paths.documents.string() + ".";
+    if (problem.empty()) {
+        imageViewSkin->setImageFile(skin);
+        skinPictureProblem_.clear();
+        return;
+    }
+    if (problem != skinPictureProblem_) consoleLog("skin: " + problem + " The first-launch skin shows instead.");
+    skinPictureProblem_ = problem;
+    imageViewSkin->setImageNamed(findSettingKey(key::skinFileInUse)->firstLaunch);
 }
 
 // ============================================================================

@@ -1,23 +1,158 @@
-// Controller themes: the skin catalogue as rows of the shared wheel on the
-// theme screen.
+// Controller themes: the skin catalogue on the theme screen, custom themes
+// made of the user's pictures, and a custom theme mailed to a friend.
+//
+// The theme screen is the main screen with the percentage hidden: the
+// battery shows the skin previewed, the shared wheel lists the catalogue,
+// and Save, Import, Delete and E-mail sit between them. A preview becomes
+// the skin in use when the screen is left or saved. Custom themes are the
+// IMAGE_nnnn.PNG files of Documents, written and removed only through the
+// guarded theme folder (images/ThemeFolder.h).
 //
 // Index of this file
-//   [SECTION] Wheel rows   loadSkinLables
+//   [SECTION] Catalogue       loadSkinFiles, loadSkinLables, rowOfSkin
+//   [SECTION] Theme visit     customizeScreen, saveTheme, showThemeButtons, touchedThemeScreen
+//   [SECTION] Custom themes   pickImageToImport, fileDroppedOnWindow, imagePickerDidFinishPicking,
+//                             imagePickerDidCancel, deleteCustomSkin
+//   [SECTION] Mail            emailTheme
 #include "app/ZelvoraProViewController.h"
+
+#include "app/PromotionSettings.h"
+#include "app/SettingsKeys.h"
+#include "app/ThemeMail.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/images/PhotoLibrary.h"
+#include "platform/images/ThemeFolder.h"
+#include "platform/images/ThemeImage.h"
+#include "platform/services/MailHandoff.h"
+#include "platform/ui/UiContext.h"
+
+#include <algorithm>
+#include <filesystem>
 
 namespace zvp {
 
+namespace {
+
+// The built-in skins the first visit to the theme screen adds after the
+// four of start-up: title (after its three spaces) and image resource.
+constexpr const char* kMoreSkins[][2] = {
+    {"Orange", "orange_skin.png"},
+    {"Pink", "pink_skin.png"},
+    {"Purple", "purple_skin.png"},
+    {"Red", "red_skin.png"},
+    {"Rainbow", "rainbow_skin.png"},
+    {"Rainbow Spash", "rainbow_stars_skin.png"},
+    {"Fall Bridge", "fall_bridge_skin.png"},
+    {"Fall Leaves", "fall_leaves_skin.png"},
+    {"Forest Road", "forest_road_skin.png"},
+    {"Lightning", "lightening_skin.png"},
+    {"Lunar Earth", "lunar_earth_skin.png"},
+    {"Seashore", "seashore_skin.png"},
+    {"Tropical", "tropical_skin.png"},
+    {"Universe", "universe_skin.png"},
+    {"Pink Argyle", "argyle_pink_skin.png"},
+    {"Plaid", "burberry_skin.png"},
+    {"Confetti", "confetti_skin.png"},
+    {"Paisley", "paisley_skin.png"},
+    {"Pink Polkadots", "pink_polkadots_skin.png"},
+    {"Blue Polkadots", "blue_polkadots_skin.png"},
+    {"White Polkadots", "white_polkadots_skin.png"},
+    {"Alligator", "alligator_skin.png"},
+    {"Butterflyfish", "angelfish_skin.png"},
+    {"Cheetah", "cheetah_skin.png"},
+    {"Gecko", "gecko_skin.png"},
+    {"Giraffe", "giraffe_skin.png"},
+    {"Snow Leopard", "snow_leopard_skin.png"},
+    {"Tiger", "tiger_skin.png"},
+    {"Zebra", "zebra_skin.png"},
+    {"Clouds", "clouds_skin.png"},
+    {"Water Drops", "water_drops_skin.png"},
+    {"Iceberg", "iceberg_skin.png"},
+    {"Calm Water", "calm_water_skin.png"},
+    {"United States", "flag_us_skin.png"},
+    {"United Kingdom", "flag_uk_skin.png"},
+    {"Argentina", "flag_argentina_skin.png"},
+    {"Australia", "flag_australia_skin.png"},
+    {"Brasil", "flag_brasil_skin.png"},
+    {"Canada", "flag_canada.png"},
+    {"China", "flag_china_skin.png"},
+    {"Columbia", "flag_columbia_skin.png"},
+    {"France", "flag_france_skin.png"},
+    {"Germany", "flag_germany.png"},
+    {"India", "flag_india.png"},
+    {"Indonesia", "flag_indonesia.png"},
+    {"Ireland", "flag_ireland_skin.png"},
+    {"Israel", "flag_israel_skin.png"},
+    {"Italy", "flag_italy.png"},
+    {"Japan", "flag_japan_skin.png"},
+    {"Malasia", "flag_malasia.png"},
+    {"Mexico", "flag_mexico.png"},
+    {"Nicaguara", "flag_nicaguara_skin.png"},
+    {"Norway", "flag_norway_skin.png"},
+    {"Philippines", "flag_philippines.png"},
+    {"Puerto Rico", "flag_puerto_rico_skin.png"},
+    {"Russia", "flag_russia.png"},
+    {"Saudia Arabia", "flag_saudia_arabia.png"},
+    {"Spain", "flag_spain.png"},
+    {"Sweden", "flag_sweden_skin.png"},
+    {"Switzerland", "flag_switzerland.png"},
+    {"Castle", "castle_skin.png"},
+    {"Eiffel Tower", "tour_eiffel_skin.png"},
+    {"Snow Flakes", "snowflakes_skin.png"},
+    {"Smiley", "smiley_large_skin.png"},
+    {"NYC Skyline", "nyc_skyline_skin.png"},
+    {"Apple Fruit", "apple_skin_lrg.png"},
+    {"Groovy Peace", "peace1_skin.png"},
+    {"Glowing Peace", "peace2_skin.png"},
+    {"Snowboarder Sky", "snowboarder1_skin.png"},
+    {"Snowboarder Trees", "snowboarder2_skin.png"},
+    {"Snow Hiker", "snow_hiker.png"},
+    {"Anime", "skin_anime.png"},
+    {"Kittens", "kittys.png"},
+    {"Puppy Friends", "puppy_friends.png"},
+    {"Valentines", "valentines.png"},
+    {"Anime Hair", "anime_hair_skin.png"},
+    {"Anime Eyes", "anime_eyes_skin.png"},
+    {"Guitar Flaming", "flaming_guitar_skin.png"},
+    {"Guitar Flame Player", "guitar_flame_play_skin.png"},
+    {"Original Green 'OG'", "original_green_skin.png"},
+    {"Owl Eyes", "owl_skin.png"},
+    {"Renewal", "renewal_skin.png"},
+    {"Soccer 2010", "2010soccer_skin.png"},
+    {"Aero", "aero_skin.png"},
+    {"Enzo", "enzo_skin.png"},
+    {"Soccer Player", "soccer_player_skin.png"},
+    {"Tropical Beach", "tropical_beach_skin.png"},
+    {"Worldcup Ball", "worldcup_ball_skin.png"},
+};
+
+constexpr const char* kCustomThemeTitle = "   Custom Theme";
+
+bool isThemePath(const std::string& skin) { return !skin.empty() && skin.front() == '/'; }
+
+// One alert with an OK button, answered by nobody.
+void showProblem(UiContext& ui, const std::string& title, const std::string& message) {
+    std::make_shared<AlertView>(ui, title, message, nullptr, std::vector<std::string>{"OK"})->show();
+}
+
+}  // namespace
+
 // ============================================================================
-// [SECTION] Wheel rows
+// [SECTION] Catalogue
 // ============================================================================
+
+void ZelvoraProViewController::loadSkinFiles() {
+    for (const auto& [title, file] : kMoreSkins) appendSkin(std::string("   ") + title, file);
+}
 
 void ZelvoraProViewController::loadSkinLables() {
     for (skinSlotRelease = 0; skinSlotRelease < thisSkinSlot; ++skinSlotRelease)
         skinSlotLabel[size_t(skinSlotRelease)].reset();
     thisSkinSlot = 0;
-    // One label per catalogue row, as many as the row table holds.
+    skinSlotLabel.resize(skinsTitles.size());
     for (const std::string& title : skinsTitles) {
-        if (thisSkinSlot >= kSkinRowSlots) break;
         auto label = std::make_shared<Label>(Rect{0, 0, 319, 42});
         label->setText(title);
         label->setBackgroundColor(Color::clear());
@@ -26,6 +161,190 @@ void ZelvoraProViewController::loadSkinLables() {
         ZVP_NAMED(skinSlotLabel, size_t(thisSkinSlot));
         thisSkinSlot += 1;
     }
+}
+
+int ZelvoraProViewController::rowOfSkin(const std::string& skin) const {
+    const auto found = std::find(skinsFiles.begin(), skinsFiles.end(), skin);
+    return found == skinsFiles.end() ? -1 : int(found - skinsFiles.begin());
+}
+
+// ============================================================================
+// [SECTION] Theme visit
+// ============================================================================
+
+void ZelvoraProViewController::customizeScreen() {
+    if (pushedCustomizeButton && !skinsFiles.empty()) {
+        // The visit opens on the row of the skin in use: the stored row
+        // names another skin once custom themes came or went since it was
+        // saved. A skin in use that is in no row (its theme file went) gives
+        // way to the stored row's skin.
+        const int row = rowOfSkin(skinFileInUse);
+        skinRowSelected = row >= 0 ? row : std::clamp(skinRowSelected, 0, int(skinsFiles.size()) - 1);
+    }
+    pickerSelectRow = skinRowSelected;
+    editingCustomSkin = false;
+    if (pushedCustomizeButton) {
+        pickerView->reloadAllComponents();
+        pickerView->selectRow(pickerSelectRow, 0, true);
+        imageView->setImageNamed("battery_empty_4.png");
+        if (skinRowSelected >= 0 && size_t(skinRowSelected) < skinsFiles.size())
+            skinFileToShow = skinsFiles[size_t(skinRowSelected)];
+        else
+            skinFileToShow = skinFileInUse;
+        pushedCustomizeButton = false;
+    }
+    showSkin(skinFileToShow);
+    if (isThemePath(skinFileToShow)) editingCustomSkin = true;
+    updateReflection();
+    showThemeButtons(true, editingCustomSkin);
+}
+
+void ZelvoraProViewController::saveTheme() {
+    skinFileInUse = skinFileToShow;
+    skinRowSelectedStr = std::to_string(skinRowSelected);
+    defaults.setObject(skinRowSelectedStr, key::skinRowSelected);
+    defaults.setObject(skinFileInUse, key::skinFileInUse);
+    defaults.synchronize();
+    showThemeButtons(false, false);
+    customizingSkins = false;
+}
+
+void ZelvoraProViewController::showThemeButtons(bool saveAndImport, bool deleteAndEmail) {
+    btnSaveView->setHidden(!saveAndImport);
+    btnImportView->setHidden(!saveAndImport);
+    btnDeleteView->setHidden(!deleteAndEmail);
+    btnEmailThemeView->setHidden(!deleteAndEmail);
+}
+
+void ZelvoraProViewController::touchedThemeScreen(Point p) {
+    // Every row of the theme screen lies in 150 < y < 214.
+    if (p.y <= 150 || p.y >= 214) return;
+    const bool buttonRow = p.y > 172;
+    if (buttonRow && p.x < 116) {
+        navButtonPushed(1, 1);
+        saveTheme();
+    } else if (buttonRow && p.x > 127 && p.x < 193) {
+        if (editingCustomSkin) deleteCustomSkin();
+    } else if (buttonRow && p.x > 203) {
+        pickImageToImport();
+    } else if (!buttonRow && p.y < 172 && p.x > 97 && p.x < 224) {
+        // Offered only while a custom theme is previewed: a built-in skin
+        // has no picture file to mail.
+        if (editingCustomSkin) emailTheme(skinFileToShow);
+    }
+}
+
+// ============================================================================
+// [SECTION] Custom themes
+// ============================================================================
+
+void ZelvoraProViewController::pickImageToImport() {
+    if (!imagePicker) {
+        imagePicker = std::make_shared<ImagePicker>(services.ui, services.photoLibrary.folder,
+                                                    services.photoLibrary.loading);
+        ZVP_NAMED(imagePicker);
+        imagePicker->setDelegate(this);
+    }
+    if (!imagePicker->isPresented()) imagePicker->present(true);
+}
+
+void ZelvoraProViewController::fileDroppedOnWindow(const std::string& path) {
+    if (!themeScreenActive || !customizingSkins) {
+        consoleLog("a file dropped on the window counts only on the theme screen; " + path + " is left alone");
+        return;
+    }
+    // The picture goes through the picker's move-and-scale step, as a
+    // picture of the grid does; the picker reads it through the guarded
+    // import and says itself when it cannot be used.
+    pickImageToImport();
+    imagePicker->chooseFile(path);
+}
+
+void ZelvoraProViewController::imagePickerDidFinishPicking(ImagePicker& picker, const PickedImage& info) {
+    consoleLog("imagePickerController >");
+    const Pixmap cropped = cropImage(info.editedImage);
+    picker.dismiss(true);
+
+    if (!services.paths.documentsProblem.empty()) {
+        showProblem(services.ui, "The theme cannot be saved",
+                    "Custom themes cannot be kept: " + services.paths.documentsProblem + ".");
+        return;
+    }
+    // A row is added only once its file is whole on disk.
+    const ThemeSave saved = saveThemeImage(services.paths.documents, cropped);
+    if (!saved.ok()) {
+        consoleLog("theme import: " + saved.error);
+        showProblem(services.ui, "The theme cannot be saved", saved.error);
+        return;
+    }
+    importedImageSavedPath = saved.file.string();
+    showSkin(importedImageSavedPath);
+    skinsTitles.insert(skinsTitles.begin(), kCustomThemeTitle);
+    skinsFiles.insert(skinsFiles.begin(), importedImageSavedPath);
+    loadSkinLables();
+    skinRowSelected = 0;
+    skinFileToShow = importedImageSavedPath;
+    pickerView->reloadAllComponents();
+    pickerView->selectRow(0, 0, true);
+    updateReflection();
+    showThemeButtons(true, true);
+    editingCustomSkin = true;
+}
+
+void ZelvoraProViewController::imagePickerDidCancel(ImagePicker& picker) { picker.dismiss(true); }
+
+void ZelvoraProViewController::deleteCustomSkin() {
+    consoleLog("pressed delete");
+    // The row is the one of the file previewed, wherever it now is.
+    const int row = rowOfSkin(skinFileToShow);
+    if (row < 0 || !isThemePath(skinFileToShow)) return;
+    const ThemeDelete removed = deleteThemeFile(services.paths.documents, skinFileToShow);
+    std::error_code ec;
+    const bool gone = removed.ok() || !std::filesystem::exists(std::filesystem::symlink_status(skinFileToShow, ec));
+    if (!gone) {
+        // Still there: the row stays, so that the theme is not shown as deleted.
+        consoleLog("delete: " + removed.error);
+        showProblem(services.ui, "The theme cannot be deleted", removed.error + ".");
+        return;
+    }
+    skinsTitles.erase(skinsTitles.begin() + row);
+    skinsFiles.erase(skinsFiles.begin() + row);
+    loadSkinLables();
+    // The row now holds the one that followed: a built-in skin follows every custom theme.
+    skinRowSelected = std::min(row, int(skinsFiles.size()) - 1);
+    pickerView->reloadAllComponents();
+    pickerView->selectRow(skinRowSelected, 0, true);
+    skinFileToShow = skinsFiles[size_t(skinRowSelected)];
+    customizeScreen();
+}
+
+// ============================================================================
+// [SECTION] Mail
+// ============================================================================
+
+void ZelvoraProViewController::emailTheme(const std::string& themeFile) {
+    // Only a theme file of Documents holding a picture is attached: never a
+    // link to somewhere else, never whatever took its name.
+    const std::string problem = isThemeFile(services.paths.documents, themeFile)
+                                    ? skinPictureCheck_.problemWith(themeFile)
+                                    : themeFile + " is not a theme file.";
+    if (!problem.empty()) {
+        showProblem(services.ui, "The theme cannot be mailed", problem);
+        return;
+    }
+    emailBody = themeMailBody(services.promotion.storePageUrl);
+    const MailHandoff::Result sent =
+        services.mail.send({kThemeMailSubject, emailBody, themeFile, kThemeAttachmentName, kThemeAttachmentType});
+    if (!sent.saved()) {
+        showProblem(services.ui, "The theme cannot be mailed", sent.error + ".");
+        return;
+    }
+    // The desktop's mail program has the message now; without one, it is
+    // kept where the user can find it.
+    if (!sent.handedOff)
+        showProblem(services.ui, "Your device is not currently configured to send out email.",
+                    "The message and the theme picture were saved in " + sent.messageFile.parent_path().string() +
+                        ".");
 }
 
 }  // namespace zvp

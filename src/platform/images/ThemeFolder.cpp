@@ -57,6 +57,16 @@ bool isRegularEntry(int folder, const char* name) {
     return ::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
 }
 
+// Why file cannot be a theme file of documents by its path alone; empty
+// when its path is one of a theme file.
+std::string whyNotThemePath(const fs::path& documents, const fs::path& file) {
+    for (const fs::path& part : file)
+        if (part == "..") return file.string() + " leaves its folder";
+    if (!themeFileNumber(file.filename().string())) return file.string() + " is not named like a theme file";
+    if (folderKey(file.parent_path()) != folderKey(documents)) return file.string() + " is not in " + documents.string();
+    return {};
+}
+
 }  // namespace
 
 std::string themeFileName(int number) {
@@ -160,6 +170,12 @@ ThemeSave saveThemeImage(const fs::path& documents, const Pixmap& image) {
     return result;
 }
 
+bool isThemeFile(const fs::path& documents, const fs::path& file) {
+    if (!whyNotThemePath(documents, file).empty()) return false;
+    FolderHandle folder(documents);
+    return folder.fd >= 0 && isRegularEntry(folder.fd, file.filename().c_str());
+}
+
 ThemeDelete deleteThemeFile(const fs::path& documents, const fs::path& file) {
     ThemeDelete result;
     auto refuse = [&](std::string why) {
@@ -167,12 +183,8 @@ ThemeDelete deleteThemeFile(const fs::path& documents, const fs::path& file) {
         result.error = std::move(why);
         return result;
     };
-    for (const fs::path& part : file)
-        if (part == "..") return refuse(file.string() + " leaves its folder");
+    if (std::string why = whyNotThemePath(documents, file); !why.empty()) return refuse(std::move(why));
     const std::string name = file.filename().string();
-    if (!themeFileNumber(name)) return refuse(file.string() + " is not named like a theme file");
-    if (folderKey(file.parent_path()) != folderKey(documents))
-        return refuse(file.string() + " is not in " + documents.string());
 
     FolderHandle folder(documents);
     if (folder.fd < 0) {

@@ -53,6 +53,10 @@ struct ThemeDelete {
     bool ok() const { return status == Status::Removed; }
 };
 
+// Whether file is a theme file of documents: a regular file (not a link)
+// named IMAGE_nnnn.PNG directly in it, reached without "..".
+bool isThemeFile(const std::filesystem::path& documents, const std::filesystem::path& file);
+
 // Removes file when it is a regular file named IMAGE_nnnn.PNG directly in
 // documents; anything else is refused and left as it is.
 ThemeDelete deleteThemeFile(const std::filesystem::path& documents, const std::filesystem::path& file);

@@ -42,6 +42,11 @@ bool hasHost(const std::string& url, size_t schemeLength) {
 
 }  // namespace
 
+bool isWebUrl(const std::string& url) {
+    const std::string scheme = schemeOf(url);
+    return (scheme == "http" || scheme == "https") && isPrintableWithoutSpaces(url) && hasHost(url, scheme.size());
+}
+
 UrlOpener::UrlOpener(Mode mode, std::vector<std::string> extraSchemes)
     : mode_(mode), schemes_{"http", "https"} {
     for (std::string& scheme : extraSchemes) {
@@ -54,9 +59,8 @@ UrlOpener::UrlOpener(Mode mode, std::vector<std::string> extraSchemes)
 bool UrlOpener::accepts(const std::string& url) const {
     const std::string scheme = schemeOf(url);
     if (scheme.empty() || std::find(schemes_.begin(), schemes_.end(), scheme) == schemes_.end()) return false;
-    if (!isPrintableWithoutSpaces(url)) return false;
-    if (scheme == "http" || scheme == "https") return hasHost(url, scheme.size());
-    return url.size() > scheme.size() + 1;
+    if (scheme == "http" || scheme == "https") return isWebUrl(url);
+    return isPrintableWithoutSpaces(url) && url.size() > scheme.size() + 1;
 }
 
 bool UrlOpener::open(const std::string& url) {

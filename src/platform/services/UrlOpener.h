@@ -40,4 +40,8 @@ private:
     ProcessLauncher launcher_;
 };
 
+// Whether url is an http or https URL with a host, in printable ASCII
+// without spaces: a link the program may hand on.
+bool isWebUrl(const std::string& url);
+
 }  // namespace zvp

@@ -23,6 +23,7 @@
 #include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/images/PhotoLibrary.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/MusicLibrary.h"
@@ -30,6 +31,7 @@
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/IdleTimer.h"
 #include "platform/services/LocationServices.h"
+#include "platform/services/MailHandoff.h"
 #include "platform/services/NetworkReachability.h"
 #include "platform/services/RatingPrompt.h"
 #include "platform/services/UrlOpener.h"
@@ -105,9 +107,12 @@ private:
     PromotionSettings promotion_;  // nothing configured: no request goes out
     MusicLibrary music_{loop_, paths_.home / "Music"};
     DesktopNotifications notifications_{loop_, DesktopNotifications::Mode::TraceOnly};
+    MailHandoff mail_{clock_, paths_.home, MailHandoff::HandOff::None};  // saved only, as with no mail program
+    PhotoLibrary photoLibrary_{paths_.home / "Pictures", PictureLoader::Mode::Inline};
     AppServices services_{loop_,         center_,   *store_,    device_,       paths_,     config_,
                           random_,       audioSession_, sounds_, ui_,          location_,  idleTimer_,
-                          ratingPrompt_, promotion_, audio_,    music_,        notifications_};
+                          ratingPrompt_, promotion_, audio_,    music_,        notifications_,
+                          mail_,         photoLibrary_};
     ZelvoraProAppDelegate delegate_{services_, [this] {
         WindowOptions options;
         options.headless = true;

@@ -16,6 +16,7 @@
 #include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/images/PhotoLibrary.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/MusicLibrary.h"
@@ -23,6 +24,7 @@
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/IdleTimer.h"
 #include "platform/services/LocationServices.h"
+#include "platform/services/MailHandoff.h"
 #include "platform/services/NetworkReachability.h"
 #include "platform/services/RatingPrompt.h"
 #include "platform/services/UrlOpener.h"
@@ -67,6 +69,11 @@ protected:
     std::unique_ptr<UserDefaults> ratingStore;
     std::unique_ptr<MusicLibrary> music;
     DesktopNotifications notifications{loop, DesktopNotifications::Mode::TraceOnly};
+    // A mail program that takes every message (saved and traced); None: the
+    // desktop has none.
+    MailHandoff::HandOff mailHandOff = MailHandoff::HandOff::TraceOnly;
+    std::unique_ptr<MailHandoff> mail;
+    PhotoLibrary photoLibrary;  // home/Pictures, read at once
     std::unique_ptr<UiContext> ui;
     std::unique_ptr<RatingPrompt> ratingPrompt;
     std::unique_ptr<AppServices> services;
@@ -79,6 +86,7 @@ protected:
         home = mkdtemp(pattern);
         paths = AppPaths::resolve(home, std::filesystem::path(ZVP_TEST_RESOURCES));
         paths.createFolders();
+        photoLibrary = {home / "Pictures", PictureLoader::Mode::Inline};
         deviceIsCharging = false;
         deviceStateHasBeenCheckedOnce = false;
     }
@@ -93,6 +101,7 @@ protected:
     void stop() {
         controller.reset();
         services.reset();
+        mail.reset();
         ratingPrompt.reset();
         ratingStore.reset();
         ui.reset();
@@ -125,9 +134,10 @@ protected:
         music = std::make_unique<MusicLibrary>(loop, home / "Music");
         music->scan();
         music->finishScan();
+        mail = std::make_unique<MailHandoff>(clock, paths.home, mailHandOff);
         services.reset(new AppServices{loop, center, *store, *device, paths, config, random, audioSession, *sounds,
                                        *ui, location, idleTimer, *ratingPrompt, promotion, audio, *music,
-                                       notifications});
+                                       notifications, *mail, photoLibrary});
         controller = std::make_unique<ZelvoraProViewController>(*services);
         controller->init();
         loop.runPending();

@@ -37,6 +37,7 @@ TEST(CommandLine, ValuesOutsideTheirMeaningAreRefusedWithAMessage) {
         {{"--now", "12x"}, "--now needs Unix seconds"},
         {{"--home", ""}, "--home needs a name"},
         {{"--resources", ""}, "--resources needs a name"},
+        {{"--pictures", ""}, "--pictures needs a name"},
         {{"--headless", "--script", ""}, "--script needs a name"},
         {{"--battery", "sysfs:"}, "--battery sysfs:DIR needs a folder"},
         {{"--scale"}, "--scale needs a number"},

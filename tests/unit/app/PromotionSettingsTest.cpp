@@ -7,7 +7,7 @@ using namespace zvp;
 
 TEST(PromotionSettings, NothingIsSetByDefault) {
     const PromotionSettings s = PromotionSettings::read(Config());
-    EXPECT_FALSE(s.installReportBase || s.openReportBase || s.adNetworkBase || s.reviewPageBase);
+    EXPECT_FALSE(s.installReportBase || s.openReportBase || s.adNetworkBase || s.reviewPageBase || s.storePageUrl);
     EXPECT_EQ(s.storeAppId + s.installReportSecret + s.adNetworkAppId + s.adNetworkSecret, "");
     EXPECT_FALSE(s.reviewPageUrl());
 }
@@ -21,6 +21,7 @@ TEST(PromotionSettings, ValuesOfTheirFormAreTakenAndOthersIgnoredWithoutShowingA
     config.set("install_report_secret", "hunter2");  // not a whole number
     config.set("ad_network_app_id", "0a1b2c3d-0000-4000-8000-00000000abcd");
     config.set("ad_network_secret", "sesame-is-not-a-uuid");
+    config.set("store_page_url", "javascript:alert(1)");  // a link only as http or https
 
     ::testing::internal::CaptureStderr();
     const PromotionSettings s = PromotionSettings::read(config);
@@ -32,11 +33,12 @@ TEST(PromotionSettings, ValuesOfTheirFormAreTakenAndOthersIgnoredWithoutShowingA
     EXPECT_EQ(s.installReportSecret, "");
     EXPECT_EQ(s.adNetworkAppId, "0a1b2c3d-0000-4000-8000-00000000abcd");
     EXPECT_EQ(s.adNetworkSecret, "");
+    EXPECT_FALSE(s.storePageUrl);
     EXPECT_EQ(s.reviewPageUrl(),
               "https://store.example.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?id=284417350"
               "&onlyLatestVersion=true&pageNumber=0&sortOrdering=1&type=Purple+Software");
 
-    for (const char* key : {"open_report_host", "install_report_secret", "ad_network_secret"})
+    for (const char* key : {"open_report_host", "install_report_secret", "ad_network_secret", "store_page_url"})
         EXPECT_NE(logged.find(key), std::string::npos) << key << " not in " << logged;
     EXPECT_EQ(logged.find("hunter2"), std::string::npos) << logged;
     EXPECT_EQ(logged.find("sesame"), std::string::npos) << logged;

@@ -261,15 +261,18 @@ TEST_F(AppFixture, TheStartUpScanListsOnlyThemeFilesBeforeTheBuiltInSkins) {
     EXPECT_EQ(first.skinFileInUse, "neon_green_skin.png");
     ASSERT_EQ(first.skinsTitles.size(), 4u);
 
+    // Past IMAGE_9999.PNG the numbering stops: IMAGE_10000.PNG is no theme.
     for (const char* name : {"IMAGE_0002.PNG", "IMAGE_0001.PNG", "appredeem_app_installed", "admob_app_open",
-                             "IMAGE_1.PNG", "image_0003.png", "IMAGE_0000.PNG", "IMAGE_10000.PNG"})
+                             "IMAGE_1.PNG", "image_0003.png", "IMAGE_0000.PNG", "IMAGE_10000.PNG", "IMAGE_0007.PNG"})
         std::ofstream(paths.documents / name) << "x";
+    // A link with a theme's name is no theme, wherever it points.
+    std::filesystem::create_symlink("/etc/passwd", paths.documents / "IMAGE_0005.PNG");
     wipeStore();  // a first launch keeps the skin that start-up picked
     auto& c = start();
     ASSERT_EQ(c.skinsFiles.size(), 7u);
     EXPECT_EQ(c.skinsTitles[0], "   Custom Theme");
     EXPECT_EQ(c.skinsFiles[0], (home / "Documents" / "IMAGE_0001.PNG").string());
-    EXPECT_EQ(c.skinsFiles[2], (home / "Documents" / "IMAGE_10000.PNG").string());
+    EXPECT_EQ(c.skinsFiles[2], (home / "Documents" / "IMAGE_0007.PNG").string());
     EXPECT_EQ(c.skinsTitles[3], "   Blue");
     // Entry 3 counts the custom themes first.
     EXPECT_EQ(c.skinFileInUse, "blue_skin.png");

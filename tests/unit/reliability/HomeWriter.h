@@ -130,5 +130,16 @@ inline bool registerHomeWriter(HomeWriterFactory factory) {
 Changes firstLaunchSettings();
 // Whether a start on this store writes the first-launch settings.
 bool startsAsFirstLaunch(const SettingsModel& now);
+// Whether a start on this store shows the faster-loading hint (an alert a
+// script must answer before it can use the nav strip).
+bool showsFasterLoadingHint(const SettingsModel& now);
+
+// What every headless start writes on this store: the first-launch settings
+// when it starts as a first launch, the rating prompt's counts and that the
+// faster-loading hint has been shown.
+Changes headlessStartChanges(const SettingsModel& now);
+// The keys a headless start writes with values no one can predict (the
+// clock's time, the level plus a random add-on).
+std::set<std::string> headlessStartUnpredictableKeys();
 
 }  // namespace zvp::testing
