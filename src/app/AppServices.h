@@ -22,6 +22,7 @@ struct PromotionSettings;
 class AudioOutput;
 class MusicLibrary;
 class DesktopNotifications;
+class UrlOpener;
 
 struct AppServices {
     RunLoop& loop;
@@ -41,6 +42,7 @@ struct AppServices {
     AudioOutput& audioOutput;                // the alarm, click and music players play here
     MusicLibrary& musicLibrary;              // the user's songs, for the song alarm
     DesktopNotifications& notifications;     // the stage-done notices on the desktop
+    UrlOpener& urlOpener;                    // web and store links (headless: traced only)
 };
 
 }  // namespace zvp

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "app/AppStoreLinks.h"
 #include "app/PromotionSettings.h"
 #include "app/ZelvoraProViewController.h"
 #include "platform/device/Device.h"
@@ -62,7 +63,7 @@ protected:
     LocationServices location{loop, true};  // never the host's bus
     IdleTimer idleTimer;
     PromotionSettings promotion;  // nothing configured: no report goes out
-    UrlOpener urlOpener{UrlOpener::Mode::TraceOnly};
+    UrlOpener urlOpener{UrlOpener::Mode::TraceOnly, {kStoreScheme}};
     NetworkReachability network{false};  // never the host's network
     std::unique_ptr<UserDefaults> ratingStore;
     std::unique_ptr<MusicLibrary> music;
@@ -127,7 +128,7 @@ protected:
         music->finishScan();
         services.reset(new AppServices{loop, center, *store, *device, paths, config, random, audioSession, *sounds,
                                        *ui, location, idleTimer, *ratingPrompt, promotion, audio, *music,
-                                       notifications});
+                                       notifications, urlOpener});
         controller = std::make_unique<ZelvoraProViewController>(*services);
         controller->init();
         loop.runPending();
