@@ -36,6 +36,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -405,7 +406,7 @@ public:
     std::shared_ptr<SongPicker> songPicker;     // made on first use
     bool songPickerLoaded = false;
     bool soundPickersLoaded = false;
-    std::string alarmSongMissingToldFor;        // the missing song title the settings screen told of
+    std::optional<std::string> alarmSongMissingToldFor;  // the missing song the settings screen told of
 
     // --- Settings screen (built by loadSettingsDash on the first visit) ---
     std::shared_ptr<ImageView> settingsDashView_selectedsound_btn_View;  // the current alarm sound

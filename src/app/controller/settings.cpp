@@ -207,7 +207,7 @@ void ZelvoraProViewController::settingsTouchBegan(Point p) {
 void ZelvoraProViewController::sayIfAlarmSongIsMissing() {
     // Only once the library has been read: until then every title is missing.
     if (alarmUsesSound == 1 || !services.musicLibrary.scanned()) return;
-    if (alarmSongTitle == alarmSongMissingToldFor) return;
+    if (alarmSongMissingToldFor == alarmSongTitle) return;
     if (!services.musicLibrary.songsTitled(alarmSongTitle).empty()) return;
     alarmSongMissingToldFor = alarmSongTitle;
     const bool known = alarmSoundNum >= 0 && alarmSoundNum < int(alarmSoundNames.size());

@@ -131,4 +131,14 @@ Changes firstLaunchSettings();
 // Whether a start on this store writes the first-launch settings.
 bool startsAsFirstLaunch(const SettingsModel& now);
 
+// What a headless start writes before its script's first line, given what
+// the store holds, in the order of its transactions: the first-launch
+// settings on a store of another layout (none otherwise), then one more
+// launch for the rating prompt and the faster-loading hint shown. A kill
+// between the two leaves the first-launch value of the hint ...
+std::vector<Changes> headlessStartSteps(const SettingsModel& now);
+// ... and the keys it writes with values no one can predict: the clock's
+// time and the level shown unplugged with its random add-on.
+std::set<std::string> headlessStartUnpredictableKeys();
+
 }  // namespace zvp::testing
