@@ -6,6 +6,7 @@
 //
 //   zvp_bench_refresh [--resources DIR] [--runs N]
 #include "app/AppServices.h"
+#include "app/AppStoreLinks.h"
 #include "app/ZelvoraProViewController.h"
 #include "platform/device/Device.h"
 #include "platform/device/ScriptBatterySource.h"
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
         MusicLibrary music(loop, home / "Music");
         DesktopNotifications notifications(loop, DesktopNotifications::Mode::TraceOnly);
         UiContext ui(loop, paths.resources);
-        UrlOpener urlOpener(UrlOpener::Mode::TraceOnly);
+        UrlOpener urlOpener(UrlOpener::Mode::TraceOnly, {kStoreScheme});
         NetworkReachability network(false);
         RatingPrompt ratingPrompt(loop, *store, ui, urlOpener, network, {"Zelvora Elite", "5.6", std::nullopt});
         PromotionSettings promotion;
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
         const PhotoLibrary photoLibrary{home / "Pictures", PictureLoader::Mode::Inline};
         AppServices services{loop,     center,    *store,       device,    paths, config, random, session, sounds,
                              ui,       location,  idleTimer,    ratingPrompt, promotion, audio, music, notifications,
-                             mail,     photoLibrary};
+                             mail,     photoLibrary, urlOpener};
         ZelvoraProViewController controller(services);
         controller.init();
         controller.view();

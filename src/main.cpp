@@ -1,5 +1,6 @@
 // zelvora-pro: options, the platform services, the application delegate,
 // then the main run loop (or, headless, the script that drives it).
+#include "app/AppStoreLinks.h"
 #include "app/CommandLine.h"
 #include "app/DefaultDeviceTexts.h"
 #include "app/PromotionSettings.h"
@@ -161,7 +162,8 @@ int main(int argc, char** argv) {
     // Headless runs never ask the host's bus: location services read as off.
     LocationServices locationServices(loop, cl.headless ? std::optional<bool>(false) : std::nullopt);
     IdleTimer idleTimer;
-    UrlOpener urlOpener(cl.headless ? UrlOpener::Mode::TraceOnly : UrlOpener::Mode::Launch);
+    // Web links, and the software centre's pages of the Apps screen.
+    UrlOpener urlOpener(cl.headless ? UrlOpener::Mode::TraceOnly : UrlOpener::Mode::Launch, {kStoreScheme});
     // Headless runs never ask the host whether the network is up: --network says.
     NetworkReachability network(cl.headless ? std::optional<bool>(cl.networkUp.value_or(true)) : std::nullopt);
     RatingPrompt ratingPrompt(loop, *defaults, ui, urlOpener, network,
@@ -188,7 +190,7 @@ int main(int argc, char** argv) {
     AppServices services{loop,         notificationCenter, *defaults,       device,       paths,
                          config,       random,             audioSession,    systemSounds, ui,
                          locationServices, idleTimer,      ratingPrompt,    promotion,    audioOutput,
-                         musicLibrary, notifications,      mail,            photoLibrary};
+                         musicLibrary, notifications,      mail,            photoLibrary,   urlOpener};
     ZelvoraProAppDelegate delegate(services, [&] {
         WindowOptions options;
         options.headless = cl.headless;

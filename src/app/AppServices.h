@@ -24,6 +24,7 @@ class MusicLibrary;
 class DesktopNotifications;
 class MailHandoff;
 struct PhotoLibrary;
+class UrlOpener;
 
 struct AppServices {
     RunLoop& loop;
@@ -45,6 +46,7 @@ struct AppServices {
     DesktopNotifications& notifications;     // the stage-done notices on the desktop
     MailHandoff& mail;                       // a custom theme mailed to a friend
     const PhotoLibrary& photoLibrary;        // the pictures a custom theme is made of
+    UrlOpener& urlOpener;                    // web and store links (headless: traced only)
 };
 
 }  // namespace zvp

@@ -15,8 +15,11 @@
 //   animations.cpp     the animation dispatcher, the battery grow, the glow, the late loading
 //   pickers.cpp        the wheels' data source and delegate
 //   reflection.cpp     the skin's reflection and its gradient mask
+//   settings.cpp       the settings screen: its overlays, toggles and touch rows
+//   sound_chooser.cpp  the sounds panel, the song picker and the song sample
+//   dim_screen.cpp     the night view: raising, lowering, the drift
 //   themes.cpp         the skin catalogue, custom themes, a theme mailed to a friend
-//   settings.cpp, tips.cpp, apps.cpp   the other screens
+//   tips.cpp, apps.cpp the other screens
 //   reporting.cpp      launch reports and rating prompt
 #pragma once
 
@@ -29,12 +32,15 @@
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/SongPicker.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +64,9 @@ class ZelvoraProViewController : public ViewController,
                                  public PickerViewDataSource,
                                  public PickerViewDelegate,
                                  public AlertViewDelegate,
-                                 public ImagePickerDelegate {
+                                 public ImagePickerDelegate,
+                                 public ScrollViewDelegate,
+                                 public SongPickerDelegate {
 public:
     explicit ZelvoraProViewController(AppServices& services);
     ~ZelvoraProViewController() override;
@@ -175,12 +183,57 @@ public:
     std::shared_ptr<View> viewForRow(PickerView& picker, int row, int component) override;
     void didSelectRow(PickerView& picker, int row, int component) override;
 
-    // --- Other screens (settings.cpp, tips.cpp, apps.cpp) ---
+    // --- Settings screen (settings.cpp) ---
     void loadSettingsDash();
+    void toggleBatteryPercentageColor();
+    void batteryPercentageFontSizeToggle();
+    void soundFXtoggle();
+    void showIconsToggle();
+    // The Settings rows of the touch dispatch.
+    void settingsTouchBegan(Point p);
+    // Says once per title that the song chosen for the alarm is no longer in
+    // the music library, so the alarm plays the built-in sound instead.
+    void sayIfAlarmSongIsMissing();
+
+    // --- Alarm sound chooser (sound_chooser.cpp) ---
+    void loadSoundPickers();
+    void showAlarmSounds(int soundNum);
+    // Closes the sounds panel (its save tap); the choice is already stored.
+    void closeAlarmSounds();
+    void loadSongPicker();
+    void mediaPickerDidPickMediaItems(SongPicker& picker, const std::vector<Song>& items) override;
+    void mediaPickerDidCancel(SongPicker& picker) override;
+    // Plays about nine seconds of the chosen song with its badge pulsing.
+    void startSongSample();
+    // The preview of a sound-table entry: started on its player (or the
+    // buzz, for vibration), and stopped and rewound.
+    void previewAlarmSound(int n);
+    void stopAlarmSoundPreview(int n);
+
+    // --- Dim screen (dim_screen.cpp) ---
+    void showDimScreen();
+    void dismissDimScreen();
+    void fastTimerTasks();
+    void nightViewPercentageHitWall();
+    // Adds a full-screen view of a screen built later to the root view,
+    // below the night view, which covers every screen while it is up.
+    void addBelowNightView(const std::shared_ptr<View>& screenView);
+
+    // --- Tips slide show (tips.cpp) ---
     void loadTipSlides();
     void showTipScroller();
     void dismissTipScroller();
+    void slideForwardOneTipFrame();
+    void prepareCircularScrollForNextSlide();
+    void scrollViewDidEndDecelerating(ScrollView& scrollView) override;
+    // The page of the slide show's scroll position.
+    int tipScrollPage() const;
+
+    // --- Apps screen (apps.cpp) ---
     void loadAppsScreen();
+    // The Apps rows of the touch dispatch: a tap on an application opens its link.
+    void appsTouchBegan(Point p);
+    void openAppLink(int link);
 
     // --- Themes (themes.cpp) ---
     void loadSkinFiles();
@@ -360,16 +413,29 @@ public:
     int playSongSampleSecondsPlayed = 0;
     AlarmSound soundingAlarm = AlarmSound::None;  // what playAlarmChargeDoneNoise started
     int soundingAlarmSoundNum = 0;              // its table entry, for a built-in sound
+
+    // --- Alarm sound chooser (built with the settings screen, on its first visit) ---
+    std::shared_ptr<ImageView> viewSoundsPanelView;  // the sounds panel over the wheel
+    std::shared_ptr<PickerView> soundsPickerView;    // the wheel of sounds
     bool showingAlarmSoundsPicker = false;      // the sounds panel is open: the wheels list the sounds
-    std::array<std::shared_ptr<ImageView>, kAlarmSoundCount> soundSlotView{};  // its wheel rows
-    int thisSoundSlot = 0;
-    bool showingAlarmPlaylistPicker = false;
+    std::array<std::shared_ptr<ImageView>, kAlarmSoundCount> soundSlotView{};  // its rows, rebuilt at each opening
+    int thisSoundSlot = 0;                      // the rows built
+    std::shared_ptr<TextView> soundSlotTitleView;    // parts of the row being built
+    std::shared_ptr<ImageView> smallSoundIconView;
+    std::shared_ptr<SongPicker> songPicker;     // made on first use
     bool songPickerLoaded = false;
     bool soundPickersLoaded = false;
-    std::shared_ptr<ImageView> settingsDashView_selectedsound_btn_View;  // made with the settings overlays
+    std::optional<std::string> alarmSongMissingToldFor;  // the missing song the settings screen told of
+
+    // --- Settings screen (built by loadSettingsDash on the first visit) ---
+    std::shared_ptr<ImageView> settingsDashView_selectedsound_btn_View;  // the current alarm sound
+    std::shared_ptr<ImageView> settingsPercentageColorWhiteOff;  // shown while the digits are black
+    std::shared_ptr<ImageView> settingsBatteryPercentageSizeBtn;
+    std::shared_ptr<ImageView> settingsSoundFxButtonOff;         // shown while sound effects are off
+    std::shared_ptr<ImageView> settingsShowIconsButtonOff;       // shown while the wheel has no icons
     std::shared_ptr<ImageView> settingsRapidAlertOffOnRepeat;
     std::shared_ptr<ImageView> settingsFullAlertOffOnRepeat;
-    std::shared_ptr<Slider> alertVolSlider;
+    std::shared_ptr<Slider> alertVolSlider;     // child of the root view, shown with the screen
 
     // --- Button clicks ---
     static constexpr int kPushButtonSoundSlots = 10;
@@ -405,9 +471,11 @@ public:
     std::shared_ptr<TextView> batteryPercentageNightViewText;
     Transform3D ca3DplayingShortSongSampleImageTrans;
     Transform3D ca3DnavDashActiveButtonTrans;   // the highlight's accumulated transform
-    bool dimScreenUp = false;
-    AffineTransform dimScreenTransform;
-    Point percentageAnimatePos{2.0f, 1.0f};
+    bool dimScreenUp = false;                   // the night view is up or on its way up
+    AffineTransform dimScreenTransform;         // its accumulated slide
+    Point percentageAnimatePos{2.0f, 1.0f};     // the drift step of the night view's percentage
+    std::shared_ptr<Timer> fastTimer;           // the 0.05 s drift timer, only while the night view is up
+    int rotatingTextColorNum = 0;               // the night view's colour, an index of its table
     // Working values of the digit update
     std::string percentageFontColor;
     std::string batteryLevelStr;
@@ -476,14 +544,24 @@ public:
     int buttonPushedWas = 0;                    // the screen shown last; 0 before the first switch
     bool batteryGlowing = false;                // the glow loop runs
 
-    // --- Other screens (shells filled by their own subsystems) ---
+    // --- Tips slide show (built by loadTipSlides on the first visit) ---
     std::shared_ptr<ImageView> tipsBackDropView;
-    std::shared_ptr<ImageView> pageIndicatorView;
-    bool showingTipsSlideShow = false;
-    bool touchedSlideShowScreen = false;
-    int secondsThatSlideHasShown = 0;
-    int rotatingTextColorNum = 0;
+    std::shared_ptr<ImageView> pageIndicatorView;  // the page dots
+    std::shared_ptr<ScrollView> sv;             // the slides, one page each, with a copy at each end
+    std::shared_ptr<ImageView> slideImageView;  // the page being built
+    std::vector<std::string> slideImages;       // the pictures of the slides, in order
+    std::vector<std::string> pageIndicators;    // the dots, by the page being left
+    int lastPrensentationSlideindexNum = 0;     // the last slide's dots in pageIndicators
+    int tipSlideShowing = 0;                    // the page the automatic advance moved to last
+    int currentTipScrollPage = 0;               // the page computed last from the scroll position
+    bool showingTipsSlideShow = false;          // the screen is up: the automatic advance runs
+    bool touchedSlideShowScreen = false;        // the user swiped: no automatic advance until the next visit
+    int secondsThatSlideHasShown = 0;           // ticks towards the next automatic step
+
+    // --- Apps screen (built by loadAppsScreen on the first visit) ---
     std::shared_ptr<ImageView> appScreenView;
+    std::array<std::string, 4> appStoreLinks;   // its four links, from the configuration
+    std::string appStoreUrl;                    // the link opened last
 
     // --- Themes: the catalogue, the theme visit, custom themes, mail ---
     std::vector<std::string> skinsTitles;   // catalogue rows, titles

@@ -187,6 +187,9 @@ void ZelvoraProViewController::lateLoading() {
     // 4.
     settingsScreenActive = false;
 
+    // 5. The settings overlays and the volume slider are built once, with
+    // the settings screen on its first visit (loadSettingsDash).
+
     // 6. The music player: no shuffle, the queue repeats
     musicPlayer = std::make_unique<MusicPlayer>(services.audioOutput);
     musicPlayer->setNumberOfLoops(-1);

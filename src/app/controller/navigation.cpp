@@ -56,20 +56,33 @@ void ZelvoraProViewController::touchesBegan(const TouchSet& touches) {
     if (touches.empty()) return;
     const Point p = touches.front().location;
 
-    // The nav strip, once start-up has finished and while no song sample plays.
-    if (lateLoadingDone && !playSongSampleNow && p.y > kNavStripTop) {
+    // The nav strip, once start-up has finished and while no song sample
+    // plays. The sounds panel hides the strip: it answers again once the
+    // panel is closed, so that no screen is left with the panel still open.
+    if (lateLoadingDone && !playSongSampleNow && !showingAlarmSoundsPicker && p.y > kNavStripTop) {
         if (const int screen = navButtonAt(p.x)) {
             consoleLog(kNavLogLines[screen]);
             navButtonPushed(screen, 1);
         }
     }
 
-    // Then the rows of the screen now in use.
+    // Then the rows of the screen now in use, tried in the order Main,
+    // Settings, Charge, Theme, Apps (the Tips screen has none).
     if (mainScreenActive) {
         ImageView* percentage = visiblePercentageView();
         if (percentage && percentage->frame().containsStrictly(p)) animateFirstTouchAtPoint(p, *percentage);
+    } else if (settingsScreenActive) {
+        settingsTouchBegan(p);
+    } else if (chargeScreenActive) {
+        // Any touch lowers the night view; the moon raises it while a charge is tracked.
+        if (dimScreenUp)
+            dismissDimScreen();
+        else if (p.x > 37 && p.x < 78 && p.y > 374 && p.y < 414 && deviceIsCharging)
+            showDimScreen();
     } else if (themeScreenActive) {
         touchedThemeScreen(p);
+    } else if (appsScreenActive) {
+        appsTouchBegan(p);
     }
 }
 
@@ -134,6 +147,11 @@ void ZelvoraProViewController::navButtonPushed(int screen, int click) {
             transformSize = transformSizeForLevel(batteryLevel);
             growBattery(transformSize);
             break;
+        case 3:
+            // Plugging in switches to Charge even with the sounds panel open:
+            // it closes as its save tap would.
+            if (showingAlarmSoundsPicker) closeAlarmSounds();
+            break;
         case 4: dismissTipScroller(); break;
         default: break;
     }
@@ -174,12 +192,14 @@ void ZelvoraProViewController::navButtonPushed(int screen, int click) {
         case 3:
             if (!soundPickersLoaded) {
                 loadSettingsDash();
+                loadSoundPickers();
                 soundPickersLoaded = true;
             }
             settingsScreenActive = true;
             settingsDashView->setHidden(false);
             hideMainPercentageBatteryLevel();
-            if (alertVolSlider) alertVolSlider->setHidden(false);
+            alertVolSlider->setHidden(false);
+            sayIfAlarmSongIsMissing();
             break;
         case 4:
             if (!tipSlidesLoaded) {

@@ -12,7 +12,6 @@
 #include "app/SettingsKeys.h"
 
 #include "platform/foundation/UserDefaults.h"
-#include "platform/media/SoundPlayer.h"
 
 #include <algorithm>
 
@@ -75,20 +74,8 @@ void ZelvoraProViewController::didSelectRow(PickerView&, int row, int) {
         case WheelMode::AlarmSounds: {
             if (row < 0 || row >= int(alarmSoundFiles.size())) return;
             // Stop the preview of the previous choice, then preview this one.
-            if (alarmSoundNum >= 0 && alarmSoundNum < int(alarmSoundFiles.size())) {
-                if (alarmSoundIsVibration(alarmSoundNum))
-                    vibrateAlarmOn = false;
-                else if (auto& player = audioPlayerAlarmSound[size_t(alarmSoundNum)])
-                    player->stop();
-            }
-            if (alarmSoundIsVibration(row)) {
-                vibrateAlarmOn = true;
-            } else {
-                loadSingleAlarmSound(row);
-                SoundPlayer& player = *audioPlayerAlarmSound[size_t(row)];
-                player.setVolume(float(alarmVol * 0.1));
-                player.play();
-            }
+            stopAlarmSoundPreview(alarmSoundNum);
+            previewAlarmSound(row);
             alarmSoundNum = row;
             setAlarmSoundImage();
             break;

@@ -58,6 +58,15 @@ void ZelvoraProViewController::oneSecondTimerTasks() {
             stopAlarmChargeDoneNoise();
         }
     }
+
+    // 7. Tips slide show: an untouched slide stays 7 ticks
+    if (!touchedSlideShowScreen && showingTipsSlideShow) {
+        secondsThatSlideHasShown += 1;
+        if (secondsThatSlideHasShown > 6) {
+            slideForwardOneTipFrame();
+            secondsThatSlideHasShown = 0;
+        }
+    }
 }
 
 }  // namespace zvp

@@ -21,6 +21,29 @@ PixelRect intersect(const PixelRect& a, const PixelRect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+std::vector<bool> emptyCoveredViews(std::vector<DrawnView>& frame) {
+    std::vector<bool> covered(frame.size(), false);
+    // From the front to the back, with the opaque areas of the views after
+    // each one; an area inside one already kept adds nothing.
+    std::vector<PixelRect> covers;
+    for (size_t i = frame.size(); i-- > 0;) {
+        DrawnView& drawn = frame[i];
+        if (!drawn.rect.empty() &&
+            std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return c.contains(drawn.rect); })) {
+            covered[i] = true;
+            drawn.stamp = 0;
+            drawn.rect = {};
+            drawn.opaque = {};
+            continue;
+        }
+        if (drawn.opaque.empty() ||
+            std::any_of(covers.begin(), covers.end(), [&](const PixelRect& c) { return c.contains(drawn.opaque); }))
+            continue;
+        covers.push_back(drawn.opaque);
+    }
+    return covered;
+}
+
 std::vector<PixelRect> changedRects(const std::vector<DrawnView>& before, const std::vector<DrawnView>& after) {
     std::unordered_map<const void*, size_t> earlier;
     earlier.reserve(before.size());

@@ -42,7 +42,15 @@ struct DrawnView {
     const void* view = nullptr;
     uint64_t stamp = 0;
     PixelRect rect;
+    PixelRect opaque;  // an area inside rect that it paints fully opaque (the largest of one primitive)
 };
+
+// Empties the entry (box and stamp) of every view whose box lies wholly
+// under the opaque area of a view drawn after it: nothing it draws shows, so
+// it needs no drawing, and a change of it needs no redraw. Its entry comes
+// back, and with it a redraw, when the cover moves off it. Returns which
+// entries were emptied.
+std::vector<bool> emptyCoveredViews(std::vector<DrawnView>& frame);
 
 // The rectangles that differ between the frame drawn from `before` and the
 // one drawn from `after` (both in drawing order), unmerged.

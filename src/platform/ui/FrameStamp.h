@@ -41,26 +41,39 @@ inline uint64_t bits(const SDL_Rect& r) {
 inline PixelRect toPixelRect(const SDL_Rect& r) { return {r.x, r.y, r.w, r.h}; }
 inline SDL_Rect toSdlRect(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 
-// What a view drew in the measuring pass: a stamp of every primitive and the
-// box around their pixels, within the clip in force.
+// A primitive the software renderer draws differently when the clip cuts it
+// (scaled blits and textured triangles sample from where the clip starts):
+// a redrawn area takes it whole. `view` is its view's place in the frame's list.
+struct WholePrimitive {
+    size_t view = 0;
+    PixelRect rect;
+};
+
+// What a view drew in the measuring pass: a stamp of every primitive, the
+// box around their pixels and the largest area one of them covers with
+// fully opaque pixels, within the clip in force.
 struct Recorder {
     uint64_t stamp = 0;
     PixelRect bounds;
+    PixelRect opaque;
     PixelRect clip;
-    // Primitives the software renderer draws differently when the clip cuts
-    // them (scaled blits and textured triangles sample from where the clip
-    // starts): a redrawn area takes them whole.
-    std::vector<PixelRect> whole;
+    size_t view = 0;  // the place in the frame's list of the view being recorded
+    std::vector<WholePrimitive> whole;
 
-    void begin(const PixelRect& c) {
+    void begin(const PixelRect& c, size_t viewIndex) {
         clip = c;
         stamp = mix(0x5eed, bits(toSdlRect(c)));
         bounds = {};
+        opaque = {};
+        view = viewIndex;
     }
-    void add(const PixelRect& pixels, bool drawnWhole) {
+    // drawnWhole: see WholePrimitive; fullyOpaque: every pixel of it is
+    // painted without any transparency (an opaque fill or image, unfaded).
+    void add(const PixelRect& pixels, bool drawnWhole, bool fullyOpaque = false) {
         const PixelRect shown = intersect(pixels, clip);
         bounds = unite(bounds, shown);
-        if (drawnWhole && !shown.empty()) whole.push_back(shown);
+        if (drawnWhole && !shown.empty()) whole.push_back({view, shown});
+        if (fullyOpaque && shown.area() > opaque.area()) opaque = shown;
     }
 };
 

@@ -74,7 +74,7 @@ struct Renderer::Impl {
         // its drum): nothing of the view or its children can show.
         if (std::fabs(world.a * world.d - world.b * world.c) < 1e-6f) return;
 
-        if (measuring) canvas.recorder->begin(clip ? intersect(toPixelRect(*clip), whole) : whole);
+        if (measuring) canvas.recorder->begin(clip ? intersect(toPixelRect(*clip), whole) : whole, index);
         if (drawOwn) {
             canvas.transform = world;
             canvas.opacity = alpha;
@@ -84,6 +84,7 @@ struct Renderer::Impl {
         if (measuring) {
             frame[index].stamp = canvas.recorder->stamp;
             frame[index].rect = canvas.recorder->bounds;
+            frame[index].opaque = canvas.recorder->opaque;
         }
         visitChildren(view, b, world, alpha, measuring);
         if (measuring) {
@@ -130,6 +131,9 @@ struct Renderer::Impl {
     AffineTransform toPixels() const { return AffineTransform::scale(pixelScale, pixelScale); }
 
     // Lists what every view of the trees draws this frame, drawing nothing.
+    // A view wholly under an opaque one drawn later is listed as drawing
+    // nothing: a partial redraw skips it, and its changes are not redrawn
+    // (a night view over every screen costs only what moves on it).
     void measure(const std::vector<const View*>& roots) {
         images.beginFrame();
         std::swap(previous, frame);
@@ -141,6 +145,10 @@ struct Renderer::Impl {
         for (const View* root : roots)
             if (root) visit(*root, toPixels(), 1);
         canvas.recorder = nullptr;
+        const std::vector<bool> covered = emptyCoveredViews(frame);
+        recorder.whole.erase(std::remove_if(recorder.whole.begin(), recorder.whole.end(),
+                                            [&](const WholePrimitive& w) { return covered[w.view]; }),
+                             recorder.whole.end());
     }
 
     // Draws the trees over `area` (the whole canvas when null), black first.
@@ -231,9 +239,9 @@ std::vector<PixelRect> Renderer::drawChanges(const std::vector<const View*>& roo
         for (bool grown = !damage.empty(); grown;) {
             grown = false;
             for (PixelRect& d : damage)
-                for (const PixelRect& w : m.recorder.whole)
-                    if (d.intersects(w) && !d.contains(w)) {
-                        d = unite(d, w);
+                for (const WholePrimitive& w : m.recorder.whole)
+                    if (d.intersects(w.rect) && !d.contains(w.rect)) {
+                        d = unite(d, w.rect);
                         grown = true;
                     }
             if (grown) damage = coalesce(std::move(damage), kMaxDamageRects);

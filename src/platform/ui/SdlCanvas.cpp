@@ -112,7 +112,8 @@ void SdlCanvas::quad(Rect r, SDL_Color top, SDL_Color bottom, const Texture* ima
         const SDL_Rect pixels{x0, y0, x1 - x0, y1 - y0};
         if (recorder) {
             recorder->stamp = mix(mix(mix(recorder->stamp, bits(pixels)), bits(top)), image ? image->serial : 0);
-            recorder->add(toPixelRect(pixels), image && (pixels.w != image->width || pixels.h != image->height));
+            recorder->add(toPixelRect(pixels), image && (pixels.w != image->width || pixels.h != image->height),
+                          top.a == 255 && (!image || image->opaque));
             return;
         }
         if (texture) {

@@ -3,6 +3,7 @@
     python3 views.py OUTPUT_FILE INDEX NAME FIELD   prints FIELD of the first view named NAME
                                                     in the INDEX-th `views` line (0 first), as JSON
     python3 views.py OUTPUT_FILE INDEX --alerts     prints the titles of the alerts, back to front
+    python3 views.py OUTPUT_FILE INDEX --modal      prints the name of the modal screen up, or null
 """
 import json
 import sys
@@ -28,6 +29,9 @@ def main():
     dump = dumps(path)[index]
     if sys.argv[3] == "--alerts":
         print(json.dumps([a["title"] for a in dump["alerts"]]))
+        return
+    if sys.argv[3] == "--modal":
+        print(json.dumps(dump["modal"]))
         return
     view = find(dump["views"], sys.argv[3])
     if view is None:

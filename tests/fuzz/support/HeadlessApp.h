@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "app/AppStoreLinks.h"
 #include "app/CommandLine.h"
 #include "app/DefaultDeviceTexts.h"
 #include "app/PromotionSettings.h"
@@ -100,7 +101,7 @@ private:
     UiContext ui_{loop_, paths_.resources};
     LocationServices location_{loop_, false};
     IdleTimer idleTimer_;
-    UrlOpener urlOpener_{UrlOpener::Mode::TraceOnly};
+    UrlOpener urlOpener_{UrlOpener::Mode::TraceOnly, {kStoreScheme}};
     NetworkReachability network_{true};
     RatingPrompt ratingPrompt_{loop_, *store_, ui_, urlOpener_, network_,
                                RatingPromptOptions{"Zelvora Elite", "5.6", std::nullopt}};
@@ -112,7 +113,7 @@ private:
     AppServices services_{loop_,         center_,   *store_,    device_,       paths_,     config_,
                           random_,       audioSession_, sounds_, ui_,          location_,  idleTimer_,
                           ratingPrompt_, promotion_, audio_,    music_,        notifications_,
-                          mail_,         photoLibrary_};
+                          mail_,         photoLibrary_, urlOpener_};
     ZelvoraProAppDelegate delegate_{services_, [this] {
         WindowOptions options;
         options.headless = true;

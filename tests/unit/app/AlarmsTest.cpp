@@ -2,6 +2,7 @@
 // they play and what stops them, the stage-done notices in the window and on
 // the desktop, and the alerts answered by which alert they are.
 #include "ControllerFixture.h"
+#include "TestSongs.h"
 
 #include "app/SettingsKeys.h"
 #include "platform/media/MusicPlayer.h"
@@ -13,35 +14,13 @@
 
 using namespace zvp;
 using zvp::testing::ControllerFixture;
+using zvp::testing::writeSong;
 
 namespace {
 
 constexpr const char* kRapidDone = "Rapid Charging to 100% Completed";
 constexpr const char* kToppingDone = "Topping Charge Completed";
 constexpr const char* kTip = "Quick Tip - How to Start a Full Cycle Charge";
-
-// A short silent WAV file; without a title tag its title is its file name.
-void writeSong(const std::filesystem::path& file) {
-    std::filesystem::create_directories(file.parent_path());
-    const uint32_t rate = 8000, samples = 800, dataBytes = samples * 2;
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&out](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&out](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    const std::string silence(dataBytes, '\0');
-    out.write(silence.data(), dataBytes);
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "app/AppStoreLinks.h"
 #include "app/PromotionSettings.h"
 #include "app/ZelvoraProViewController.h"
 #include "platform/device/Device.h"
@@ -64,7 +65,7 @@ protected:
     LocationServices location{loop, true};  // never the host's bus
     IdleTimer idleTimer;
     PromotionSettings promotion;  // nothing configured: no report goes out
-    UrlOpener urlOpener{UrlOpener::Mode::TraceOnly};
+    UrlOpener urlOpener{UrlOpener::Mode::TraceOnly, {kStoreScheme}};
     NetworkReachability network{false};  // never the host's network
     std::unique_ptr<UserDefaults> ratingStore;
     std::unique_ptr<MusicLibrary> music;
@@ -137,7 +138,7 @@ protected:
         mail = std::make_unique<MailHandoff>(clock, paths.home, mailHandOff);
         services.reset(new AppServices{loop, center, *store, *device, paths, config, random, audioSession, *sounds,
                                        *ui, location, idleTimer, *ratingPrompt, promotion, audio, *music,
-                                       notifications, *mail, photoLibrary});
+                                       notifications, *mail, photoLibrary, urlOpener});
         controller = std::make_unique<ZelvoraProViewController>(*services);
         controller->init();
         loop.runPending();

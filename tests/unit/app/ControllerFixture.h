@@ -39,6 +39,14 @@ protected:
     // Ticks just after the whole second: the tick fires first.
     void ticks(int count) { wait(double(count)); }
 
+    // A touch that reaches the controller's dispatch, down and up at one point.
+    void tap(float x, float y) {
+        const TouchSet touch{Touch{{x, y}}};
+        controller->touchesBegan(touch);
+        controller->touchesEnded(touch);
+        loop.runPending();
+    }
+
     void setBattery(float level, int state) {
         battery->set({level, state});
         loop.runPending();

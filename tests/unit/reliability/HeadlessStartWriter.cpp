@@ -18,7 +18,7 @@ public:
         Attempt attempt;
         attempt.args = {"--headless", "--script", "-"};
         attempt.input = "wait 2\nquit\n";
-        attempt.steps.push_back(headlessStartChanges(now));
+        attempt.steps = headlessStartSteps(now);
         attempt.anyValue = headlessStartUnpredictableKeys();
         return attempt;
     }

@@ -27,9 +27,9 @@ bool showsFasterLoadingHint(const SettingsModel& now) {
     return startsAsFirstLaunch(now) || now.certain(key::showHowToFasterLoading) == StoredValue(int64_t(1));
 }
 
-Changes headlessStartChanges(const SettingsModel& now) {
+std::vector<Changes> headlessStartSteps(const SettingsModel& now) {
     constexpr const char* kProgramVersion = "5.6";  // the version the rating prompt tracks
-    Changes changes = startsAsFirstLaunch(now) ? firstLaunchSettings() : Changes{};
+    Changes changes;
     // The prompt's counts belong to the program's version; another
     // version's (or none) start again at one launch.
     const StoredValue version = std::string(kProgramVersion);
@@ -43,7 +43,7 @@ Changes headlessStartChanges(const SettingsModel& now) {
         changes[ratingKey::declined] = int64_t(0);
     }
     changes[key::showHowToFasterLoading] = int64_t(0);
-    return changes;
+    return {startsAsFirstLaunch(now) ? firstLaunchSettings() : Changes{}, changes};
 }
 
 std::set<std::string> headlessStartUnpredictableKeys() {

@@ -134,12 +134,14 @@ bool startsAsFirstLaunch(const SettingsModel& now);
 // script must answer before it can use the nav strip).
 bool showsFasterLoadingHint(const SettingsModel& now);
 
-// What every headless start writes on this store: the first-launch settings
-// when it starts as a first launch, the rating prompt's counts and that the
-// faster-loading hint has been shown.
-Changes headlessStartChanges(const SettingsModel& now);
-// The keys a headless start writes with values no one can predict (the
-// clock's time, the level plus a random add-on).
+// What a headless start writes before its script's first line, given what
+// the store holds, in the order of its transactions: the first-launch
+// settings on a store of another layout (none otherwise), then one more
+// launch for the rating prompt and the faster-loading hint shown. A kill
+// between the two leaves the first-launch value of the hint ...
+std::vector<Changes> headlessStartSteps(const SettingsModel& now);
+// ... and the keys it writes with values no one can predict: the clock's
+// time and the level shown unplugged with its random add-on.
 std::set<std::string> headlessStartUnpredictableKeys();
 
 }  // namespace zvp::testing

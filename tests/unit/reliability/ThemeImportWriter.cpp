@@ -27,9 +27,8 @@ public:
                         "pick-image " ZVP_TEST_RESOURCES "/tropical_beach_skin.png\nwait 0.5\n"
                         "tap 236 431\nwait 1\n"      // Choose
                         "tap 60 190\nwait 1\nquit\n";  // Save
-        Changes changes = headlessStartChanges(now);
-        changes[key::skinRowSelected] = std::string("0");  // a new theme is the first row
-        attempt.steps.push_back(changes);
+        attempt.steps = headlessStartSteps(now);
+        attempt.steps.push_back({{key::skinRowSelected, std::string("0")}});  // a new theme is the first row
         attempt.anyValue = headlessStartUnpredictableKeys();
         attempt.anyValue.insert(key::skinFileInUse);  // the first free number's file
         return attempt;

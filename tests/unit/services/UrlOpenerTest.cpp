@@ -1,4 +1,5 @@
 #include "ServicesTestSupport.h"
+#include "unit/TraceCapture.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/services/ProcessLauncher.h"
@@ -17,14 +18,6 @@ namespace {
 
 // Whether pid is gone for good: reaped, not a zombie.
 bool reaped(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
-
-std::string traceOf(const std::function<void()>& work) {
-    trace::setEnabled(true);
-    ::testing::internal::CaptureStdout();
-    work();
-    trace::setEnabled(false);
-    return ::testing::internal::GetCapturedStdout();
-}
 
 }  // namespace
 

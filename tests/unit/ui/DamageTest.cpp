@@ -1,6 +1,7 @@
 // Redrawing only what changed: the damage found between two frames, and
 // partial redraws that must leave exactly the pixels a full redraw gives.
 #include "UiFixture.h"
+#include "unit/RenderTarget.h"
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Damage.h"
@@ -50,6 +51,34 @@ TEST(DamageTest, ChangedRectsListOldAndNewPlacesOfWhatDiffers) {
         {"draws nothing", {{&a, 1, {}}}, {{&a, 2, {}}}, {}},
     };
     for (const Case& k : cases) EXPECT_EQ(changedRects(k.before, k.after), k.expected) << k.what;
+}
+
+TEST(DamageTest, ViewsWhollyUnderTheOpaquePartOfALaterViewDrawNothing) {
+    int d, e;
+    const PixelRect page{0, 0, 100, 100};
+    struct Case {
+        const char* what;
+        std::vector<DrawnView> frame;
+        std::vector<bool> covered;
+    };
+    const std::vector<Case> cases = {
+        {"under a later opaque page", {{&a, 1, {10, 10, 20, 20}}, {&b, 2, page, page}}, {true, false}},
+        {"partly outside it", {{&a, 1, {90, 10, 20, 20}}, {&b, 2, page, page}}, {false, false}},
+        {"drawn after it", {{&b, 2, page, page}, {&a, 1, {10, 10, 20, 20}}}, {false, false}},
+        {"under its opaque part only",
+         {{&a, 1, {10, 10, 20, 20}}, {&c, 3, {60, 60, 20, 20}}, {&b, 2, page, {0, 0, 50, 50}}},
+         {true, false, false}},
+        {"a translucent page covers nothing", {{&a, 1, {10, 10, 20, 20}}, {&b, 2, page}}, {false, false}},
+        {"under a view that is itself covered",
+         {{&a, 1, {10, 10, 20, 20}}, {&d, 4, {0, 0, 50, 50}, {0, 0, 50, 50}}, {&e, 5, page, page}},
+         {true, true, false}},
+    };
+    for (const Case& k : cases) {
+        std::vector<DrawnView> frame = k.frame;
+        EXPECT_EQ(emptyCoveredViews(frame), k.covered) << k.what;
+        for (size_t i = 0; i < frame.size(); ++i)
+            if (k.covered[i]) EXPECT_TRUE(frame[i].rect.empty() && frame[i].stamp == 0) << k.what;
+    }
 }
 
 TEST(DamageTest, CoalesceMergesOverlapsAndKeepsToTheLimit) {
@@ -144,25 +173,7 @@ struct Scene {
     }
 };
 
-// A renderer on a surface of its own.
-struct Target {
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* sdl = nullptr;
-    std::unique_ptr<Renderer> renderer;
-
-    Target(const std::filesystem::path& resources, float scale) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, int(std::lround(320 * scale)), int(std::lround(480 * scale)), 32,
-                                                 SDL_PIXELFORMAT_ARGB8888);
-        sdl = SDL_CreateSoftwareRenderer(surface);
-        renderer = std::make_unique<Renderer>(sdl, resources, scale);
-    }
-    ~Target() {
-        renderer.reset();
-        SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(surface);
-    }
-    void flush() { SDL_RenderFlush(sdl); }
-};
+using Target = zvp::testing::RenderTarget;
 
 // Where two surfaces of one size differ first, or "" when they do not.
 std::string firstDifference(SDL_Surface* x, SDL_Surface* y) {
@@ -259,6 +270,25 @@ TEST_F(PartialRedrawTest, AnAnimationFrameRedrawsTheMovingViewsOldAndNewPlace) {
     EXPECT_TRUE(covers(damage, {20, 20, 40, 30}));  // the fading skin
     EXPECT_FALSE(covers(damage, {10, 400, 300, 40}));  // the label did not change
 
+    Target full(dir / "res", 1);
+    full.renderer->drawScene({scene.root.get()});
+    full.flush();
+    EXPECT_EQ(firstDifference(partial.surface, full.surface), "");
+}
+
+TEST_F(PartialRedrawTest, ChangesUnderAnOpaqueViewAreRedrawnOnlyOnceItMovesOff) {
+    Scene scene;
+    auto cover = Scene::image({90, 90, 60, 60}, ImageSource::resource("other.png"));  // opaque, over the red box
+    scene.root->addSubview(cover);
+    Target partial(dir / "res", 1);
+    partial.renderer->drawScene({scene.root.get()});
+    scene.box->setCenter({120, 118});  // still wholly under it
+    EXPECT_TRUE(partial.renderer->drawChanges({scene.root.get()}).empty());
+
+    cover->setCenter({250, 400});
+    const auto damage = partial.renderer->drawChanges({scene.root.get()});
+    partial.flush();
+    EXPECT_TRUE(covers(damage, {105, 103, 30, 30}));  // the box where it went while covered
     Target full(dir / "res", 1);
     full.renderer->drawScene({scene.root.get()});
     full.flush();
