@@ -6,7 +6,7 @@
 //
 //   zvp_bench_refresh [--resources DIR] [--runs N]
 #include "app/AppServices.h"
-#include "app/AppStoreLinks.h"
+#include "app/ProgramServices.h"
 #include "app/ZelvoraProViewController.h"
 #include "platform/device/Device.h"
 #include "platform/device/ScriptBatterySource.h"
@@ -14,23 +14,8 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
-#include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/images/PhotoLibrary.h"
-#include "platform/media/AudioOutput.h"
-#include "platform/media/AudioSession.h"
-#include "platform/media/MusicLibrary.h"
-#include "platform/media/SystemSounds.h"
-#include "platform/services/DesktopNotifications.h"
-#include "platform/services/IdleTimer.h"
-#include "platform/services/LocationServices.h"
-#include "platform/services/MailHandoff.h"
-#include "platform/services/NetworkReachability.h"
-#include "platform/services/RatingPrompt.h"
-#include "platform/services/UrlOpener.h"
-#include "app/PromotionSettings.h"
-#include "platform/ui/UiContext.h"
 
 #include <algorithm>
 #include <chrono>
@@ -63,25 +48,15 @@ int main(int argc, char** argv) {
         auto store = UserDefaults::open(paths.storeFile);
         Device device(loop, center, std::make_unique<ScriptBatterySource>(BatteryReading{0.62f, 1}),
                       DeviceInfo{"iPhone", "4.2", "iPhone2,1", "bench"});
-        Random random(1);
-        AudioOutput audio(loop, false);
-        SystemSounds sounds(audio, paths.resources);
-        AudioSession session("/nonexistent");
-        LocationServices location(loop, false);
-        IdleTimer idleTimer;
-        MusicLibrary music(loop, home / "Music");
-        DesktopNotifications notifications(loop, DesktopNotifications::Mode::TraceOnly);
-        UiContext ui(loop, paths.resources);
-        UrlOpener urlOpener(UrlOpener::Mode::TraceOnly, {kStoreScheme});
-        NetworkReachability network(false);
-        RatingPrompt ratingPrompt(loop, *store, ui, urlOpener, network, {"Zelvora Elite", "5.6", std::nullopt});
-        PromotionSettings promotion;
-        MailHandoff mail(clock, paths.home, MailHandoff::HandOff::None);
-        const PhotoLibrary photoLibrary{home / "Pictures", PictureLoader::Mode::Inline};
-        AppServices services{loop,     center,    *store,       device,    paths, config, random, session, sounds,
-                             ui,       location,  idleTimer,    ratingPrompt, promotion, audio, music, notifications,
-                             mail,     photoLibrary, urlOpener};
-        ZelvoraProViewController controller(services);
+        ServiceChoices choices;
+        choices.seed = 1;
+        choices.musicFolder = home / "Music";
+        choices.picturesFolder = home / "Pictures";
+        choices.networkUp = false;
+        choices.mail = MailHandoff::HandOff::None;
+        choices.asoundFolder = "/nonexistent";
+        ProgramServices program(loop, center, *store, device, paths, config, choices);
+        ZelvoraProViewController controller(program.services());
         controller.init();
         controller.view();
         loop.runPending();

@@ -1,8 +1,8 @@
 // zelvora-pro: options, the platform services, the application delegate,
 // then the main run loop (or, headless, the script that drives it).
-#include "app/AppStoreLinks.h"
 #include "app/CommandLine.h"
 #include "app/DefaultDeviceTexts.h"
+#include "app/ProgramServices.h"
 #include "app/PromotionSettings.h"
 #include "app/StatusReport.h"
 #include "app/StoreTool.h"
@@ -24,24 +24,11 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
-#include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/images/PhotoLibrary.h"
 #include "platform/images/PictureFolder.h"
-#include "platform/media/AudioOutput.h"
-#include "platform/media/AudioSession.h"
 #include "platform/media/MusicFolder.h"
-#include "platform/media/MusicLibrary.h"
-#include "platform/media/SystemSounds.h"
-#include "platform/services/DesktopNotifications.h"
 #include "platform/services/HttpClient.h"
-#include "platform/services/IdleTimer.h"
-#include "platform/services/LocationServices.h"
-#include "platform/services/MailHandoff.h"
-#include "platform/services/NetworkReachability.h"
-#include "platform/services/RatingPrompt.h"
-#include "platform/services/UrlOpener.h"
 #include "platform/ui/UiContext.h"
 #include "platform/ui/Window.h"
 
@@ -120,12 +107,11 @@ int main(int argc, char** argv) {
     if (!paths.documentsProblem.empty()) consoleLog(paths.documentsProblem);
 
     trace::setEnabled(cl.trace);
-    const PromotionSettings promotion = PromotionSettings::read(config);
     // libcurl is loaded and set up only when a service is configured, here
     // on the main thread before any other thread exists; it outlives the
     // delegate, which joins the report threads.
     std::optional<HttpLibrary> httpLibrary;
-    if (promotion.sendsRequests()) httpLibrary.emplace();
+    if (PromotionSettings::read(config).sendsRequests()) httpLibrary.emplace();
 
     RealClock realClock;
     VirtualClock virtualClock(cl.now.value_or(realClock.wallSeconds()));
@@ -152,45 +138,16 @@ int main(int argc, char** argv) {
                     machineText(cl, config), appSpecificDeviceIdentifier()};
     Device device(loop, notificationCenter, std::move(source), info);
 
-    Random random(cl.seed);
-    AudioOutput audioOutput(loop, !cl.headless);
-    SystemSounds systemSounds(audioOutput, paths.resources);
-    AudioSession audioSession;
-    // The views' animator, alerts and modal screens: owned here, outliving
-    // the window and the controller that use them.
-    UiContext ui(loop, paths.resources);
-    // Headless runs never ask the host's bus: location services read as off.
-    LocationServices locationServices(loop, cl.headless ? std::optional<bool>(false) : std::nullopt);
-    IdleTimer idleTimer;
-    // Web links, and the software centre's pages of the Apps screen.
-    UrlOpener urlOpener(cl.headless ? UrlOpener::Mode::TraceOnly : UrlOpener::Mode::Launch, {kStoreScheme});
-    // Headless runs never ask the host whether the network is up: --network says.
-    NetworkReachability network(cl.headless ? std::optional<bool>(cl.networkUp.value_or(true)) : std::nullopt);
-    RatingPrompt ratingPrompt(loop, *defaults, ui, urlOpener, network,
-                              {"Zelvora Elite", ZVP_VERSION, promotion.reviewPageUrl()});
-    // The songs an alarm may play, read off the main thread; a headless run
-    // waits for them so that its script sees the same library every time.
-    MusicLibrary musicLibrary(loop, cl.music ? std::filesystem::path(*cl.music) : defaultMusicFolder());
-    musicLibrary.scan();
-    if (cl.headless) musicLibrary.finishScan();
-    DesktopNotifications notifications(loop, cl.headless ? DesktopNotifications::Mode::TraceOnly
-                                                         : DesktopNotifications::Mode::Bus);
-
-    // A mailed theme goes to the desktop's mail program. A headless run
-    // starts none: it saves and traces the message where a mail program
-    // exists, and otherwise says it cannot send, as a desktop without one does.
-    const bool mailProgram = ProcessLauncher::findProgram("xdg-email").has_value();
-    MailHandoff mail(clock, paths.home,
-                     !cl.headless   ? MailHandoff::HandOff::XdgEmail
-                     : mailProgram ? MailHandoff::HandOff::TraceOnly
-                                   : MailHandoff::HandOff::None);
-    const PhotoLibrary photoLibrary{cl.pictures ? std::filesystem::path(*cl.pictures) : defaultPicturesFolder(),
-                                    cl.headless ? PictureLoader::Mode::Inline : PictureLoader::Mode::Background};
-
-    AppServices services{loop,         notificationCenter, *defaults,       device,       paths,
-                         config,       random,             audioSession,    systemSounds, ui,
-                         locationServices, idleTimer,      ratingPrompt,    promotion,    audioOutput,
-                         musicLibrary, notifications,      mail,            photoLibrary,   urlOpener};
+    ServiceChoices choices;
+    choices.headless = cl.headless;
+    choices.seed = cl.seed;
+    choices.musicFolder = cl.music ? std::filesystem::path(*cl.music) : defaultMusicFolder();
+    choices.picturesFolder = cl.pictures ? std::filesystem::path(*cl.pictures) : defaultPicturesFolder();
+    choices.networkUp = cl.networkUp.value_or(true);  // headless runs never ask the host: --network says
+    choices.version = ZVP_VERSION;
+    ProgramServices program(loop, notificationCenter, *defaults, device, paths, config, choices);
+    AppServices& services = program.services();
+    UiContext& ui = program.ui();
     ZelvoraProAppDelegate delegate(services, [&] {
         WindowOptions options;
         options.headless = cl.headless;
@@ -222,7 +179,7 @@ int main(int argc, char** argv) {
         registerPickerCommands(runner, *delegate.window(), loop);
         // The launch check ends before the script starts, so that a due
         // prompt is up at its first line on every run.
-        ratingPrompt.finishCheck();
+        program.ratingPrompt().finishCheck();
         loop.runPending();
         status = runScript(cl, runner);
     } else {

@@ -6,10 +6,9 @@
 #pragma once
 
 #include "app/AppServices.h"
-#include "app/AppStoreLinks.h"
 #include "app/CommandLine.h"
 #include "app/DefaultDeviceTexts.h"
-#include "app/PromotionSettings.h"
+#include "app/ProgramServices.h"
 #include "app/ZelvoraProAppDelegate.h"
 #include "platform/automation/CoreCommands.h"
 #include "platform/automation/DeviceCommands.h"
@@ -21,22 +20,8 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
-#include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/images/PhotoLibrary.h"
-#include "platform/media/AudioOutput.h"
-#include "platform/media/AudioSession.h"
-#include "platform/media/MusicLibrary.h"
-#include "platform/media/SystemSounds.h"
-#include "platform/services/DesktopNotifications.h"
-#include "platform/services/IdleTimer.h"
-#include "platform/services/LocationServices.h"
-#include "platform/services/MailHandoff.h"
-#include "platform/services/NetworkReachability.h"
-#include "platform/services/RatingPrompt.h"
-#include "platform/services/UrlOpener.h"
-#include "platform/ui/UiContext.h"
 #include "platform/ui/Window.h"
 
 #include <filesystem>
@@ -80,6 +65,15 @@ public:
     Window& window() { return *delegate_.window(); }
 
 private:
+    ServiceChoices choices() const {
+        ServiceChoices c;
+        c.seed = 7;
+        c.musicFolder = paths_.home / "Music";
+        c.picturesFolder = paths_.home / "Pictures";
+        c.mail = MailHandoff::HandOff::None;  // saved only, as with no mail program
+        return c;
+    }
+
     std::unique_ptr<BatterySource> makeBattery() {
         auto source = std::make_unique<ScriptBatterySource>(BatteryReading{0.85f, 1});
         battery_ = source.get();
@@ -94,30 +88,11 @@ private:
     std::unique_ptr<UserDefaults> store_;
     ScriptBatterySource* battery_ = nullptr;
     Device device_;
-    Random random_{7};
-    AudioOutput audio_{loop_, false};
-    SystemSounds sounds_{audio_, paths_.resources};
-    AudioSession audioSession_;
-    UiContext ui_{loop_, paths_.resources};
-    LocationServices location_{loop_, false};
-    IdleTimer idleTimer_;
-    UrlOpener urlOpener_{UrlOpener::Mode::TraceOnly, {kStoreScheme}};
-    NetworkReachability network_{true};
-    RatingPrompt ratingPrompt_{loop_, *store_, ui_, urlOpener_, network_,
-                               RatingPromptOptions{"Zelvora Elite", "5.6", std::nullopt}};
-    PromotionSettings promotion_;  // nothing configured: no request goes out
-    MusicLibrary music_{loop_, paths_.home / "Music"};
-    DesktopNotifications notifications_{loop_, DesktopNotifications::Mode::TraceOnly};
-    MailHandoff mail_{clock_, paths_.home, MailHandoff::HandOff::None};  // saved only, as with no mail program
-    PhotoLibrary photoLibrary_{paths_.home / "Pictures", PictureLoader::Mode::Inline};
-    AppServices services_{loop_,         center_,   *store_,    device_,       paths_,     config_,
-                          random_,       audioSession_, sounds_, ui_,          location_,  idleTimer_,
-                          ratingPrompt_, promotion_, audio_,    music_,        notifications_,
-                          mail_,         photoLibrary_, urlOpener_};
-    ZelvoraProAppDelegate delegate_{services_, [this] {
+    ProgramServices program_{loop_, center_, *store_, device_, paths_, config_, choices()};
+    ZelvoraProAppDelegate delegate_{program_.services(), [this] {
         WindowOptions options;
         options.headless = true;
-        return std::make_unique<Window>(ui_, options);
+        return std::make_unique<Window>(program_.ui(), options);
     }};
 };
 

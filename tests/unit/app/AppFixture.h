@@ -5,8 +5,7 @@
 #pragma once
 
 #include "app/AppServices.h"
-#include "app/AppStoreLinks.h"
-#include "app/PromotionSettings.h"
+#include "app/ProgramServices.h"
 #include "app/ZelvoraProViewController.h"
 #include "platform/device/Device.h"
 #include "platform/device/ScriptBatterySource.h"
@@ -14,22 +13,8 @@
 #include "platform/foundation/Config.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
-#include "platform/foundation/Random.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/images/PhotoLibrary.h"
-#include "platform/media/AudioOutput.h"
-#include "platform/media/AudioSession.h"
-#include "platform/media/MusicLibrary.h"
-#include "platform/media/SystemSounds.h"
-#include "platform/services/DesktopNotifications.h"
-#include "platform/services/IdleTimer.h"
-#include "platform/services/LocationServices.h"
-#include "platform/services/MailHandoff.h"
-#include "platform/services/NetworkReachability.h"
-#include "platform/services/RatingPrompt.h"
-#include "platform/services/UrlOpener.h"
-#include "platform/ui/UiContext.h"
 
 #include <gtest/gtest.h>
 
@@ -58,26 +43,16 @@ protected:
     std::unique_ptr<UserDefaults> store;
     std::unique_ptr<Device> device;
     ScriptBatterySource* battery = nullptr;
-    Random random{42};
-    AudioOutput audio{loop, false};
-    std::unique_ptr<SystemSounds> sounds;
-    AudioSession audioSession{"/nonexistent"};
-    LocationServices location{loop, true};  // never the host's bus
-    IdleTimer idleTimer;
-    PromotionSettings promotion;  // nothing configured: no report goes out
-    UrlOpener urlOpener{UrlOpener::Mode::TraceOnly, {kStoreScheme}};
-    NetworkReachability network{false};  // never the host's network
     std::unique_ptr<UserDefaults> ratingStore;
-    std::unique_ptr<MusicLibrary> music;
-    DesktopNotifications notifications{loop, DesktopNotifications::Mode::TraceOnly};
     // A mail program that takes every message (saved and traced); None: the
     // desktop has none.
     MailHandoff::HandOff mailHandOff = MailHandoff::HandOff::TraceOnly;
-    std::unique_ptr<MailHandoff> mail;
-    PhotoLibrary photoLibrary;  // home/Pictures, read at once
-    std::unique_ptr<UiContext> ui;
-    std::unique_ptr<RatingPrompt> ratingPrompt;
-    std::unique_ptr<AppServices> services;
+    std::unique_ptr<ProgramServices> program;
+    // What the program made, for the tests to look at (set by start()).
+    UiContext* ui = nullptr;
+    SystemSounds* sounds = nullptr;
+    IdleTimer* idleTimer = nullptr;
+    RatingPrompt* ratingPrompt = nullptr;
     std::unique_ptr<ZelvoraProViewController> controller;
     // Runs in start() between opening the store and the controller's init.
     std::function<void()> afterStoreOpens;
@@ -87,7 +62,6 @@ protected:
         home = mkdtemp(pattern);
         paths = AppPaths::resolve(home, std::filesystem::path(ZVP_TEST_RESOURCES));
         paths.createFolders();
-        photoLibrary = {home / "Pictures", PictureLoader::Mode::Inline};
         deviceIsCharging = false;
         deviceStateHasBeenCheckedOnce = false;
     }
@@ -101,11 +75,12 @@ protected:
     // up among them) and the store connection.
     void stop() {
         controller.reset();
-        services.reset();
-        mail.reset();
-        ratingPrompt.reset();
+        program.reset();
+        ui = nullptr;
+        sounds = nullptr;
+        idleTimer = nullptr;
+        ratingPrompt = nullptr;
         ratingStore.reset();
-        ui.reset();
         device.reset();
         store.reset();
     }
@@ -127,19 +102,22 @@ protected:
         battery = source.get();
         device = std::make_unique<Device>(loop, center, std::move(source),
                                           DeviceInfo{texts.model, texts.systemVersion, texts.machine, texts.identifier});
-        sounds = std::make_unique<SystemSounds>(audio, paths.resources);
-        ui = std::make_unique<UiContext>(loop, paths.resources);
         ratingStore = UserDefaults::open(home / "rating-prompt.sqlite");
-        ratingPrompt = std::make_unique<RatingPrompt>(loop, *ratingStore, *ui, urlOpener, network,
-                                                      RatingPromptOptions{"Zelvora Elite", "5.6", std::nullopt});
-        music = std::make_unique<MusicLibrary>(loop, home / "Music");
-        music->scan();
-        music->finishScan();
-        mail = std::make_unique<MailHandoff>(clock, paths.home, mailHandOff);
-        services.reset(new AppServices{loop, center, *store, *device, paths, config, random, audioSession, *sounds,
-                                       *ui, location, idleTimer, *ratingPrompt, promotion, audio, *music,
-                                       notifications, *mail, photoLibrary, urlOpener});
-        controller = std::make_unique<ZelvoraProViewController>(*services);
+        ServiceChoices choices;
+        choices.seed = 42;
+        choices.musicFolder = home / "Music";
+        choices.picturesFolder = home / "Pictures";
+        choices.networkUp = false;         // never the host's network
+        choices.locationServicesOn = true;  // the fixed answer, never the host's bus
+        choices.mail = mailHandOff;
+        choices.asoundFolder = "/nonexistent";
+        choices.ratingStore = ratingStore.get();
+        program = std::make_unique<ProgramServices>(loop, center, *store, *device, paths, config, choices);
+        ui = &program->ui();
+        sounds = &program->systemSounds();
+        idleTimer = &program->idleTimer();
+        ratingPrompt = &program->ratingPrompt();
+        controller = std::make_unique<ZelvoraProViewController>(program->services());
         controller->init();
         loop.runPending();
         return *controller;

@@ -100,7 +100,7 @@ TEST_F(ControllerFixture, PluggingInSwitchesToTheChargeScreenAndTracksOnlyFrom95
         EXPECT_EQ(c.rechargingDashView->isHidden(), !k.tracked);
         EXPECT_EQ(c.rechargingDashNotPluggedInView->isHidden(), k.tracked);
         EXPECT_EQ(c.chargeTypeStatusTextView->text(), k.tracked ? "Normal" : "NA");
-        EXPECT_EQ(idleTimer.isIdleTimerDisabled(), k.tracked);
+        EXPECT_EQ(idleTimer->isIdleTimerDisabled(), k.tracked);
         if (k.level < 0) {
             // An unknown level shows as 0, never as a negative number.
             EXPECT_EQ(imageOf(c.batteryPercentageSingleView[2]), "0_right_white_2.png");
@@ -222,7 +222,7 @@ TEST_F(ControllerFixture, AChargeGoesThroughBothStagesWithTheToppingCountdownOf1
     ASSERT_TRUE(deviceIsCharging);
     EXPECT_EQ(c.pickerSelectRow, 7);  // "Recharge Time" on a phone
     EXPECT_EQ(c.pickerView->selectedRowInComponent(0), 7);
-    EXPECT_TRUE(idleTimer.isIdleTimerDisabled());
+    EXPECT_TRUE(idleTimer->isIdleTimerDisabled());
 
     setBattery(1.0f, 2);
     EXPECT_EQ(c.chargingStageCompleted, 1);
@@ -249,7 +249,7 @@ TEST_F(ControllerFixture, AChargeGoesThroughBothStagesWithTheToppingCountdownOf1
     EXPECT_EQ(imageOf(c.batteryChargingTimeSecOnesView), "charging_0.png");
     EXPECT_EQ(c.chargeTypeStatusTextView->text(), "Normal");
     // Left plugged in and full, the machine may sleep again.
-    EXPECT_FALSE(idleTimer.isIdleTimerDisabled());
+    EXPECT_FALSE(idleTimer->isIdleTimerDisabled());
     pressFrontAlert();
     setBattery(1.0f, 3);
     EXPECT_EQ(c.chargeTypeStatusTextView->text(), "NA");

@@ -75,10 +75,9 @@ protected:
 
     // The services of a start (with the settings as configured) and a delegate over them.
     ZelvoraProAppDelegate& makeDelegate(DeviceTexts texts = {}) {
-        promotion = PromotionSettings::read(config);
-        start(texts);
+        start(texts);  // the services read the settings as configured
         controller.reset();  // the delegate makes its own at launch
-        delegate = std::make_unique<ZelvoraProAppDelegate>(*services, [this] {
+        delegate = std::make_unique<ZelvoraProAppDelegate>(program->services(), [this] {
             WindowOptions options;
             options.headless = true;
             return std::make_unique<Window>(*ui, options);

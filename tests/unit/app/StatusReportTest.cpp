@@ -93,8 +93,10 @@ TEST_F(ControllerFixture, TheStatusShowsTheLevelTheProgramShows) {
     EXPECT_GT(resumed.batteryLevel, 50);
     EXPECT_EQ(status({0.50f, 2}), resumed.batteryLevel);
 
-    // A reading after the first minute sets the whole percent.
-    ticks(61);
+    // A reading after the first minute of ticks sets the whole percent (the
+    // tick starts when the opening animation ends, two seconds after launch).
+    ticks(63);
+    ASSERT_GT(resumed.secondsSinceAppLaunch, 59);
     setBattery(0.55f, 2);
     ticks(10);
     EXPECT_EQ(resumed.batteryLevel, 55);

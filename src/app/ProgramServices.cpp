@@ -1,0 +1,48 @@
+#include "app/ProgramServices.h"
+
+#include "app/AppStoreLinks.h"
+#include "platform/services/ProcessLauncher.h"
+
+namespace zvp {
+
+namespace {
+
+MailHandoff::HandOff mailHandOff(const ServiceChoices& choices) {
+    if (choices.mail) return *choices.mail;
+    if (!choices.headless) return MailHandoff::HandOff::XdgEmail;
+    // A headless run starts no mail program: it saves and traces the message
+    // where one exists, and otherwise says it cannot send, as a desktop
+    // without one does.
+    return ProcessLauncher::findProgram("xdg-email") ? MailHandoff::HandOff::TraceOnly : MailHandoff::HandOff::None;
+}
+
+}  // namespace
+
+ProgramServices::ProgramServices(RunLoop& loop, NotificationCenter& center, UserDefaults& store, Device& device,
+                                 const AppPaths& paths, const Config& config, const ServiceChoices& choices)
+    : promotion_(PromotionSettings::read(config)),
+      random_(choices.seed),
+      audioOutput_(loop, !choices.headless),
+      systemSounds_(audioOutput_, paths.resources),
+      audioSession_(choices.asoundFolder),
+      ui_(loop, paths.resources),
+      locationServices_(loop, choices.headless ? std::optional<bool>(choices.locationServicesOn) : std::nullopt),
+      urlOpener_(choices.headless ? UrlOpener::Mode::TraceOnly : UrlOpener::Mode::Launch, {kStoreScheme}),
+      network_(choices.headless ? std::optional<bool>(choices.networkUp) : std::nullopt),
+      ratingPrompt_(loop, choices.ratingStore ? *choices.ratingStore : store, ui_, urlOpener_, network_,
+                    {"Zelvora Elite", choices.version, promotion_.reviewPageUrl()}),
+      musicLibrary_(loop, choices.musicFolder),
+      notifications_(loop, choices.headless ? DesktopNotifications::Mode::TraceOnly : DesktopNotifications::Mode::Bus),
+      mail_(loop.clock(), paths.home, mailHandOff(choices)),
+      photoLibrary_{choices.picturesFolder,
+                    choices.headless ? PictureLoader::Mode::Inline : PictureLoader::Mode::Background},
+      services_{loop,          center,         store,    device,        paths,          config,
+                random_,       audioSession_,  systemSounds_, ui_,      locationServices_, idleTimer_,
+                ratingPrompt_, promotion_,     audioOutput_,  musicLibrary_, notifications_, mail_,
+                photoLibrary_, urlOpener_} {
+    musicLibrary_.scan();
+    // A headless run's script sees the same library every time.
+    if (choices.headless) musicLibrary_.finishScan();
+}
+
+}  // namespace zvp

@@ -1,0 +1,94 @@
+// The services the delegate and the controller reach besides the run loop,
+// the notification centre, the settings store, the device and the paths,
+// put together in one place: by main for the program, and by the tests,
+// the fuzz targets and the benchmarks for a program of their own, so that
+// the set of services and how a headless run makes them are written once.
+//
+// Main thread: made, used and destroyed on the thread of the loop.
+// Members are made in the order they are declared and destroyed in the
+// reverse order; the services reach each other only through earlier members.
+#pragma once
+
+#include "app/AppServices.h"
+#include "app/PromotionSettings.h"
+#include "platform/foundation/Random.h"
+#include "platform/images/PhotoLibrary.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/AudioSession.h"
+#include "platform/media/MusicLibrary.h"
+#include "platform/media/SystemSounds.h"
+#include "platform/services/DesktopNotifications.h"
+#include "platform/services/IdleTimer.h"
+#include "platform/services/LocationServices.h"
+#include "platform/services/MailHandoff.h"
+#include "platform/services/NetworkReachability.h"
+#include "platform/services/RatingPrompt.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/ui/UiContext.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace zvp {
+
+// How the services are made. Headless, nothing reaches the host: no sound
+// device, no bus, no program started (links and mail are traced only), and
+// every answer a host would give comes from here.
+struct ServiceChoices {
+    bool headless = true;
+    std::optional<uint64_t> seed;               // the random source; none: seeded from the system
+    std::filesystem::path musicFolder;          // the songs an alarm may play
+    std::filesystem::path picturesFolder;       // the pictures a theme is made of
+    bool networkUp = true;                      // headless: whether the network is reachable
+    bool locationServicesOn = false;            // headless: whether location services are on
+    // How a mailed theme leaves; none: the desktop's mail program when
+    // windowed, headless the message is saved (and traced where a mail
+    // program exists, else the program says it cannot send).
+    std::optional<MailHandoff::HandOff> mail;
+    std::filesystem::path asoundFolder = "/proc/asound";  // where other programs' sound shows
+    // Where the rating prompt keeps its counts; none: the settings store.
+    UserDefaults* ratingStore = nullptr;
+    std::string version = "5.6";  // the version the rating prompt counts launches of
+};
+
+class ProgramServices {
+public:
+    ProgramServices(RunLoop& loop, NotificationCenter& center, UserDefaults& store, Device& device,
+                    const AppPaths& paths, const Config& config, const ServiceChoices& choices);
+    ProgramServices(const ProgramServices&) = delete;
+    ProgramServices& operator=(const ProgramServices&) = delete;
+
+    AppServices& services() { return services_; }
+
+    UiContext& ui() { return ui_; }
+    RatingPrompt& ratingPrompt() { return ratingPrompt_; }
+    MusicLibrary& musicLibrary() { return musicLibrary_; }
+    DesktopNotifications& notifications() { return notifications_; }
+    MailHandoff& mail() { return mail_; }
+    IdleTimer& idleTimer() { return idleTimer_; }
+    SystemSounds& systemSounds() { return systemSounds_; }
+    AudioOutput& audioOutput() { return audioOutput_; }
+
+private:
+    const PromotionSettings promotion_;
+    Random random_;
+    AudioOutput audioOutput_;
+    SystemSounds systemSounds_;
+    AudioSession audioSession_;
+    // The views' animator, alerts and modal screens: outliving the window
+    // and the controller that use them.
+    UiContext ui_;
+    LocationServices locationServices_;
+    IdleTimer idleTimer_;
+    UrlOpener urlOpener_;  // web links, and the software centre's pages of the Apps screen
+    NetworkReachability network_;
+    RatingPrompt ratingPrompt_;
+    MusicLibrary musicLibrary_;  // read off the main thread; a headless run waits for it
+    DesktopNotifications notifications_;
+    MailHandoff mail_;
+    const PhotoLibrary photoLibrary_;
+    AppServices services_;
+};
+
+}  // namespace zvp
