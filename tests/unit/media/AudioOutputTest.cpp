@@ -6,10 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 using namespace zvp;
 
 namespace {
+
+// Whether a file whose name contains `part` is mapped into this process.
+bool isMapped(const std::string& part) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(part) != std::string::npos) return true;
+    return false;
+}
 
 struct DummyAudio : ::testing::Test {
     void SetUp() override { SDL_setenv("SDL_AUDIODRIVER", "dummy", 1); }
@@ -34,11 +44,29 @@ TEST_F(DummyAudio, TheDeviceOpensForASoundAndClosesAfterAFewQuietSeconds) {
     EXPECT_FALSE(output.isPlaying(voice));
     loop.advanceBy(10);
     EXPECT_FALSE(output.isOpen());
+    // The device went and the audio stack with it: SDL_mixer is unloaded.
+    EXPECT_FALSE(output.isMixerLoaded());
+    EXPECT_FALSE(isMapped("libSDL2_mixer")) << "SDL_mixer stayed mapped after the device closed";
 
-    // It opens again for the next sound; voices from before the close stay stale.
+    // It loads and opens again for the next sound; voices from before the
+    // close stay stale, whatever channels the new mixer hands out.
     const auto again = output.play(resources / "screen_up_down.mp3", -1, 1.0f);
+    EXPECT_TRUE(output.isMixerLoaded());
     EXPECT_TRUE(output.isPlaying(again));
     EXPECT_FALSE(output.isPlaying(voice));
+    output.stop(voice);
+    output.setVolume(voice, 0);
+    EXPECT_TRUE(output.isPlaying(again)) << "a voice from before the reopen reached a sound of the new mixer";
+    const auto song = output.playMusic(resources / "whales_surf.mp3", -1, 1.0f);
+    output.stopMusic(song);
+    loop.advanceBy(10);
+    EXPECT_TRUE(output.isOpen()) << "closed under a sound that still plays";
+    output.stop(again);
+    loop.advanceBy(10);
+    EXPECT_FALSE(isMapped("libSDL2_mixer"));
+    const auto afterSecondClose = output.playMusic(resources / "whales_surf.mp3", -1, 1.0f);
+    EXPECT_TRUE(output.isPlaying(afterSecondClose));
+    EXPECT_FALSE(output.isPlaying(song)) << "music from before the reopen reads as playing";
 }
 
 TEST_F(DummyAudio, AVoiceNeverReachesALaterSoundOnItsChannel) {
