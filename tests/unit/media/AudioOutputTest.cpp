@@ -1,3 +1,5 @@
+#include "unit/ProcessMaps.h"
+
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AudioOutput.h"
@@ -6,20 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <string>
 
 using namespace zvp;
+using zvp::testing::isMapped;
 
 namespace {
-
-// Whether a file whose name contains `part` is mapped into this process.
-bool isMapped(const std::string& part) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find(part) != std::string::npos) return true;
-    return false;
-}
 
 struct DummyAudio : ::testing::Test {
     void SetUp() override { SDL_setenv("SDL_AUDIODRIVER", "dummy", 1); }
