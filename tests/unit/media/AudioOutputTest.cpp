@@ -1,4 +1,4 @@
-#include "unit/ProcessMaps.h"
+#include "unit/ProcessState.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
