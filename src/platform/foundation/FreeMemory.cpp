@@ -4,6 +4,8 @@
 
 namespace zvp {
 
+void shareOneHeap() { mallopt(M_ARENA_MAX, 1); }
+
 void returnFreeMemory() { malloc_trim(0); }
 
 }  // namespace zvp

@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/foundation/FreeMemory.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/PngFile.h"
 #include "platform/ui/Renderer.h"
@@ -295,6 +296,8 @@ void Window::drawIfNeeded() {
     if (firstFrameTime_ < 0) {
         firstFrameTime_ = now;
         ui_.firstFrameShown();
+        // Start-up is over: what its decoding and parsing freed goes back.
+        loop_.post(returnFreeMemory);
         // The benchmark asks when the first frame reached the screen, in wall time.
         if (std::getenv("ZVP_REPORT_FIRST_FRAME"))
             std::fprintf(stderr, "first frame at %.6f\n", loop_.clock().wallSeconds());
