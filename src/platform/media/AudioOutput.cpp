@@ -73,6 +73,10 @@ bool AudioOutput::ensureOpen() {
         audioStarted_ = true;
     }
     if (!mixer_) {
+        if (!deviceOpens()) {
+            logFailure(std::string("cannot open the sound device: ") + SDL_GetError());
+            return false;
+        }
         std::string why;
         mixer_ = MixerLibrary::load(&why);
         if (!mixer_) {
@@ -86,6 +90,24 @@ bool AudioOutput::ensureOpen() {
     }
     mixer_->allocateChannels(kChannels);
     open_ = true;
+    return true;
+}
+
+// Whether a sound device opens at all, asked of SDL before SDL_mixer and
+// its thirty-odd libraries are loaded: on a machine without one they would
+// be loaded for nothing (and part of them can never be unloaded). Once a
+// device has opened, the mixer is trusted to open one again.
+bool AudioOutput::deviceOpens() {
+    if (deviceOpened_) return true;
+    SDL_AudioSpec wanted{};
+    wanted.freq = 44100;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (device == 0) return false;
+    SDL_CloseAudioDevice(device);
+    deviceOpened_ = true;
     return true;
 }
 

@@ -73,6 +73,7 @@ public:
 
 private:
     bool ensureOpen();
+    bool deviceOpens();
     void logFailure(const std::string& what);
     // Closes the device and lets go of SDL_mixer and SDL's audio subsystem.
     void close();
@@ -87,6 +88,7 @@ private:
     bool audioStarted_ = false;  // SDL's audio subsystem is up
     std::unique_ptr<MixerLibrary> mixer_;
     bool open_ = false;  // the device is open (through mixer_)
+    bool deviceOpened_ = false;  // a device has opened in this process
     bool failureLogged_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::vector<uint64_t> channelSerial_;  // the serial of what each channel plays, 0 for nothing

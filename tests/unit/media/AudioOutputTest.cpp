@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 using namespace zvp;
@@ -81,6 +82,24 @@ TEST_F(DummyAudio, AVoiceNeverReachesALaterSoundOnItsChannel) {
     EXPECT_TRUE(output.isPlaying(next));
     output.stopMusic(next);
     EXPECT_FALSE(output.isPlaying(next));
+}
+
+TEST_F(DummyAudio, WithoutADeviceThatOpensSDL_mixerIsNeverLoaded) {
+    // SDL's disk "device" cannot open a file in a folder that does not exist.
+    SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", "/nonexistent/zvp-sound.raw", 1);
+    AudioOutput output(loop, true);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(output.play(resources / "button_push.mp3", 0, 1.0f).channel, -1);
+    EXPECT_EQ(output.playMusic(resources / "whales_surf.mp3", 0, 1.0f).serial, 0u);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("audio: cannot open the sound device: ", 0), 0u) << said;
+    EXPECT_EQ(said.find("audio:", 1), std::string::npos) << "said more than once: " << said;
+    EXPECT_FALSE(output.isOpen());
+    EXPECT_FALSE(output.isMixerLoaded());
+    EXPECT_FALSE(isMapped("libSDL2_mixer"));
+    loop.advanceBy(10);
+    unsetenv("SDL_DISKAUDIOFILE");
 }
 
 TEST_F(DummyAudio, AMissingFileOrADisabledOutputPlaysNothing) {
