@@ -179,7 +179,8 @@ bool Window::open(std::string* error) {
     int pixelsWide = 0, pixelsHigh = 0;
     if (SDL_GetRendererOutputSize(impl->renderer, &pixelsWide, &pixelsHigh) != 0)
         return fail("cannot read the renderer's size");
-    impl->drawer = std::make_unique<Renderer>(impl->renderer, ui_.resources, float(pixelsWide) / kPointsWide);
+    impl->drawer = std::make_unique<Renderer>(impl->renderer, ui_.resources, ui_.textMetrics.fonts(),
+                                              float(pixelsWide) / kPointsWide);
     impl_ = std::move(impl);
 
     loop_.addSource(this);

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Damage.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TextView.h"
@@ -148,13 +149,14 @@ struct Scene {
 struct Target {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdl = nullptr;
+    Fonts fonts;
     std::unique_ptr<Renderer> renderer;
 
-    Target(const std::filesystem::path& resources, float scale) {
+    Target(const std::filesystem::path& resources, float scale) : fonts(resources) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, int(std::lround(320 * scale)), int(std::lround(480 * scale)), 32,
                                                  SDL_PIXELFORMAT_ARGB8888);
         sdl = SDL_CreateSoftwareRenderer(surface);
-        renderer = std::make_unique<Renderer>(sdl, resources, scale);
+        renderer = std::make_unique<Renderer>(sdl, resources, fonts, scale);
     }
     ~Target() {
         renderer.reset();
