@@ -6,7 +6,7 @@
 #
 # For each case: time from start until the window is mapped and drawn
 # (first frame), CPU time per minute and voluntary context switches (wake-
-# ups) per second over ZVP_BENCH_SECONDS (default 20) after a short settle,
+# ups) per second over ZVP_BENCH_SECONDS (default 20) after start-up settles,
 # resident memory and threads at the end. Cases with an animation add the X
 # server's CPU share, since it does half the work of every frame.
 # Runs under the current $DISPLAY, or starts Xvfb when there is none.
@@ -15,7 +15,9 @@ set -euo pipefail
 BUILD=${1:?usage: bench/run.sh BUILD_DIR}
 BUILD=$(cd "$BUILD" && pwd)
 WINDOW_SECONDS=${ZVP_BENCH_SECONDS:-20}
-SETTLE_SECONDS=3
+# Idle is measured once start-up is over: the start-up sound's device and
+# audio stack go four quiet seconds after it.
+SETTLE_SECONDS=6
 HERE=$(cd "$(dirname "$0")" && pwd)
 
 for tool in xwininfo; do
@@ -62,24 +64,26 @@ fi
 
 now_ns() { date +%s%N; }
 
-# CPU nanoseconds of every thread of a process (first field of schedstat).
-cpu_ns() {
-  local total=0 t v
-  for t in /proc/"$1"/task/*/schedstat; do
-    read -r v _ <"$t" 2>/dev/null || continue
-    total=$((total + v))
+# Per thread of a process, one line "TID CPU_NS WAKEUPS": its CPU time
+# (first field of schedstat) and its voluntary context switches.
+thread_counts() {
+  local t tid ns v
+  for t in /proc/"$1"/task/*; do
+    tid=${t##*/}
+    read -r ns _ <"$t/schedstat" 2>/dev/null || continue
+    v=$(awk '/^voluntary_ctxt_switches/ {print $2}' "$t/status" 2>/dev/null || echo 0)
+    echo "$tid $ns ${v:-0}"
   done
-  echo "$total"
 }
 
-# Voluntary context switches of every thread of a process.
-wakeups() {
-  local total=0 t v
-  for t in /proc/"$1"/task/*/status; do
-    v=$(awk '/^voluntary_ctxt_switches/ {print $2}' "$t" 2>/dev/null || echo 0)
-    total=$((total + ${v:-0}))
-  done
-  echo "$total"
+# What the threads of two thread_counts files did in between, "CPU_NS
+# WAKEUPS": a thread that came meanwhile counts from zero, and one that ended
+# meanwhile drops out (what it did after the first count goes uncounted)
+# rather than taking its earlier counts off the sum.
+thread_deltas() {
+  awk 'FNR == NR { ns[$1] = $2; w[$1] = $3; next }
+       { c += $2 - ns[$1]; k += $3 - w[$1] }
+       END { printf "%d %d\n", c, k }' "$1" "$2"
 }
 
 status_field() { awk -v k="$2:" '$1 == k {print $2}' /proc/"$1"/status; }
@@ -112,16 +116,19 @@ measure() {
     return 0
   fi
   sleep "$SETTLE_SECONDS"
-  local c0 w0 x0 c1 w1 x1 s0 s1
-  s0=$(now_ns); c0=$(cpu_ns "$pid"); w0=$(wakeups "$pid"); x0=$( [ -n "$X_PID" ] && cpu_ns "$X_PID" || echo 0 )
+  local x0 x1 s0 s1 c w
+  s0=$(now_ns); thread_counts "$pid" >"$SCRATCH/$name.t0"
+  x0=$( [ -n "$X_PID" ] && thread_counts "$X_PID" | awk '{ s += $2 } END { print s + 0 }' || echo 0 )
   sleep "$WINDOW_SECONDS"
-  s1=$(now_ns); c1=$(cpu_ns "$pid"); w1=$(wakeups "$pid"); x1=$( [ -n "$X_PID" ] && cpu_ns "$X_PID" || echo 0 )
+  s1=$(now_ns); thread_counts "$pid" >"$SCRATCH/$name.t1"
+  x1=$( [ -n "$X_PID" ] && thread_counts "$X_PID" | awk '{ s += $2 } END { print s + 0 }' || echo 0 )
+  read -r c w < <(thread_deltas "$SCRATCH/$name.t0" "$SCRATCH/$name.t1")
   local rss threads
   rss=$(status_field "$pid" VmRSS)
   threads=$(status_field "$pid" Threads)
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  awk -v n="$name" -v f="$first" -v c="$((c1 - c0))" -v w="$((w1 - w0))" -v x="$((x1 - x0))" \
+  awk -v n="$name" -v f="$first" -v c="$c" -v w="$w" -v x="$((x1 - x0))" \
       -v s="$((s1 - s0))" -v r="$rss" -v t="$threads" 'BEGIN {
     secs = s / 1e9
     printf "%s %d %.1f %.2f %.1f %d %.2f\n", n, f, c / 1e6 / secs * 60, w / secs, r / 1024, t, (c + x) / s * 100

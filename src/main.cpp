@@ -20,6 +20,7 @@
 #include "platform/foundation/BoundedRead.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Config.h"
+#include "platform/foundation/FreeMemory.h"
 #include "platform/foundation/InstanceLock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -76,6 +77,7 @@ int leaveToTheRunningWindow(const InstanceLock& lock, const AppPaths& paths) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    shareOneHeap();
     std::string error;
     std::optional<CommandLine> parsed = parseCommandLine(argc, argv, &error);
     if (!parsed) {

@@ -39,4 +39,14 @@ shoot() { # binary name
 shoot "$BIN" build
 shoot "$INSTALLED" installed
 cmp -s "$WORK/build.png" "$WORK/installed.png" || fail "the installed program draws differently from the build's"
+
+# TagLib comes only with the tag module, which the installed program finds
+# in the prefix when it reads the music folder.
+readelf -d "$INSTALLED" | grep -q 'libtag' && fail "the program links TagLib itself"
+mkdir -p "$WORK/music"
+cp "$PREFIX/share/zelvora-pro/resources/system_click.wav" "$WORK/music/click.wav"
+echo quit | LD_DEBUG=files "$INSTALLED" --headless --home "$WORK/home-music" --music "$WORK/music" --script - \
+  >/dev/null 2>"$WORK/loader.log" || fail "the installed program with a music folder: $(grep -v '^ *[0-9]*:' "$WORK/loader.log")"
+grep -q "calling init: $PREFIX/.*/zelvora-pro/libzelvora-pro-tags.so" "$WORK/loader.log" ||
+  fail "the installed program did not load its tag module from $PREFIX"
 echo "1 passed, 0 failed"

@@ -1,7 +1,10 @@
 // Libraries loaded when first needed rather than at start-up, so that a run
-// that never needs one never pays for mapping it and its dependencies.
+// that never needs one never pays for mapping it and its dependencies. Some
+// are loaded for good (openSharedLibrary); others only while they are used
+// (SharedLibrary), so that an idle program carries none of their memory.
 //
-// Thread contract: any thread (dlopen and dlsym are thread-safe).
+// Thread contract: any thread (dlopen, dlsym and dlclose are thread-safe);
+// one SharedLibrary object is used by one thread at a time.
 #pragma once
 
 #include <dlfcn.h>
@@ -27,5 +30,39 @@ bool resolveSymbol(void* library, const char* name, F& function) {
     function = reinterpret_cast<F>(dlsym(library, name));
     return function != nullptr;
 }
+
+// A library loaded while this object lives: the destructor unloads it (the
+// loader unmaps it, and what it alone pulled in, once nothing else holds
+// them). Every function taken from it must be out of use by then.
+class SharedLibrary {
+public:
+    // Loads the library of that so-name, or of that path (RTLD_NOW | RTLD_LOCAL).
+    explicit SharedLibrary(const char* name) : handle_(dlopen(name, RTLD_NOW | RTLD_LOCAL)) {
+        if (!handle_) {
+            const char* reason = dlerror();
+            problem_ = reason ? reason : name;
+        }
+    }
+    ~SharedLibrary() {
+        if (handle_) dlclose(handle_);
+    }
+    SharedLibrary(const SharedLibrary&) = delete;
+    SharedLibrary& operator=(const SharedLibrary&) = delete;
+
+    bool isLoaded() const { return handle_ != nullptr; }
+    // Why it could not be loaded; empty when it was.
+    const std::string& problem() const { return problem_; }
+
+    // Points function at the library's symbol name; false when the library
+    // is not loaded or has no such symbol.
+    template <typename F>
+    bool resolve(const char* name, F& function) const {
+        return handle_ && resolveSymbol(handle_, name, function);
+    }
+
+private:
+    void* handle_;
+    std::string problem_;
+};
 
 }  // namespace zvp

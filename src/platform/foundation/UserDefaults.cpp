@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -111,6 +112,11 @@ struct UserDefaults::Attempt {
 // ---------------------------------------------------------------------------
 
 std::unique_ptr<UserDefaults> UserDefaults::open(const fs::path& file, StoreOptions options) {
+    // SQLite gives every connection twenty pages of cache at once; the store
+    // is a few pages, which SQLite then takes one by one as it reads them.
+    // Settable only before SQLite starts, hence once and first.
+    static std::once_flag configured;
+    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0); });
     std::unique_ptr<UserDefaults> store(new UserDefaults(file, options));
     store->openFile();
     return store;

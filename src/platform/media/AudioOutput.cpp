@@ -2,6 +2,7 @@
 
 #include "platform/media/MixerLibrary.h"
 
+#include "platform/foundation/FreeMemory.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
@@ -32,38 +33,88 @@ AudioOutput::~AudioOutput() {
 }
 
 void AudioOutput::close() {
-    if (!open_) return;
-    const MixerLibrary& mix = *MixerLibrary::get();
-    mix.haltChannel(-1);
-    freeMusic();
-    for (auto& [name, chunk] : chunks_) mix.freeChunk(chunk);
-    chunks_.clear();
-    std::fill(channelSerial_.begin(), channelSerial_.end(), 0);  // every voice goes stale
-    mix.closeAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    open_ = false;
+    if (open_) {
+        mixer_->haltChannel(-1);
+        freeMusic();
+        for (auto& [name, chunk] : chunks_) mixer_->freeChunk(chunk);
+        chunks_.clear();
+        std::fill(channelSerial_.begin(), channelSerial_.end(), 0);  // every voice goes stale
+        mixer_->closeAudio();
+        open_ = false;
+    }
+    if (mixer_) {
+        mixer_->quit();
+        mixer_.reset();  // unloads SDL_mixer and the decoders it pulled in
+    }
+    if (audioStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);  // SDL unloads its sound-server backend
+        audioStarted_ = false;
+        // The decoded sounds were freed above: their pages go back too.
+        returnFreeMemory();
+    }
+}
+
+void AudioOutput::logFailure(const std::string& what) {
+    if (!failureLogged_) consoleLog("audio: " + what);
+    failureLogged_ = true;
 }
 
 bool AudioOutput::ensureOpen() {
     if (!enabled_) return false;
     if (open_) return true;
-    const MixerLibrary* mix = MixerLibrary::get();
-    if (!mix) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || mix->openAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        if (!failureLogged_) consoleLog(std::string("audio: cannot open the sound device: ") + SDL_GetError());
-        failureLogged_ = true;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Whether the device opens or not, what is loaded for it now goes again
+    // after a few quiet seconds; sounds tried meanwhile reuse it.
+    scheduleClose();
+    if (!audioStarted_) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            logFailure(std::string("cannot open the sound device: ") + SDL_GetError());
+            return false;
+        }
+        audioStarted_ = true;
+    }
+    if (!mixer_) {
+        if (!deviceOpens()) {
+            logFailure(std::string("cannot open the sound device: ") + SDL_GetError());
+            return false;
+        }
+        std::string why;
+        mixer_ = MixerLibrary::load(&why);
+        if (!mixer_) {
+            logFailure("cannot load SDL_mixer: " + why);
+            return false;
+        }
+    }
+    if (mixer_->openAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        logFailure(std::string("cannot open the sound device: ") + SDL_GetError());
         return false;
     }
-    mix->allocateChannels(kChannels);
+    mixer_->allocateChannels(kChannels);
     open_ = true;
+    return true;
+}
+
+// Whether a sound device opens at all, asked of SDL before SDL_mixer and
+// its thirty-odd libraries are loaded: on a machine without one they would
+// be loaded for nothing (and part of them can never be unloaded). Once a
+// device has opened, the mixer is trusted to open one again.
+bool AudioOutput::deviceOpens() {
+    if (deviceOpened_) return true;
+    SDL_AudioSpec wanted{};
+    wanted.freq = 44100;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (device == 0) return false;
+    SDL_CloseAudioDevice(device);
+    deviceOpened_ = true;
     return true;
 }
 
 Mix_Chunk* AudioOutput::chunk(const std::filesystem::path& file) {
     auto it = chunks_.find(file.string());
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* loaded = MixerLibrary::get()->loadWavRW(SDL_RWFromFile(file.c_str(), "rb"), 1);
+    Mix_Chunk* loaded = mixer_->loadWavRW(SDL_RWFromFile(file.c_str(), "rb"), 1);
     if (!loaded) {
         consoleLog("audio: cannot read " + file.string() + ": " + SDL_GetError());
         return nullptr;
@@ -85,33 +136,31 @@ AudioOutput::Voice AudioOutput::play(const std::filesystem::path& file, int loop
     if (!ensureOpen()) return {};
     Mix_Chunk* sound = chunk(file);
     if (!sound) return {};
-    const MixerLibrary& mix = *MixerLibrary::get();
-    const int channel = mix.playChannelTimed(-1, sound, loops, -1);
+    const int channel = mixer_->playChannelTimed(-1, sound, loops, -1);
     scheduleClose();
     if (channel < 0 || channel >= kChannels) return {};
-    mix.volume(channel, mixerVolume(volume));
+    mixer_->volume(channel, mixerVolume(volume));
     const Voice voice{channel, ++nextSerial_};
     channelSerial_[size_t(channel)] = voice.serial;
     return voice;
 }
 
 void AudioOutput::stop(Voice voice) {
-    if (isCurrent(voice)) MixerLibrary::get()->haltChannel(voice.channel);
+    if (isCurrent(voice)) mixer_->haltChannel(voice.channel);
 }
 
 void AudioOutput::setVolume(Voice voice, float volume) {
-    if (isCurrent(voice)) MixerLibrary::get()->volume(voice.channel, mixerVolume(volume));
+    if (isCurrent(voice)) mixer_->volume(voice.channel, mixerVolume(volume));
 }
 
 bool AudioOutput::isPlaying(Voice voice) const {
-    return isCurrent(voice) && MixerLibrary::get()->playing(voice.channel);
+    return isCurrent(voice) && mixer_->playing(voice.channel);
 }
 
 void AudioOutput::freeMusic() {
     if (!music_) return;
-    const MixerLibrary& mix = *MixerLibrary::get();
-    mix.haltMusic();
-    mix.freeMusic(music_);
+    mixer_->haltMusic();
+    mixer_->freeMusic(music_);
     music_ = nullptr;
     musicSerial_ = 0;
 }
@@ -119,14 +168,13 @@ void AudioOutput::freeMusic() {
 AudioOutput::MusicVoice AudioOutput::playMusic(const std::filesystem::path& file, int loops, float volume) {
     if (!ensureOpen()) return {};
     freeMusic();
-    const MixerLibrary& mix = *MixerLibrary::get();
-    music_ = mix.loadMusic(file.c_str());
+    music_ = mixer_->loadMusic(file.c_str());
     if (!music_) {
         consoleLog("audio: cannot read " + file.string() + ": " + SDL_GetError());
         return {};
     }
-    mix.volumeMusic(mixerVolume(volume));
-    if (mix.playMusic(music_, musicLoops(loops)) != 0) {
+    mixer_->volumeMusic(mixerVolume(volume));
+    if (mixer_->playMusic(music_, musicLoops(loops)) != 0) {
         consoleLog("audio: cannot play " + file.string() + ": " + SDL_GetError());
         freeMusic();
         return {};
@@ -141,18 +189,17 @@ void AudioOutput::stopMusic(MusicVoice voice) {
 }
 
 void AudioOutput::setMusicVolume(MusicVoice voice, float volume) {
-    if (isCurrent(voice)) MixerLibrary::get()->volumeMusic(mixerVolume(volume));
+    if (isCurrent(voice)) mixer_->volumeMusic(mixerVolume(volume));
 }
 
 bool AudioOutput::isPlaying(MusicVoice voice) const {
-    return isCurrent(voice) && MixerLibrary::get()->playingMusic();
+    return isCurrent(voice) && mixer_->playingMusic();
 }
 
 void AudioOutput::scheduleClose() {
     if (closeTimer_) closeTimer_->invalidate();
     closeTimer_ = Timer::scheduled(loop_, kQuietSecondsBeforeClose, TimerRepeat::Repeating, [this](Timer& timer) {
-        const MixerLibrary& mix = *MixerLibrary::get();
-        if (mix.playing(-1) > 0 || mix.playingMusic()) return;  // still playing: look again later
+        if (open_ && (mixer_->playing(-1) > 0 || mixer_->playingMusic())) return;  // still playing: look again later
         timer.invalidate();
         close();
     });

@@ -1,6 +1,9 @@
 // The audio device, opened only while something plays. An open device keeps
 // a sound-server thread waking many times a second, so it is closed again
-// after a few quiet seconds. Headless runs never open it.
+// after a few quiet seconds, and with it SDL's audio subsystem and SDL_mixer
+// with its decoders are let go: an idle program carries none of the audio
+// stack. The next sound loads and opens everything again. Headless runs
+// never open it.
 //
 // Sounds play on mixer channels, which SDL_mixer hands to the next sound as
 // soon as one ends. What play() returns is therefore a voice: the channel
@@ -26,6 +29,7 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace zvp {
 
+class MixerLibrary;
 class RunLoop;
 class Timer;
 
@@ -63,9 +67,15 @@ public:
 
     // Whether the device is open now.
     bool isOpen() const { return open_; }
+    // Whether SDL_mixer is loaded now (from the first sound until the
+    // device closes again).
+    bool isMixerLoaded() const { return mixer_ != nullptr; }
 
 private:
     bool ensureOpen();
+    bool deviceOpens();
+    void logFailure(const std::string& what);
+    // Closes the device and lets go of SDL_mixer and SDL's audio subsystem.
     void close();
     void scheduleClose();
     Mix_Chunk* chunk(const std::filesystem::path& file);
@@ -75,7 +85,10 @@ private:
 
     RunLoop& loop_;
     bool enabled_;
-    bool open_ = false;
+    bool audioStarted_ = false;  // SDL's audio subsystem is up
+    std::unique_ptr<MixerLibrary> mixer_;
+    bool open_ = false;  // the device is open (through mixer_)
+    bool deviceOpened_ = false;  // a device has opened in this process
     bool failureLogged_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::vector<uint64_t> channelSerial_;  // the serial of what each channel plays, 0 for nothing

@@ -1,15 +1,27 @@
-// SDL_mixer, loaded when the first sound plays rather than at start-up: its
-// decoders pull in some thirty libraries whose loading would otherwise delay
-// the first frame of every start. Main thread only.
+// SDL_mixer, loaded only while the sound device is open rather than at
+// start-up: its decoders pull in some thirty libraries (a MIDI synthesiser
+// with GLib, OpenMP and JACK among them) whose loading would delay the first
+// frame of every start, and whose memory an idle program should not carry.
+// Destroying the object unloads it. Main thread only.
 #pragma once
+
+#include "platform/foundation/SharedLibrary.h"
 
 #include <SDL_mixer.h>
 
+#include <memory>
+#include <string>
+
 namespace zvp {
 
-struct MixerLibrary {
+class MixerLibrary {
+public:
+    // The library, loaded now; null with the reason in *why when it cannot be.
+    static std::unique_ptr<MixerLibrary> load(std::string* why);
+
     int (*openAudio)(int frequency, Uint16 format, int channels, int chunkSize) = nullptr;
     void (*closeAudio)() = nullptr;
+    void (*quit)() = nullptr;
     int (*allocateChannels)(int count) = nullptr;
     Mix_Chunk* (*loadWavRW)(SDL_RWops* source, int freeSource) = nullptr;
     void (*freeChunk)(Mix_Chunk* chunk) = nullptr;
@@ -24,8 +36,10 @@ struct MixerLibrary {
     int (*volumeMusic)(int volume) = nullptr;
     int (*playingMusic)() = nullptr;
 
-    // The library, loaded on first use; null when it cannot be loaded (logged once).
-    static const MixerLibrary* get();
+private:
+    MixerLibrary() : library_("libSDL2_mixer-2.0.so.0") {}
+
+    SharedLibrary library_;
 };
 
 }  // namespace zvp

@@ -1,6 +1,7 @@
 #include "platform/media/MusicLibrary.h"
 
 #include "platform/foundation/FolderEntries.h"
+#include "platform/foundation/FreeMemory.h"
 #include "platform/foundation/Log.h"
 #include "platform/media/TagReader.h"
 
@@ -57,6 +58,9 @@ struct MusicLibrary::Scan {
 
     void run(const std::filesystem::path& root) {
         std::vector<Song> songs;
+        // TagLib is loaded at the first audio file and let go at the end of
+        // the scan, with the memory the reading took.
+        std::optional<TagReader> tags;
         std::set<FileId> seenFolders;
         std::set<FileId> seenFiles;
         std::vector<std::pair<std::filesystem::path, int>> pending;
@@ -78,9 +82,17 @@ struct MusicLibrary::Scan {
                 if (S_ISDIR(st.st_mode)) {
                     if (depth < kMaxDepth && seenFolders.insert(id).second) pending.emplace_back(path, depth + 1);
                 } else if (S_ISREG(st.st_mode) && hasAudioExtension(path) && seenFiles.insert(id).second) {
-                    if (std::optional<Song> song = readSong(path)) songs.push_back(std::move(*song));
+                    if (!tags) {
+                        tags.emplace();
+                        if (!tags->isLoaded()) consoleLog("music: cannot read song tags: " + tags->problem());
+                    }
+                    if (std::optional<Song> song = tags->readSong(path)) songs.push_back(std::move(*song));
                 }
             }
+        }
+        if (tags) {
+            tags.reset();
+            returnFreeMemory();
         }
         MusicLibrary::sortByTitle(songs);
         std::lock_guard lock(mutex);

@@ -33,15 +33,18 @@ constexpr uint32_t kClosedByUser = 2;  // NotificationClosed reason "dismissed b
 
 }  // namespace
 
+struct DesktopNotifications::Command {
+    bool show = false;  // false: close
+    std::string title;
+    std::string message;
+};
+
 // The bus thread and its state. The main thread only queues commands and
-// sets stopping; everything else belongs to the thread.
+// sets stopping; everything else belongs to the thread. The thread ends by
+// itself once no notification shows, no call awaits its answer and no
+// command waits (retired): commands then go to a new thread.
 class DesktopNotifications::Worker {
 public:
-    struct Command {
-        bool show = false;  // false: close
-        std::string title;
-        std::string message;
-    };
 
     explicit Worker(std::function<void(std::string)> dismissed) : dismissed_(std::move(dismissed)) {}
 
@@ -55,14 +58,16 @@ public:
         return wakeFd_ >= 0;
     }
 
-    // Main thread.
-    void queue(Command command) {
+    // Main thread. False when the thread has ended or is ending: the command
+    // was not taken.
+    bool queue(const Command& command) {
         {
             std::lock_guard lock(mutex_);
-            if (gone_) return;
-            commands_.push_back(std::move(command));
+            if (gone_) return false;
+            commands_.push_back(command);
         }
         wake();
+        return true;
     }
 
     void stop() {
@@ -129,6 +134,7 @@ private:
     void carryOn() {
         if (!leaving_) {
             sendQueuedCommands();
+            retireIfIdle();
             return;
         }
         if (callPending_) return;
@@ -137,6 +143,19 @@ private:
             showingId_ = 0;
         }
         if (closesInFlight_ == 0) sd_event_exit(event_, 0);
+    }
+
+    // Nothing shows and nothing is under way: the thread ends, unless a
+    // command came meanwhile (checked under the lock that queue() takes, so
+    // that no command is left behind).
+    void retireIfIdle() {
+        if (callPending_ || closesInFlight_ > 0 || showingId_ != 0) return;
+        {
+            std::lock_guard lock(mutex_);
+            if (!commands_.empty()) return;
+            gone_ = true;
+        }
+        sd_event_exit(event_, 0);
     }
 
     // Sends what is queued, up to the next Notify: the one after it has to
@@ -212,7 +231,7 @@ private:
     static int onCloseReply(sd_bus_message*, void* userdata, sd_bus_error*) {
         auto* self = static_cast<Worker*>(userdata);
         --self->closesInFlight_;
-        if (self->leaving_) self->carryOn();
+        self->carryOn();
         return 0;
     }
 
@@ -220,8 +239,10 @@ private:
         auto* self = static_cast<Worker*>(userdata);
         uint32_t id = 0;
         const char* action = nullptr;
-        if (sd_bus_message_read(m, "us", &id, &action) > 0 && id != 0 && id == self->showingId_)
+        if (sd_bus_message_read(m, "us", &id, &action) > 0 && id != 0 && id == self->showingId_) {
             self->dismissShowing();
+            if (!self->leaving_) self->retireIfIdle();
+        }
         return 0;
     }
 
@@ -233,6 +254,7 @@ private:
         // Expired or closed by us, it is simply no longer showing.
         self->showingId_ = 0;
         if (reason == kClosedByUser) self->dismissed_(self->showingTitle_);
+        if (!self->leaving_) self->retireIfIdle();
         return 0;
     }
 
@@ -255,8 +277,19 @@ private:
     std::string showingTitle_;
 };
 
-DesktopNotifications::DesktopNotifications(RunLoop& loop, Mode mode) : link_(loop) {
-    if (mode == Mode::TraceOnly) return;
+DesktopNotifications::DesktopNotifications(RunLoop& loop, Mode mode) : link_(loop), mode_(mode) {}
+
+DesktopNotifications::~DesktopNotifications() {
+    if (thread_.joinable()) {
+        worker_->stop();
+        thread_.join();
+    }
+}
+
+void DesktopNotifications::startWorker() {
+    // A thread that retired has ended, or is about to: nothing of it is left to wait for.
+    if (thread_.joinable()) thread_.join();
+    worker_.reset();
     auto worker = std::make_unique<Worker>([this](std::string title) {
         link_.post([this, title = std::move(title)] {
             if (dismissHandler_) dismissHandler_(title);
@@ -272,11 +305,10 @@ DesktopNotifications::DesktopNotifications(RunLoop& loop, Mode mode) : link_(loo
     worker_ = std::move(worker);
 }
 
-DesktopNotifications::~DesktopNotifications() {
-    if (thread_.joinable()) {
-        worker_->stop();
-        thread_.join();
-    }
+void DesktopNotifications::send(const Command& command) {
+    if (worker_ && worker_->queue(command)) return;
+    startWorker();
+    if (worker_) worker_->queue(command);
 }
 
 void DesktopNotifications::setDismissHandler(std::function<void(const std::string&)> handler) {
@@ -285,10 +317,11 @@ void DesktopNotifications::setDismissHandler(std::function<void(const std::strin
 
 void DesktopNotifications::show(const std::string& title, const std::string& message) {
     trace::emit("notify " + title);
-    if (worker_) worker_->queue({true, title, message});
+    if (mode_ == Mode::Bus) send({true, title, message});
 }
 
 void DesktopNotifications::close() {
+    // Without a bus thread, or once it has ended, no notification shows.
     if (worker_) worker_->queue({false, {}, {}});
 }
 

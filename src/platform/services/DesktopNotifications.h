@@ -6,11 +6,13 @@
 // bus or no notification service: nothing happens, silently.
 //
 // Thread contract: every member runs on the main thread and returns at once.
-// The bus work runs on a thread of its own with its own connection; calls
-// there are asynchronous with a time-out, and commands are sent one after the
-// other so that each Notify knows the id it replaces. The destructor closes
-// the notification still showing and joins the thread, waiting a quarter of
-// a second at the most for the bus to take that close.
+// The bus work runs on a thread of its own with its own connection, started
+// by the first notification and ended once none shows (an idle program keeps
+// no thread and no connection waiting); calls there are asynchronous with a
+// time-out, and commands are sent one after the other so that each Notify
+// knows the id it replaces. The destructor closes the notification still
+// showing and joins the thread, waiting a quarter of a second at the most
+// for the bus to take that close.
 #pragma once
 
 #include "platform/services/LoopLink.h"
@@ -49,10 +51,18 @@ public:
 
 private:
     class Worker;
+    struct Command;
+
+    // Hands the command to the bus thread, starting one when none runs.
+    void send(const Command& command);
+    void startWorker();
 
     LoopLink link_;
+    Mode mode_;
     std::function<void(const std::string&)> dismissHandler_;
-    std::unique_ptr<Worker> worker_;  // nullptr in TraceOnly mode
+    // The bus thread's state: none in TraceOnly mode and before the first
+    // notification; it may have ended by itself since (nothing showed).
+    std::unique_ptr<Worker> worker_;
     std::thread thread_;
 };
 

@@ -45,7 +45,8 @@ float densityOf(const AffineTransform& t) {
 
 }  // namespace
 
-PixelDrawing::PixelDrawing(std::filesystem::path resources) : resources_(std::move(resources)) {}
+PixelDrawing::PixelDrawing(std::filesystem::path resources, Fonts& fonts)
+    : resources_(std::move(resources)), fonts_(fonts) {}
 
 std::shared_ptr<Pixmap> PixelDrawing::drawView(const View& view, int width, int height,
                                                const AffineTransform& placement) const {
@@ -55,7 +56,7 @@ std::shared_ptr<Pixmap> PixelDrawing::drawView(const View& view, int width, int 
     std::shared_ptr<Pixmap> pixels;
     if (sdl) {
         {
-            Renderer renderer(sdl, resources_, densityOf(placement));
+            Renderer renderer(sdl, resources_, fonts_, densityOf(placement));
             renderer.drawViewAlone(view, placement);
         }
         SDL_RenderFlush(sdl);

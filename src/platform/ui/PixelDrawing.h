@@ -14,10 +14,13 @@
 
 namespace zvp {
 
+class Fonts;
+
 class PixelDrawing {
 public:
-    // resources: where named images and fonts are found.
-    explicit PixelDrawing(std::filesystem::path resources);
+    // resources: where named images are found; fonts (which outlive the
+    // drawing) draw the text.
+    PixelDrawing(std::filesystem::path resources, Fonts& fonts);
 
     // Draws view and its subviews into a width x height pixmap, transparent
     // where nothing is drawn. placement maps the view's bounds space to the
@@ -35,6 +38,7 @@ public:
 
 private:
     std::filesystem::path resources_;
+    Fonts& fonts_;
 };
 
 }  // namespace zvp

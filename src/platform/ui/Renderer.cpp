@@ -16,8 +16,8 @@ namespace zvp {
 namespace fs = std::filesystem;
 
 struct Renderer::Impl {
-    Impl(SDL_Renderer* r, fs::path resources, float scale)
-        : renderer(r), pixelScale(scale), images(r, resources, scale), texts(r, resources),
+    Impl(SDL_Renderer* r, fs::path resources, Fonts& fonts, float scale)
+        : renderer(r), pixelScale(scale), images(r, resources, scale), texts(r, fonts),
           canvas(r, images, texts, scale) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(r, &w, &h);
@@ -196,8 +196,8 @@ struct Renderer::Impl {
 constexpr long kFullRedrawPercent = 60;
 constexpr size_t kMaxDamageRects = 4;
 
-Renderer::Renderer(SDL_Renderer* renderer, fs::path resources, float pixelScale)
-    : impl_(std::make_unique<Impl>(renderer, std::move(resources), pixelScale)) {}
+Renderer::Renderer(SDL_Renderer* renderer, fs::path resources, Fonts& fonts, float pixelScale)
+    : impl_(std::make_unique<Impl>(renderer, std::move(resources), fonts, pixelScale)) {}
 
 Renderer::~Renderer() = default;
 

@@ -17,7 +17,8 @@
 // differ are cleared and redrawn with everything that overlaps them, back
 // to front, so the result is the pixels a full redraw gives.
 //
-// Owns its textures and fonts, not the SDL_Renderer. Main thread only.
+// Owns its textures, not the SDL_Renderer nor the fonts (the UI context's,
+// shared with the text measurement). Main thread only.
 #pragma once
 
 #include "platform/ui/Damage.h"
@@ -31,9 +32,12 @@ struct SDL_Renderer;
 
 namespace zvp {
 
+class Fonts;
+
 class Renderer {
 public:
-    Renderer(SDL_Renderer* renderer, std::filesystem::path resources, float pixelScale);
+    // fonts outlives the renderer.
+    Renderer(SDL_Renderer* renderer, std::filesystem::path resources, Fonts& fonts, float pixelScale);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

@@ -3,9 +3,7 @@
 
 namespace zvp {
 
-namespace fs = std::filesystem;
-
-TextCache::TextCache(SDL_Renderer* renderer, fs::path resources) : renderer_(renderer), fonts_(std::move(resources)) {}
+TextCache::TextCache(SDL_Renderer* renderer, Fonts& fonts) : renderer_(renderer), fonts_(fonts) {}
 
 TextCache::~TextCache() {
     for (auto& [key, entry] : lines_) destroy(entry.texture);

@@ -1,6 +1,6 @@
 // Text drawn with SDL2_ttf at the pixel density: rendered lines kept as
 // white textures while they are drawn, tinted when drawn, over the fonts of
-// Fonts.
+// Fonts (the UI context's, which the text measurement uses too).
 #pragma once
 
 #include "platform/ui/Fonts.h"
@@ -18,7 +18,8 @@ namespace zvp {
 
 class TextCache {
 public:
-    TextCache(SDL_Renderer* renderer, std::filesystem::path resources);
+    // fonts outlives the cache.
+    TextCache(SDL_Renderer* renderer, Fonts& fonts);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -47,7 +48,7 @@ private:
         uint64_t frame = 0;
     };
     SDL_Renderer* renderer_;
-    Fonts fonts_;
+    Fonts& fonts_;
     std::map<std::string, Entry> lines_;
     struct Wrapped {
         std::vector<std::string> lines;

@@ -33,6 +33,10 @@ public:
     // character and ended with an ellipsis.
     std::string fittedLine(const std::string& text, const std::string& fontName, float fontSize, float width);
 
+    // The context's fonts, which the renderers draw text with too: each font
+    // is opened once for measuring and drawing.
+    Fonts& fonts() { return *fonts_; }
+
 private:
     TTF_Font* font(const std::string& name, float size);
 

@@ -6,7 +6,7 @@ namespace zvp {
 
 UiContext::UiContext(RunLoop& l, std::filesystem::path r)
     : loop(l), resources(std::move(r)), animator(l), modals(animator), textMetrics(resources),
-      pixelDrawing(resources) {}
+      pixelDrawing(resources, textMetrics.fonts()) {}
 
 void UiContext::runAfterFirstFrame(std::function<void()> task) {
     if (firstFrameShown_)

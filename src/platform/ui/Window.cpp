@@ -1,5 +1,6 @@
 #include "platform/ui/Window.h"
 
+#include "platform/foundation/FreeMemory.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/PngFile.h"
 #include "platform/ui/Renderer.h"
@@ -43,11 +44,12 @@ bool hasVisibleChild(const View& layer) {
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
-    // What the renderer draws into. Windowed, the changed parts of it are
-    // copied to the window's surface and only those parts are sent to the
-    // display: the canvas outlives any window surface SDL remakes.
+    // Headless, what the renderer draws into. Windowed, the renderer draws
+    // straight into the window's surface (the image the display is sent
+    // from), and only its changed parts are sent: a second full-size buffer
+    // to copy from would cost as much memory again.
     SDL_Surface* canvas = nullptr;
-    SDL_Surface* shown = nullptr;  // the window surface last presented to
+    SDL_Surface* shown = nullptr;  // the window surface the last frame was drawn into
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<Renderer> drawer;
     Uint32 wakeEvent = 0;
@@ -161,16 +163,9 @@ bool Window::open(std::string* error) {
                 consoleLog("window: no icon from " + iconFile_.string() + ": " + IMG_GetError());
             }
         }
-        int pixelsWide = 0, pixelsHigh = 0;
-        SDL_GetWindowSizeInPixels(impl->window, &pixelsWide, &pixelsHigh);
-        // The canvas in the window surface's format makes presenting a copy.
-        SDL_Surface* target = SDL_GetWindowSurface(impl->window);
-        const Uint32 format = target && target->format->BytesPerPixel == 4 ? target->format->format
-                                                                           : Uint32(SDL_PIXELFORMAT_ARGB8888);
-        impl->canvas = SDL_CreateRGBSurfaceWithFormat(0, pixelsWide, pixelsHigh, 32, format);
-        if (!impl->canvas) return fail("cannot make the drawing surface");
-        SDL_SetSurfaceBlendMode(impl->canvas, SDL_BLENDMODE_NONE);
-        impl->renderer = SDL_CreateSoftwareRenderer(impl->canvas);
+        // The software renderer of the window draws into its surface (SDL
+        // takes a new one when the window's size changes).
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
         if (!impl->renderer) return fail("cannot make the window's renderer");
         int w = 0, h = 0;
         SDL_GetWindowSize(impl->window, &w, &h);
@@ -184,7 +179,8 @@ bool Window::open(std::string* error) {
     int pixelsWide = 0, pixelsHigh = 0;
     if (SDL_GetRendererOutputSize(impl->renderer, &pixelsWide, &pixelsHigh) != 0)
         return fail("cannot read the renderer's size");
-    impl->drawer = std::make_unique<Renderer>(impl->renderer, ui_.resources, float(pixelsWide) / kPointsWide);
+    impl->drawer = std::make_unique<Renderer>(impl->renderer, ui_.resources, ui_.textMetrics.fonts(),
+                                              float(pixelsWide) / kPointsWide);
     impl_ = std::move(impl);
 
     loop_.addSource(this);
@@ -219,6 +215,7 @@ void Window::makeKeyAndVisible() {
     // window, and only sent then; without an exposure soon, it is sent all
     // the same.
     drawScene();
+    impl_->shown = SDL_GetWindowSurface(impl_->window);
     drawnGeneration_ = ui_.sceneGeneration();
     firstFrameDrawn_ = true;
     exposeDeadline_ = loop_.clock().monotonicSeconds() + kExposeWaitSeconds;
@@ -239,24 +236,14 @@ void Window::drawScene() {
 }
 
 void Window::present(const std::vector<PixelRect>& rects, bool everything) {
-    SDL_RenderFlush(impl_->renderer);  // the canvas holds every drawn pixel before it is copied
-    SDL_Surface* target = SDL_GetWindowSurface(impl_->window);
-    if (!target) return;
-    // A new window surface (SDL remakes it on resizes) starts out empty.
-    if (target != impl_->shown) everything = true;
-    impl_->shown = target;
+    SDL_RenderFlush(impl_->renderer);  // the window surface holds every drawn pixel before it is sent
     if (everything) {
-        SDL_BlitSurface(impl_->canvas, nullptr, target, nullptr);
         SDL_UpdateWindowSurface(impl_->window);
         return;
     }
     std::vector<SDL_Rect> parts;
     parts.reserve(rects.size());
-    for (const PixelRect& r : rects) {
-        SDL_Rect from{r.x, r.y, r.w, r.h}, to = from;
-        SDL_BlitSurface(impl_->canvas, &from, target, &to);
-        parts.push_back(from);
-    }
+    for (const PixelRect& r : rects) parts.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
     if (!parts.empty()) SDL_UpdateWindowSurfaceRects(impl_->window, parts.data(), int(parts.size()));
 }
 
@@ -275,6 +262,13 @@ void Window::drawIfNeeded() {
         return;
     }
     pendingFrame_.reset();
+    if (SDL_Surface* target = SDL_GetWindowSurface(impl_->window); target != impl_->shown) {
+        // A new window surface (SDL takes one when the window's size
+        // changes) holds nothing of the frames drawn before.
+        impl_->shown = target;
+        needsFrame_ = true;
+        firstFrameDrawn_ = false;
+    }
     if (needsFrame_ && firstFrameDrawn_ && ui_.sceneGeneration() == drawnGeneration_) {
         // The first frame, drawn while the window was being mapped.
         present({}, true);
@@ -295,6 +289,8 @@ void Window::drawIfNeeded() {
     if (firstFrameTime_ < 0) {
         firstFrameTime_ = now;
         ui_.firstFrameShown();
+        // Start-up is over: what its decoding and parsing freed goes back.
+        loop_.post(returnFreeMemory);
         // The benchmark asks when the first frame reached the screen, in wall time.
         if (std::getenv("ZVP_REPORT_FIRST_FRAME"))
             std::fprintf(stderr, "first frame at %.6f\n", loop_.clock().wallSeconds());

@@ -1,3 +1,5 @@
+#include "unit/ProcessState.h"
+
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/AudioOutput.h"
@@ -5,9 +7,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 using namespace zvp;
+using zvp::testing::isMapped;
 
 namespace {
 
@@ -34,11 +38,29 @@ TEST_F(DummyAudio, TheDeviceOpensForASoundAndClosesAfterAFewQuietSeconds) {
     EXPECT_FALSE(output.isPlaying(voice));
     loop.advanceBy(10);
     EXPECT_FALSE(output.isOpen());
+    // The device went and the audio stack with it: SDL_mixer is unloaded.
+    EXPECT_FALSE(output.isMixerLoaded());
+    EXPECT_FALSE(isMapped("libSDL2_mixer")) << "SDL_mixer stayed mapped after the device closed";
 
-    // It opens again for the next sound; voices from before the close stay stale.
+    // It loads and opens again for the next sound; voices from before the
+    // close stay stale, whatever channels the new mixer hands out.
     const auto again = output.play(resources / "screen_up_down.mp3", -1, 1.0f);
+    EXPECT_TRUE(output.isMixerLoaded());
     EXPECT_TRUE(output.isPlaying(again));
     EXPECT_FALSE(output.isPlaying(voice));
+    output.stop(voice);
+    output.setVolume(voice, 0);
+    EXPECT_TRUE(output.isPlaying(again)) << "a voice from before the reopen reached a sound of the new mixer";
+    const auto song = output.playMusic(resources / "whales_surf.mp3", -1, 1.0f);
+    output.stopMusic(song);
+    loop.advanceBy(10);
+    EXPECT_TRUE(output.isOpen()) << "closed under a sound that still plays";
+    output.stop(again);
+    loop.advanceBy(10);
+    EXPECT_FALSE(isMapped("libSDL2_mixer"));
+    const auto afterSecondClose = output.playMusic(resources / "whales_surf.mp3", -1, 1.0f);
+    EXPECT_TRUE(output.isPlaying(afterSecondClose));
+    EXPECT_FALSE(output.isPlaying(song)) << "music from before the reopen reads as playing";
 }
 
 TEST_F(DummyAudio, AVoiceNeverReachesALaterSoundOnItsChannel) {
@@ -60,6 +82,24 @@ TEST_F(DummyAudio, AVoiceNeverReachesALaterSoundOnItsChannel) {
     EXPECT_TRUE(output.isPlaying(next));
     output.stopMusic(next);
     EXPECT_FALSE(output.isPlaying(next));
+}
+
+TEST_F(DummyAudio, WithoutADeviceThatOpensSDL_mixerIsNeverLoaded) {
+    // SDL's disk "device" cannot open a file in a folder that does not exist.
+    SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", "/nonexistent/zvp-sound.raw", 1);
+    AudioOutput output(loop, true);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(output.play(resources / "button_push.mp3", 0, 1.0f).channel, -1);
+    EXPECT_EQ(output.playMusic(resources / "whales_surf.mp3", 0, 1.0f).serial, 0u);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("audio: cannot open the sound device: ", 0), 0u) << said;
+    EXPECT_EQ(said.find("audio:", 1), std::string::npos) << "said more than once: " << said;
+    EXPECT_FALSE(output.isOpen());
+    EXPECT_FALSE(output.isMixerLoaded());
+    EXPECT_FALSE(isMapped("libSDL2_mixer"));
+    loop.advanceBy(10);
+    unsetenv("SDL_DISKAUDIOFILE");
 }
 
 TEST_F(DummyAudio, AMissingFileOrADisabledOutputPlaysNothing) {

@@ -1,4 +1,5 @@
 #include "ServicesTestSupport.h"
+#include "unit/ProcessState.h"
 #include "unit/device/FakeSystemBus.h"
 
 #include "platform/foundation/Clock.h"
@@ -177,6 +178,27 @@ TEST_F(DesktopNotificationsTest, OnlyTheUsersDismissalReachesTheHandlerAndOnlyOn
     ASSERT_TRUE(pumpUntil(loop, [&] { return dismissed.size() >= 2; }));
     // A wrong dismissal of A, B or C would stand before D's.
     EXPECT_EQ(dismissed, (std::vector<std::string>{"A", "D"}));
+}
+
+TEST_F(DesktopNotificationsTest, ABusThreadRunsOnlyWhileANotificationShows) {
+    startServer();
+    const int before = threadCount();
+    DesktopNotifications notifications(loop, DesktopNotifications::Mode::Bus);
+    notifications.close();
+    EXPECT_EQ(threadCount(), before) << "a thread waits before any notification";
+
+    notifications.show("A", "a");
+    const auto first = awaitNotify(0);
+    EXPECT_EQ(threadCount(), before + 1) << "no thread hears the user's answer";
+    notifications.close();
+    EXPECT_TRUE(waitFor([&] { return threadCount() == before; })) << "the thread stayed once nothing showed";
+    EXPECT_EQ(server.closedIds(), std::vector<uint32_t>{first.id});
+
+    // The next notification has a thread again, and replaces nothing.
+    notifications.show("B", "b");
+    const auto second = awaitNotify(1);
+    EXPECT_EQ(second.replacesId, 0u);
+    EXPECT_EQ(second.summary, "B");
 }
 
 TEST_F(DesktopNotificationsTest, QuittingClosesTheNotificationShowing) {

@@ -1,9 +1,12 @@
+#include "unit/ProcessState.h"
 #include "ServicesTestSupport.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/MusicFolder.h"
 #include "platform/media/MusicLibrary.h"
+#include "platform/media/TagModule.h"
+#include "platform/media/TagReader.h"
 
 #include <gtest/gtest.h>
 #include <taglib/mpegfile.h>
@@ -164,6 +167,7 @@ TEST_F(MusicLibraryTest, ListsTheSongsSortedByTitleAndSkipsWhatIsNoSong) {
     library.finishScan();
 
     ASSERT_TRUE(library.scanned());
+    EXPECT_FALSE(isMapped(kTagModuleFile)) << "the tag module (and TagLib) stayed loaded after the scan";
     std::vector<std::string> expected = {"Alpha", "beta", "beta", "Gamma", "untitled song", "x", "Ça va"};
     if (root) expected.insert(expected.begin() + 4, "Locked");
     EXPECT_EQ(titles(library.songs()), expected);
@@ -176,6 +180,20 @@ TEST_F(MusicLibraryTest, ListsTheSongsSortedByTitleAndSkipsWhatIsNoSong) {
     EXPECT_TRUE(library.songsTitled("Beta").empty()) << "titles match exactly";
     EXPECT_EQ(library.songsTitled("Ça va").at(0).artist, "Chanteuse");
     EXPECT_EQ(library.songsTitled("x").at(0).artist, "");
+}
+
+TEST_F(MusicLibraryTest, TheTagReaderHoldsTagLibForItsLifetimeOnly) {
+    writeWav(music() / "a.wav", "Alpha", "Band");
+    {
+        TagReader reader;
+        ASSERT_TRUE(reader.isLoaded()) << reader.problem();
+        EXPECT_TRUE(isMapped(kTagModuleFile));
+        const std::optional<Song> song = reader.readSong(music() / "a.wav");
+        ASSERT_TRUE(song);
+        EXPECT_EQ(song->title, "Alpha");
+        EXPECT_EQ(song->artist, "Band");
+    }
+    EXPECT_FALSE(isMapped(kTagModuleFile));
 }
 
 TEST_F(MusicLibraryTest, ScansThousandsOfFilesOffTheMainThreadAndDeliversOnTheLoop) {

@@ -1,0 +1,31 @@
+// The interface of the tag module, libzelvora-pro-tags.so: the part of the
+// program that reads songs' tags with TagLib, built as a module of its own
+// so that the program loads TagLib only while it scans the music folder and
+// unloads it afterwards (TagLib's mapping and start-up cost every run
+// otherwise, and its memory would stay). Plain C types only: the module and
+// the program share nothing else.
+#pragma once
+
+extern "C" {
+
+// Receives the title and artist tags of a song (UTF-8, blanks around them
+// taken off; empty when the file has none).
+typedef void (*ZvpTagsFound)(void* context, const char* title, const char* artist);
+
+// Reads the tags of the file open on fd, whose format is that of the file
+// name extension `extension` (".mp3", ".WAV", ...), through fd alone and
+// without writing. Returns 1 and calls found once when the file is audio of
+// a format TagLib knows with a sample rate; else returns 0. Leaves fd open.
+typedef int (*ZvpReadTags)(int fd, const char* extension, ZvpTagsFound found, void* context);
+
+}  // extern "C"
+
+namespace zvp {
+
+// The module's file name (found through the program's library search path:
+// beside the binary in the build tree, <prefix>/lib/zelvora-pro once
+// installed) and its one function, of type ZvpReadTags.
+inline constexpr const char* kTagModuleFile = "libzelvora-pro-tags.so";
+inline constexpr const char* kTagModuleFunction = "zvp_read_tags";
+
+}  // namespace zvp
