@@ -31,9 +31,7 @@ corpus="$BUILD/corpus/$target"
 findings="$BUILD/findings/$target/$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$corpus" "$findings"
 log="$findings/fuzz.log"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
-export LSAN_OPTIONS=suppressions=$ROOT/tests/sanitizer/leaks.supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+. "$ROOT/tests/sanitizer/environment.sh"
 if command -v llvm-symbolizer >/dev/null; then export ASAN_SYMBOLIZER_PATH=$(command -v llvm-symbolizer); fi
 
 # The program's own output (log lines, views) is closed: only libFuzzer and

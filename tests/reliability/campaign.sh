@@ -17,9 +17,7 @@ log="$BUILD/reliability.log"
 : >"$log"
 failed=0
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
-export LSAN_OPTIONS=suppressions=$ROOT/tests/sanitizer/leaks.supp:print_suppressions=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+. "$ROOT/tests/sanitizer/environment.sh"
 
 step() { echo "reliability: $*" >&2; }
 

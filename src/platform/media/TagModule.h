@@ -22,9 +22,8 @@ typedef int (*ZvpReadTags)(int fd, const char* extension, ZvpTagsFound found, vo
 
 namespace zvp {
 
-// The module's file name (found through the program's library search path:
-// beside the binary in the build tree, <prefix>/lib/zelvora-pro once
-// installed) and its one function, of type ZvpReadTags.
+// The module's file name (see tagModulePath) and its one function, of type
+// ZvpReadTags.
 inline constexpr const char* kTagModuleFile = "libzelvora-pro-tags.so";
 inline constexpr const char* kTagModuleFunction = "zvp_read_tags";
 

@@ -1,5 +1,7 @@
 #include "platform/media/TagReader.h"
 
+#include "platform/foundation/Paths.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,7 +38,17 @@ bool hasAudioExtension(const std::filesystem::path& file) {
     return std::any_of(kExtensions.begin(), kExtensions.end(), [&](const char* e) { return extension == e; });
 }
 
-TagReader::TagReader() : module_(kTagModuleFile) {
+std::filesystem::path tagModulePath() {
+    const std::filesystem::path here = executableDirectory();
+    for (const std::filesystem::path& folder : {here.parent_path() / ZVP_INSTALL_MODULES, here, here.parent_path()}) {
+        std::error_code ec;
+        const std::filesystem::path module = folder / kTagModuleFile;
+        if (std::filesystem::is_regular_file(module, ec)) return module;
+    }
+    return kTagModuleFile;
+}
+
+TagReader::TagReader() : module_(tagModulePath().c_str()) {
     if (!module_.resolve(kTagModuleFunction, readTags_))
         problem_ = module_.isLoaded() ? std::string("the tag module has no ") + kTagModuleFunction : module_.problem();
 }
