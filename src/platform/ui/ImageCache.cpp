@@ -11,6 +11,8 @@
 #include <SDL.h>
 
 #include <sys/stat.h>
+
+#include <cmath>
 #include <system_error>
 #include <thread>
 
@@ -207,8 +209,10 @@ Texture ImageCache::fromDecoded(SDL_Surface* converted, const fs::path& path, co
 Texture ImageCache::loadOutsideFile(const std::string& path) {
     // A file named by the program's data (a theme, a stored skin) may be
     // anything by now: the guarded reader refuses a FIFO, a device or a huge
-    // file without hanging, and a picture too large to decode.
-    ImageResult read = readImageFile(path);
+    // file without hanging, and a picture too large to decode. No view
+    // shows it larger than the canvas.
+    const int canvasWidth = int(std::lround(320 * pixelScale_)), canvasHeight = int(std::lround(480 * pixelScale_));
+    ImageResult read = readImageFile(path, DecodeSize::covering(canvasWidth, canvasHeight));
     if (!read.ok()) {
         if (reported_.insert(path).second) consoleLog("image: cannot use " + path + ": " + read.error.message);
         return {};

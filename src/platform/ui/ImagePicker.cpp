@@ -119,7 +119,8 @@ void ImagePicker::chooseFile(const fs::path& file) {
     openingLabel_->setText(ui_.textMetrics.fittedLine("Opening " + file.filename().string() + "\u2026",
                                                       "Verdana-Bold", 14, openingLabel_->bounds().width));
     showStep(Step::Opening);
-    loader_->loadForEditing(file, [this, file](ImageResult picture) { opened(file, std::move(picture)); });
+    loader_->loadForEditing(file, PhotoEditorView::pictureSize(),
+                            [this, file](ImageResult picture) { opened(file, std::move(picture)); });
 }
 
 void ImagePicker::opened(const fs::path& file, ImageResult picture) {
