@@ -1,5 +1,6 @@
 #include "platform/ui/ImagePicker.h"
 
+#include "platform/foundation/FreeMemory.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Canvas.h"
@@ -83,6 +84,8 @@ void ImagePicker::dismiss(bool animated) {
             self->loader_->clear();
             self->editor_->setPicture(nullptr);
             self->showStep(Step::Grid);
+            // The thumbnails and the picture were the heap's largest part.
+            returnFreeMemory();
         }
     };
     if (!animated) {
