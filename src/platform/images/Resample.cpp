@@ -32,7 +32,8 @@ void filterRow(const uint8_t* pixels, const std::vector<int>& first, const std::
     }
 }
 
-uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 255.0f))); }
+// Rounded to the nearest: the value is never negative here.
+uint8_t toByte(float v) { return uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
 }  // namespace
 
