@@ -20,6 +20,7 @@
 #include "platform/images/PictureLoader.h"
 #include "platform/images/ThemeImage.h"
 #include "platform/ui/PhotoEditorView.h"
+#include "unit/images/JpegWriter.h"
 
 #include <unistd.h>
 
@@ -34,7 +35,6 @@
 #include <thread>
 #include <vector>
 
-#include <jpeglib.h>
 
 using namespace zvp;
 namespace fs = std::filesystem;
@@ -46,43 +46,19 @@ constexpr int kPhotoWidth = 3000, kPhotoHeight = 2000;
 // Smooth light and shade, edges and a grain of noise, so that the file
 // holds as much as a camera's does.
 std::string photoLikeJpeg() {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = kPhotoWidth;
-    cinfo.image_height = kPhotoHeight;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(kPhotoWidth) * 3);
     uint32_t noise = 2463534242u;
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const double y = cinfo.next_scanline;
+    return test::writeJpeg(kPhotoWidth, kPhotoHeight, {}, [&](int row, uint8_t* samples) {
+        const double y = row;
         for (int x = 0; x < kPhotoWidth; ++x) {
             noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
             const double grain = double(noise % 41) - 20;
             const double light = 110 + 60 * std::sin(x / 310.0) * std::cos(y / 270.0);
             const double edge = (int(x / 97.0 + std::sin(y / 53.0) * 3) % 7 == 0) ? 50 : 0;
             const double detail = 25 * std::sin(x / 3.1 + y / 5.3) * std::sin(y / 2.7);
-            for (int c = 0; c < 3; ++c) {
-                const double v = light + edge + detail + grain + c * 20 - 20;
-                row[size_t(x) * 3 + size_t(c)] = uint8_t(std::clamp(v, 0.0, 255.0));
-            }
+            for (int c = 0; c < 3; ++c)
+                samples[size_t(x) * 3 + size_t(c)] = uint8_t(std::clamp(light + edge + detail + grain + c * 20 - 20, 0.0, 255.0));
         }
-        JSAMPROW line = row.data();
-        jpeg_write_scanlines(&cinfo, &line, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::string bytes(reinterpret_cast<const char*>(buffer), size);
-    std::free(buffer);
-    return bytes;
+    });
 }
 
 double residentMegabytes() {

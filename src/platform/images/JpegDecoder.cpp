@@ -102,7 +102,7 @@ struct JpegJob {
     JpegJob& operator=(const JpegJob&) = delete;
 
     // After the header: the colours and scale to decode with, within the
-    // budget. False with `refusal` set when the file cannot be decoded so.
+    // budget. False with `result` saying why when the file cannot be decoded so.
     bool prepare();
     void takeScanline();
 
@@ -115,17 +115,17 @@ struct JpegJob {
     bool cmyk = false;
     std::vector<uint8_t> scanline;
     std::optional<RowResampler> rows;
-    ImageResult refusal;
+    ImageResult result;  // the picture, or why it is refused
 };
 
 bool JpegJob::prepare() {
     if (cinfo.image_width != JDIMENSION(header.width) || cinfo.image_height != JDIMENSION(header.height)) {
-        refusal = decodeFailure(ImageProblem::Corrupt);
+        result = decodeFailure(ImageProblem::Corrupt);
         return false;
     }
     cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     if (cinfo.jpeg_color_space == JCS_UNKNOWN) {
-        refusal = decodeFailure(ImageProblem::Unsupported);
+        result = decodeFailure(ImageProblem::Unsupported);
         return false;
     }
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
@@ -149,7 +149,7 @@ bool JpegJob::prepare() {
     const size_t coefficients = jpeg_has_multiple_scans(&cinfo) ? coefficientBytes(cinfo) : 0;
     const size_t need = picture + lines + library + coefficients;
     if (need > plan.budgetBytes) {
-        refusal = decodeFailure(ImageProblem::OutOfMemory);
+        result = decodeFailure(ImageProblem::OutOfMemory);
         return false;
     }
     cinfo.mem->max_memory_to_use = long(plan.budgetBytes - picture - lines);
@@ -171,37 +171,29 @@ void JpegJob::takeScanline() {
     rows->addRow(y, scanline.data());
 }
 
-enum class Outcome { Decoded, Refused, Stopped };
-
-// Every libjpeg call of a decode, behind the jump libjpeg's errors take.
-// Only libjpeg's frames lie between the jump and this one.
-Outcome runJpeg(JpegJob& job) {
-    if (setjmp(job.errors.jump)) return Outcome::Stopped;
+// Every libjpeg call of a decode, behind the jump libjpeg's errors take;
+// false when libjpeg stopped it. Only libjpeg's frames lie between the jump
+// and this one.
+bool runJpeg(JpegJob& job) {
+    if (setjmp(job.errors.jump)) return false;
     jpeg_create_decompress(&job.cinfo);
     jpeg_mem_src(&job.cinfo, reinterpret_cast<const unsigned char*>(job.bytes.data()),
                  static_cast<unsigned long>(job.bytes.size()));
     jpeg_read_header(&job.cinfo, TRUE);
-    if (!job.prepare()) return Outcome::Refused;
+    if (!job.prepare()) return true;
     jpeg_start_decompress(&job.cinfo);
     while (job.cinfo.output_scanline < job.cinfo.output_height) job.takeScanline();
     jpeg_finish_decompress(&job.cinfo);
-    return Outcome::Decoded;
+    job.result.image = job.rows->take();
+    return true;
 }
 
 }  // namespace
 
 ImageResult decodeJpeg(std::string_view bytes, const ImageHeader& header, const DecodePlan& plan) {
     JpegJob job(bytes, header, plan);
-    switch (runJpeg(job)) {
-        case Outcome::Decoded: {
-            ImageResult result;
-            result.image = job.rows->take();
-            return result;
-        }
-        case Outcome::Refused: return std::move(job.refusal);
-        case Outcome::Stopped: break;
-    }
-    return failureFor(job.errors.code);
+    if (!runJpeg(job)) return failureFor(job.errors.code);
+    return std::move(job.result);
 }
 
 }  // namespace zvp

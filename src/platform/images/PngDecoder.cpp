@@ -30,7 +30,7 @@ struct PngJob {
     PngJob& operator=(const PngJob&) = delete;
 
     // After the header: the transforms to 8-bit RGBA and the buffers,
-    // within the budget. False with `refusal` set when it cannot be decoded.
+    // within the budget. False with `result` saying why when it cannot be decoded.
     bool prepare();
     void readRows();
 
@@ -46,7 +46,7 @@ struct PngJob {
     std::vector<uint8_t> row;            // one row, or (interlaced) every row
     std::vector<png_bytep> interlacedRows;
     std::optional<RowResampler> rows;
-    ImageResult refusal;
+    ImageResult result;  // the picture, or why it is refused
 };
 
 PngJob& jobOf(png_structp png) { return *static_cast<PngJob*>(png_get_io_ptr(png)); }
@@ -79,7 +79,7 @@ bool PngJob::prepare() {
     int depth = 0, colour = 0, interlace = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
     if (width != png_uint_32(header.width) || height != png_uint_32(header.height)) {
-        refusal = decodeFailure(ImageProblem::Corrupt);
+        result = decodeFailure(ImageProblem::Corrupt);
         return false;
     }
     png_set_expand(png);  // palettes, gray under 8 bits and tRNS transparency
@@ -89,7 +89,7 @@ bool PngJob::prepare() {
     const bool interlaced = png_set_interlace_handling(png) > 1;
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(width) * 4) {
-        refusal = decodeFailure(ImageProblem::Unsupported);
+        result = decodeFailure(ImageProblem::Unsupported);
         return false;
     }
 
@@ -100,7 +100,7 @@ bool PngJob::prepare() {
     const size_t library = size_t(width) * 8 * 3 + kMostChunkBytes + (1u << 20);
     const size_t sums = size_t(want.width) * 4 * sizeof(float) * 4;
     if (picture + source + library + sums > plan.budgetBytes) {
-        refusal = decodeFailure(ImageProblem::OutOfMemory);
+        result = decodeFailure(ImageProblem::OutOfMemory);
         return false;
     }
     row.resize(interlaced ? source - size_t(height) * sizeof(png_bytep) : source);
@@ -126,39 +126,31 @@ void PngJob::readRows() {
     }
 }
 
-enum class Outcome { Decoded, Refused, Stopped };
-
-// Every libpng call of a decode, behind the jump libpng's errors take.
-// Only libpng's frames lie between the jump and this one.
-Outcome runPng(PngJob& job) {
+// Every libpng call of a decode, behind the jump libpng's errors take;
+// false when libpng stopped it. Only libpng's frames lie between the jump
+// and this one.
+bool runPng(PngJob& job) {
     job.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, stopDecoding, ignoreWarning, &job, allocate,
                                        release);
-    if (!job.png) return Outcome::Stopped;
-    if (setjmp(png_jmpbuf(job.png))) return Outcome::Stopped;
+    if (!job.png) return false;
+    if (setjmp(png_jmpbuf(job.png))) return false;
     job.info = png_create_info_struct(job.png);
-    if (!job.info) return Outcome::Stopped;
+    if (!job.info) return false;
     png_set_read_fn(job.png, &job, readBytes);
     png_set_user_limits(job.png, png_uint_32(kMaxImageSide), png_uint_32(kMaxImageSide));
     png_set_chunk_malloc_max(job.png, kMostChunkBytes);
     png_read_info(job.png, job.info);
-    if (!job.prepare()) return Outcome::Refused;
+    if (!job.prepare()) return true;
     job.readRows();
-    return Outcome::Decoded;
+    job.result.image = job.rows->take();
+    return true;
 }
 
 }  // namespace
 
 ImageResult decodePng(std::string_view bytes, const ImageHeader& header, const DecodePlan& plan) {
     PngJob job(bytes, header, plan);
-    switch (runPng(job)) {
-        case Outcome::Decoded: {
-            ImageResult result;
-            result.image = job.rows->take();
-            return result;
-        }
-        case Outcome::Refused: return std::move(job.refusal);
-        case Outcome::Stopped: break;
-    }
+    if (runPng(job)) return std::move(job.result);
     if (job.outOfMemory) return decodeFailure(ImageProblem::OutOfMemory, kNotEnoughMemory);
     return decodeFailure(job.ranOut ? ImageProblem::Truncated : ImageProblem::Corrupt);
 }

@@ -100,17 +100,9 @@ struct Renderer::Impl {
         if (view.subviews().empty()) return;
         const std::optional<SDL_Rect> outer = clip;
         if (view.clipsToBounds()) {
-            float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-            for (Point corner : {Point{b.minX(), b.minY()}, Point{b.maxX(), b.minY()}, Point{b.minX(), b.maxY()},
-                                 Point{b.maxX(), b.maxY()}}) {
-                const Point p = world.apply(corner);
-                minX = std::min(minX, p.x);
-                maxX = std::max(maxX, p.x);
-                minY = std::min(minY, p.y);
-                maxY = std::max(maxY, p.y);
-            }
-            int x0 = int(std::lround(minX)), y0 = int(std::lround(minY));
-            int x1 = int(std::lround(maxX)), y1 = int(std::lround(maxY));
+            const Rect box = world.boundingBox(b);
+            int x0 = int(std::lround(box.minX())), y0 = int(std::lround(box.minY()));
+            int x1 = int(std::lround(box.maxX())), y1 = int(std::lround(box.maxY()));
             if (outer) {
                 x0 = std::max(x0, outer->x);
                 y0 = std::max(y0, outer->y);

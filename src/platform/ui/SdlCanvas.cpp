@@ -95,18 +95,10 @@ void SdlCanvas::drawTextLine(const std::string& text, Rect box, const std::strin
 }
 
 bool SdlCanvas::mayShow(Rect r) const {
-    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (Point corner : {Point{r.minX(), r.minY()}, Point{r.maxX(), r.minY()}, Point{r.minX(), r.maxY()},
-                         Point{r.maxX(), r.maxY()}}) {
-        const Point p = transform.apply(corner);
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    // Every pixel it could touch has its centre inside it.
-    const int x0 = int(std::floor(minX)), y0 = int(std::floor(minY));
-    const PixelRect box{x0, y0, int(std::ceil(maxX)) - x0, int(std::ceil(maxY)) - y0};
+    // Every pixel it could touch has its centre inside the box around it.
+    const Rect shape = transform.boundingBox(r);
+    const int x0 = int(std::floor(shape.minX())), y0 = int(std::floor(shape.minY()));
+    const PixelRect box{x0, y0, int(std::ceil(shape.maxX())) - x0, int(std::ceil(shape.maxY())) - y0};
     if (recorder) return box.intersects(recorder->clip);
     PixelRect area;
     if (SDL_RenderIsClipEnabled(renderer_)) {

@@ -1,11 +1,12 @@
 // Picture files the import must survive, made with the codec libraries in
-// the test itself: JPEGs in every colour space and scan layout, PNGs of
+// the test itself: JPEGs in every colour space and scan layout (JpegWriter.h), PNGs of
 // 100 megapixels that take a few hundred kilobytes, and WebPs, lossy and
 // lossless, down to a hand-written lossless stream of any size that holds
 // no data at all.
 #pragma once
 
 #include "ImageTestSupport.h"
+#include "JpegWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -17,67 +18,30 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <png.h>
 #include <webp/encode.h>
 
 namespace zvp::test {
 
-enum class JpegColours { YCbCr, AdobeCmyk, AdobeYcck, PlainCmyk };
-
-struct JpegOptions {
-    JpegColours colours = JpegColours::YCbCr;
-    bool progressive = false;
-    int quality = 90;
-};
-
-// A width x height JPEG whose pixel (x, y) is colour(x, y), made a row at a
-// time (so that one of 100 megapixels needs no picture of that size). CMYK
-// files take their inks from the colours (red is magenta and yellow ink);
-// Adobe's store them inverted, as Photoshop does.
+// A width x height JPEG whose pixel (x, y) is colour(x, y). CMYK files take
+// their inks from the colours (red is magenta and yellow ink).
 inline std::string jpegOf(int width, int height, const std::function<Rgba(int x, int y)>& colour,
                           JpegOptions options = {}) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
     const bool cmyk = options.colours != JpegColours::YCbCr;
-    cinfo.input_components = cmyk ? 4 : 3;
-    cinfo.in_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    if (options.colours == JpegColours::AdobeYcck) jpeg_set_colorspace(&cinfo, JCS_YCCK);
-    if (options.colours == JpegColours::PlainCmyk) cinfo.write_Adobe_marker = FALSE;
-    jpeg_set_quality(&cinfo, options.quality, TRUE);
-    if (options.progressive) jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(size_t(width) * size_t(cinfo.input_components));
     const bool inverted = options.colours == JpegColours::AdobeCmyk || options.colours == JpegColours::AdobeYcck;
-    while (cinfo.next_scanline < cinfo.image_height) {
+    return writeJpeg(width, height, options, [&](int y, uint8_t* row) {
         for (int x = 0; x < width; ++x) {
-            const Rgba from = colour(x, int(cinfo.next_scanline));
-            uint8_t* to = row.data() + size_t(x) * size_t(cinfo.input_components);
+            const Rgba from = colour(x, y);
             if (!cmyk) {
-                to[0] = from[0], to[1] = from[1], to[2] = from[2];
+                std::copy(from.begin(), from.begin() + 3, row + size_t(x) * 3);
                 continue;
             }
             const uint8_t k = uint8_t(255 - std::max({from[0], from[1], from[2]}));
             auto ink = [k](uint8_t c) { return k == 255 ? uint8_t(0) : uint8_t((255 - c - k) * 255 / (255 - k)); };
             const uint8_t inks[4] = {ink(from[0]), ink(from[1]), ink(from[2]), k};
-            for (int n = 0; n < 4; ++n) to[n] = inverted ? uint8_t(255 - inks[n]) : inks[n];
+            for (int n = 0; n < 4; ++n) row[size_t(x) * 4 + size_t(n)] = inverted ? uint8_t(255 - inks[n]) : inks[n];
         }
-        JSAMPROW line = row.data();
-        jpeg_write_scanlines(&cinfo, &line, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::string bytes(reinterpret_cast<const char*>(buffer), size);
-    std::free(buffer);
-    return bytes;
+    });
 }
 
 inline std::string jpegOf(const Pixmap& picture, JpegOptions options = {}) {
