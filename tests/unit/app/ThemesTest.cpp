@@ -134,7 +134,7 @@ TEST_F(ThemesTest, LeavingOrSavingMakesThePreviewTheSkinInUseAndStoresItsRow) {
 }
 
 TEST_F(ThemesTest, AtLowBatteryTheMainScreenShowsRedWhileTheThemeScreenStillPreviews) {
-    auto& c = launchAndSettle(phone(), {0.15f, 1});
+    launchAndSettle(phone(), {0.15f, 1});
     EXPECT_EQ(skinShown(), "red_skin.png");
     openThemeScreen();
     EXPECT_EQ(skinShown(), "neon_green_skin.png");
