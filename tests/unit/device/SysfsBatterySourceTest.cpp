@@ -1,11 +1,15 @@
 #include "FakePowerSupply.h"
+#include "LoopPosts.h"
 
 #include "platform/device/SysfsBatterySource.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -204,6 +208,21 @@ TEST(SysfsBatterySource, MissingFolderIsNoBattery) {
     EXPECT_FALSE(SysfsBatterySource::available("/nonexistent/power_supply"));
 }
 
+namespace {
+
+// Runs the loop until done() holds, for readings the watcher thread posts.
+// Gives up after a few seconds: a guard against a hang, never a bound.
+template <typename Done>
+void runLoopUntil(RunLoop& loop, Done done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < giveUp) {
+        loop.runPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+}  // namespace
+
 // The slow timer catches capacity changes that came without a uevent; the
 // reading is taken on the watcher thread and arrives through the loop.
 TEST(SysfsBatterySource, FallbackTimerPicksUpChangesUntilStopped) {
@@ -211,38 +230,81 @@ TEST(SysfsBatterySource, FallbackTimerPicksUpChangesUntilStopped) {
     fake.add("BAT0", battery("80", "Discharging"));
     VirtualClock clock{1'700'000'000.0};
     RunLoop loop{clock};
+    zvp::testing::LoopPosts posts(loop);
     SysfsBatterySource source(fake.folder(), fake.productNameFile(""));
     std::vector<BatteryReading> readings;
     source.start(loop, [&](BatteryReading r) { readings.push_back(r); });
     EXPECT_EQ(source.current(), (BatteryReading{0.8f, 1}));
 
-    auto runUntil = [&](auto done) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!done() && std::chrono::steady_clock::now() < giveUp) {
-            loop.runPending();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    };
-
     fake.set("BAT0", "capacity", "79");
     loop.advanceBy(SysfsBatterySource::kFallbackIntervalSeconds);
-    runUntil([&] { return !readings.empty(); });
+    runLoopUntil(loop, [&] { return !readings.empty(); });
     ASSERT_EQ(readings.size(), 1u);
     EXPECT_EQ(readings[0], (BatteryReading{0.79f, 1}));
     EXPECT_EQ(source.current(), readings[0]);
 
-    // A read already queued on the loop must not arrive after stop(). (On a
-    // busy machine the read may instead arrive while advanceBy still runs the
-    // loop, before stop: what counts is that nothing comes after it.)
+    // A reading the watcher has posted must not arrive after stop(). (The
+    // loop may already have delivered it while advanceBy ran, before stop:
+    // what counts is that nothing comes after it.)
     fake.set("BAT0", "capacity", "78");
+    const int postedBefore = posts.count();
     loop.advanceBy(SysfsBatterySource::kFallbackIntervalSeconds);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(posts.waitBeyond(postedBefore)) << "the watcher posted no new reading";
     const size_t deliveredBeforeStop = readings.size();
     source.stop();
     loop.advanceBy(3 * SysfsBatterySource::kFallbackIntervalSeconds);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    loop.runPending();
     EXPECT_EQ(readings.size(), deliveredBeforeStop);
+    EXPECT_EQ(posts.count(), postedBefore + 1) << "a stopped source went on reading";
+}
+
+// A watcher whose wait fails ends; the slow timer then reads the folder
+// itself, so the readings go on. Its wait is made to fail for real: poll()
+// refuses more descriptors than the process may open, so the limit is
+// lowered to none while the watcher is woken once more.
+TEST(SysfsBatterySource, ReadingsGoOnAfterTheWatcherHasEnded) {
+    FakePowerSupply fake;
+    fake.add("BAT0", battery("80", "Discharging"));
+    VirtualClock clock{1'700'000'000.0};
+    RunLoop loop{clock};
+    SysfsBatterySource source(fake.folder(), fake.productNameFile(""));
+    std::vector<BatteryReading> readings;
+    source.start(loop, [&](BatteryReading r) { readings.push_back(r); });
+
+    // The watcher says why it ends on standard error: that line is the event.
+    int logPipe[2];
+    ASSERT_EQ(pipe2(logPipe, O_NONBLOCK | O_CLOEXEC), 0);
+    const int savedStderr = dup(STDERR_FILENO);
+    ASSERT_GE(savedStderr, 0);
+    dup2(logPipe[1], STDERR_FILENO);
+    rlimit files{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+    rlimit none = files;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    loop.advanceBy(SysfsBatterySource::kFallbackIntervalSeconds);  // wakes the watcher
+    std::string logged;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (logged.find("sysfs watcher stops") == std::string::npos && std::chrono::steady_clock::now() < giveUp) {
+        char buffer[256];
+        const ssize_t n = read(logPipe[0], buffer, sizeof buffer);
+        if (n > 0) logged.append(buffer, size_t(n));
+        else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    setrlimit(RLIMIT_NOFILE, &files);
+    dup2(savedStderr, STDERR_FILENO);
+    close(savedStderr);
+    close(logPipe[0]);
+    close(logPipe[1]);
+    ASSERT_NE(logged.find("sysfs watcher stops"), std::string::npos) << logged;
+
+    fake.set("BAT0", "capacity", "70");
+    loop.advanceBy(SysfsBatterySource::kFallbackIntervalSeconds);
+    ASSERT_FALSE(readings.empty());
+    EXPECT_EQ(readings.back(), (BatteryReading{0.7f, 1}));
+    fake.set("BAT0", "status", "Charging");
+    loop.advanceBy(SysfsBatterySource::kFallbackIntervalSeconds);
+    EXPECT_EQ(readings.back(), (BatteryReading{0.7f, 2}));
+    source.stop();
 }
 
 // The time left: one battery's own estimate, else energy (or charge) over
