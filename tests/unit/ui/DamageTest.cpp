@@ -86,7 +86,9 @@ TEST(DamageTest, ViewsWhollyUnderTheOpaquePartOfALaterViewDrawNothing) {
         std::vector<DrawnView> frame = k.frame;
         EXPECT_EQ(emptyCoveredViews(frame), k.covered) << k.what;
         for (size_t i = 0; i < frame.size(); ++i) {
-            if (k.covered[i]) EXPECT_TRUE(frame[i].rect.empty() && frame[i].stamp == 0) << k.what;
+            if (k.covered[i]) {
+                EXPECT_TRUE(frame[i].rect.empty() && frame[i].stamp == 0) << k.what;
+            }
         }
     }
 }
