@@ -39,19 +39,57 @@ public:
         for (const std::string& name : activatable)
             std::ofstream(folder_ / "services" / (name + ".service"))
                 << "[D-BUS Service]\nName=" << name << "\nExec=/bin/false\n";
+        // A socket of a fixed path, so that a restarted daemon has the same
+        // address (without the daemon's id, which changes with it).
+        const std::string socket = (folder_ / "bus").string();
         std::ofstream(folder_ / "bus.conf")
             << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-               "<busconfig><type>session</type><listen>unix:tmpdir="
-            << folder_.string() << "</listen><auth>EXTERNAL</auth><servicedir>"
+               "<busconfig><type>session</type><listen>unix:path="
+            << socket << "</listen><auth>EXTERNAL</auth><servicedir>"
             << (folder_ / "services").string()
             << "</servicedir><policy context=\"default\">"
                "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
                "<allow own=\"*\"/></policy></busconfig>\n";
-        std::string configArg = "--config-file=" + (folder_ / "bus.conf").string();
+        if (!startDaemon()) return;
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + socket).c_str(), 1);
+        startService();
+    }
 
+    ~FakeSystemBus() {
+        stopService();
+        unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+        stopDaemon();
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    }
+
+    // The bus goes down and comes up again at the same address, as when the
+    // system's bus restarts: every connection to it is lost, and the services
+    // the test registered are gone.
+    bool restart() {
+        stopService();
+        stopDaemon();
+        if (!startDaemon()) return false;
+        startService();
+        return ok();
+    }
+
+    bool ok() const { return service_.joinable(); }
+
+    // Runs work on the service thread with its connection and waits for it.
+    void call(std::function<void(sd_bus*)> work) {
+        std::unique_lock lock(mutex_);
+        work_ = std::move(work);
+        cv_.wait(lock, [this] { return !work_; });
+    }
+
+private:
+    // Starts dbus-daemon and waits until it listens (it prints its address then).
+    bool startDaemon() {
+        std::string configArg = "--config-file=" + (folder_ / "bus.conf").string();
         int out[2];
-        if (pipe(out) < 0) return;
+        if (pipe(out) < 0) return false;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
@@ -69,46 +107,40 @@ public:
         if (spawned != 0) {
             daemon_ = -1;
             close(out[0]);
-            return;
+            return false;
         }
         std::string address;
         char c;
         while (read(out[0], &c, 1) == 1 && c != '\n') address += c;
         close(out[0]);
-        if (address.empty()) return;
-        setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
+        return !address.empty();
+    }
 
+    void stopDaemon() {
+        if (daemon_ > 0) {
+            kill(daemon_, SIGTERM);
+            waitpid(daemon_, nullptr, 0);
+        }
+        daemon_ = -1;
+    }
+
+    void startService() {
         sd_bus* bus = nullptr;
         if (sd_bus_open_system(&bus) < 0) return;
         bus_ = bus;
+        stopping_ = false;
         service_ = std::thread([this] { serve(); });
     }
 
-    ~FakeSystemBus() {
+    void stopService() {
         if (service_.joinable()) {
             call([this](sd_bus*) { stopping_ = true; });
             service_.join();
         }
         if (bus_) sd_bus_flush_close_unref(bus_);
-        unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
-        if (daemon_ > 0) {
-            kill(daemon_, SIGTERM);
-            waitpid(daemon_, nullptr, 0);
-        }
-        std::error_code ec;
-        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+        bus_ = nullptr;
     }
 
-    bool ok() const { return service_.joinable(); }
-
-    // Runs work on the service thread with its connection and waits for it.
-    void call(std::function<void(sd_bus*)> work) {
-        std::unique_lock lock(mutex_);
-        work_ = std::move(work);
-        cv_.wait(lock, [this] { return !work_; });
-    }
-
-private:
     void serve() {
         while (!stopping_) {
             while (sd_bus_process(bus_, nullptr) > 0) {
@@ -130,7 +162,7 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::function<void(sd_bus*)> work_;  // guarded by mutex_
-    bool stopping_ = false;              // service thread only
+    bool stopping_ = false;              // service thread only while it runs
 };
 
 // Runs the loop until done() holds, for answers that a client of the bus
