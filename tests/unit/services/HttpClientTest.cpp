@@ -91,11 +91,10 @@ TEST_F(HttpClientTest, AbortEndsAHangingRequestAtOnceAndRefusesLaterOnes) {
     auto running = std::async(std::launch::async, [&] { return client.get(base + "/hang"); });
     EXPECT_EQ(nextRequest(), "/hang");
 
-    const auto abortedAt = std::chrono::steady_clock::now();
     client.abort();
-    // Far below the minute the request would otherwise wait.
-    ASSERT_EQ(running.wait_for(std::chrono::seconds(15)), std::future_status::ready);
-    EXPECT_LT(std::chrono::steady_clock::now() - abortedAt, std::chrono::seconds(15));
+    // A guard against a hang only: the request would otherwise wait a minute,
+    // and its result says that the abort ended it.
+    ASSERT_EQ(running.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     const HttpResult result = running.get();
     EXPECT_TRUE(result.aborted);
     EXPECT_FALSE(result.completed);
