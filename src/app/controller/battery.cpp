@@ -119,7 +119,7 @@ void ZelvoraProViewController::batteryLevelDidChange() {
     if (startedFullChargeCycle && fullChargeCycleProgressUnixTime != 0) {
         fullChargeCycleProgressUnixTime = now;
         defaults.setInteger(int64_t(fullChargeCycleProgressUnixTime), key::fullChargeCycleProgressUnixTime);
-        defaults.synchronize();
+        saveDefaults();
     }
     if (deviceIsCharging) {
         secondsInThisOnePercentCharging = 0;
@@ -151,7 +151,7 @@ void ZelvoraProViewController::batteryLevelDidChange() {
                         key::lastTimeAppOpenedWhileNotChargingBatteryLevel2);
     defaults.setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_2,
                         key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted2);
-    defaults.synchronize();
+    saveDefaults();
 }
 
 // ============================================================================
@@ -178,7 +178,7 @@ void ZelvoraProViewController::calculateOrGetBatteryLevelInit() {
                         key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted1);
     defaults.setInteger(int64_t(lastTimeAppOpenedWhileNotChargingUnixTime),
                         key::lastTimeAppOpenedWhileNotChargingUnixTime);
-    defaults.synchronize();
+    saveDefaults();
 }
 
 // ============================================================================
@@ -230,7 +230,7 @@ void ZelvoraProViewController::loadScreen() {
             startedFullChargeCycle = true;
             fullChargeCycleProgressUnixTime = now;
             defaults.setInteger(int64_t(fullChargeCycleProgressUnixTime), key::fullChargeCycleProgressUnixTime);
-            defaults.synchronize();
+            saveDefaults();
         }
         services.idleTimer.setIdleTimerDisabled(true);
         // The "Recharge Time" row of the activity list.

@@ -319,7 +319,7 @@ TEST_F(ThemesTest, ASkinFileThatIsNoPictureShowsTheFirstLaunchSkinAndNeverHangs)
         SCOPED_TRACE(theme(n).string());
         start();
         store->setObject(theme(n).string(), key::skinFileInUse);
-        store->synchronize();
+        ASSERT_TRUE(store->synchronize());
         auto& c = launchAndSettle();
         EXPECT_EQ(skinShown(), "neon_green_skin.png");
         // Listed are the regular files with a theme's name: the huge one too,
@@ -330,7 +330,7 @@ TEST_F(ThemesTest, ASkinFileThatIsNoPictureShowsTheFirstLaunchSkinAndNeverHangs)
     // A theme in use replaced behind the program's back: the next refresh sees it.
     start();
     store->setObject(theme(1).string(), key::skinFileInUse);
-    store->synchronize();
+    ASSERT_TRUE(store->synchronize());
     auto& c = launchAndSettle();
     ticks(61);  // from now on every level change is a refresh
     EXPECT_EQ(skinShown(), theme(1).string());
