@@ -1,11 +1,13 @@
 #include "ServicesTestSupport.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/services/CurlLibrary.h"
 #include "platform/services/HttpClient.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdarg>
 #include <future>
 #include <memory>
 #include <string>
@@ -35,6 +37,24 @@ protected:
 };
 
 HttpClient::Limits patientLimits() { return {5'000, 60'000, 1 << 20}; }
+
+// curl_easy_setopt of a libcurl older than 7.85, which knows no protocol
+// limits: it refuses them and takes every other option, handed on to the
+// real libcurl with the type libcurl's option number names.
+CURLcode setoptWithoutProtocolLimits(CURL* easy, CURLoption option, ...) {
+    if (option == CURLOPT_PROTOCOLS_STR || option == CURLOPT_REDIR_PROTOCOLS_STR) return CURLE_UNKNOWN_OPTION;
+    const auto real = CurlLibrary::get()->easySetopt;
+    va_list args;
+    va_start(args, option);
+    CURLcode code = CURLE_OK;
+    switch (option / 10000 * 10000) {
+    case CURLOPTTYPE_LONG: code = real(easy, option, va_arg(args, long)); break;
+    case CURLOPTTYPE_OFF_T: code = real(easy, option, va_arg(args, curl_off_t)); break;
+    default: code = real(easy, option, va_arg(args, void*)); break;  // object and function pointers
+    }
+    va_end(args);
+    return code;
+}
 
 }  // namespace
 
@@ -84,6 +104,20 @@ TEST_F(HttpClientTest, ReportsStatusBodyOrTheFailureOfEachKindOfReply) {
             EXPECT_LE(result.body.size(), size_t{1} << 20) << c.target;
         }
     }
+}
+
+TEST_F(HttpClientTest, AnOptionLibcurlRefusesFailsTheRequestBeforeAnythingIsSent) {
+    CurlLibrary oldCurl = *CurlLibrary::get();
+    oldCurl.easySetopt = &setoptWithoutProtocolLimits;
+    const HttpResult refused = HttpClient({}, patientLimits(), &oldCurl).get(base + "/echo?refused");
+    EXPECT_FALSE(refused.completed);
+    EXPECT_FALSE(refused.aborted);
+    EXPECT_EQ(refused.status, 0);
+    EXPECT_NE(refused.error.find("libcurl refused CURLOPT_PROTOCOLS_STR"), std::string::npos) << refused.error;
+
+    // The server's first request is the next one: the refused one never came.
+    EXPECT_TRUE(HttpClient({}, patientLimits()).get(base + "/echo?after").completed);
+    EXPECT_EQ(nextRequest(), "/echo?after");
 }
 
 TEST_F(HttpClientTest, AbortEndsAHangingRequestAtOnceAndRefusesLaterOnes) {
