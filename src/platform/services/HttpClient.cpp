@@ -181,6 +181,7 @@ HttpResult HttpClient::get(const std::string& url) {
         running_.erase(std::find(running_.begin(), running_.end(), multi));
     }
 
+    // Without a reply there is no code to read: the status stays 0, as it should.
     curl->easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
     if (done && code != CURLE_OK) {
         if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED)

@@ -91,17 +91,23 @@ private:
         int out[2];
         if (pipe(out) < 0) return false;
         posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        // The daemon complains about its fd limit when not allowed to raise it.
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        int spawned = posix_spawn_file_actions_init(&actions);
+        if (spawned != 0) {
+            close(out[0]);
+            close(out[1]);
+            return false;
+        }
+        for (const int step : {posix_spawn_file_actions_adddup2(&actions, out[1], 1),
+                               posix_spawn_file_actions_addclose(&actions, out[0]),
+                               // The daemon complains about its fd limit when not allowed to raise it.
+                               posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0)})
+            if (spawned == 0) spawned = step;
         char program[] = "dbus-daemon";
         char* config = configArg.data();
         char nofork[] = "--nofork";
         char print[] = "--print-address=1";
         char* argv[] = {program, config, nofork, print, nullptr};
-        const int spawned = posix_spawnp(&daemon_, program, &actions, nullptr, argv, environ);
+        if (spawned == 0) spawned = posix_spawnp(&daemon_, program, &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
         if (spawned != 0) {
