@@ -3,6 +3,8 @@
 // on a thread of its own where a test (or a benchmark) registers fake services.
 #pragma once
 
+#include "LoopWaits.h"  // runLoopUntil, for the answers of the fake services
+
 #include "platform/foundation/RunLoop.h"
 
 #include <systemd/sd-bus.h>
@@ -170,17 +172,5 @@ private:
     std::function<void(sd_bus*)> work_;  // guarded by mutex_
     bool stopping_ = false;              // service thread only while it runs
 };
-
-// Runs the loop until done() holds, for answers that a client of the bus
-// posts from a thread of its own when the bus replies. Gives up after a few
-// seconds: a guard against a hang, never a bound the test measures.
-template <typename Done>
-void runLoopUntil(RunLoop& loop, Done done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < giveUp) {
-        loop.runPending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
 
 }  // namespace zvp::testing

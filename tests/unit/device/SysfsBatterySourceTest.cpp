@@ -1,5 +1,5 @@
 #include "FakePowerSupply.h"
-#include "LoopPosts.h"
+#include "LoopWaits.h"
 
 #include "platform/device/SysfsBatterySource.h"
 #include "platform/foundation/RunLoop.h"
@@ -208,21 +208,6 @@ TEST(SysfsBatterySource, MissingFolderIsNoBattery) {
     EXPECT_FALSE(SysfsBatterySource::available("/nonexistent/power_supply"));
 }
 
-namespace {
-
-// Runs the loop until done() holds, for readings the watcher thread posts.
-// Gives up after a few seconds: a guard against a hang, never a bound.
-template <typename Done>
-void runLoopUntil(RunLoop& loop, Done done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < giveUp) {
-        loop.runPending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-}  // namespace
-
 // The slow timer catches capacity changes that came without a uevent; the
 // reading is taken on the watcher thread and arrives through the loop.
 TEST(SysfsBatterySource, FallbackTimerPicksUpChangesUntilStopped) {
@@ -238,7 +223,7 @@ TEST(SysfsBatterySource, FallbackTimerPicksUpChangesUntilStopped) {
 
     fake.set("BAT0", "capacity", "79");
     loop.advanceBy(SysfsBatterySource::kFallbackIntervalSeconds);
-    runLoopUntil(loop, [&] { return !readings.empty(); });
+    zvp::testing::runLoopUntil(loop, [&] { return !readings.empty(); });
     ASSERT_EQ(readings.size(), 1u);
     EXPECT_EQ(readings[0], (BatteryReading{0.79f, 1}));
     EXPECT_EQ(source.current(), readings[0]);

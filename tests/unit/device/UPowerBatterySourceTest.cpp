@@ -1,5 +1,5 @@
 #include "FakeSystemBus.h"
-#include "LoopPosts.h"
+#include "LoopWaits.h"
 
 #include "platform/device/UPowerBatterySource.h"
 #include "platform/foundation/RunLoop.h"
