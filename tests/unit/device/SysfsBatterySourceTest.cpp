@@ -1,15 +1,20 @@
 #include "FakePowerSupply.h"
 #include "LoopWaits.h"
+#include "unit/ProcessState.h"
 
 #include "platform/device/SysfsBatterySource.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <sys/syscall.h>
+
+#include <cerrno>
+#include <cstddef>
 
 #include <chrono>
 #include <filesystem>
@@ -242,10 +247,35 @@ TEST(SysfsBatterySource, FallbackTimerPicksUpChangesUntilStopped) {
     EXPECT_EQ(posts.count(), postedBefore + 1) << "a stopped source went on reading";
 }
 
-// A watcher whose wait fails ends; the slow timer then reads the folder
-// itself, so the readings go on. Its wait is made to fail for real: poll()
-// refuses more descriptors than the process may open, so the limit is
-// lowered to none while the watcher is woken once more.
+namespace {
+
+// Starts the source on a thread of its own whose poll() fails, as a poll can
+// (without memory, say). The source's watcher thread inherits that thread's
+// seccomp filter; the test's own thread, and the rest of the process, keep
+// theirs. False where the kernel takes no filter.
+bool startWithFailingPoll(SysfsBatterySource& source, RunLoop& loop, std::function<void(BatteryReading)> onReading) {
+    sock_filter failPoll[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+#ifdef __NR_poll
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_poll, 2, 0),
+#endif
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_ppoll, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOMEM & SECCOMP_RET_DATA)),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(failPoll)), failPoll};
+    bool filtered = false;
+    std::thread([&] {
+        filtered = prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+        if (filtered) source.start(loop, std::move(onReading));
+    }).join();
+    return filtered;
+}
+
+}  // namespace
+
+// A watcher whose poll fails ends; the slow timer then reads the folder
+// itself, so the readings go on.
 TEST(SysfsBatterySource, ReadingsGoOnAfterTheWatcherHasEnded) {
     FakePowerSupply fake;
     fake.add("BAT0", battery("80", "Discharging"));
@@ -253,34 +283,15 @@ TEST(SysfsBatterySource, ReadingsGoOnAfterTheWatcherHasEnded) {
     RunLoop loop{clock};
     SysfsBatterySource source(fake.folder(), fake.productNameFile(""));
     std::vector<BatteryReading> readings;
-    source.start(loop, [&](BatteryReading r) { readings.push_back(r); });
-
-    // The watcher says why it ends on standard error: that line is the event.
-    int logPipe[2];
-    ASSERT_EQ(pipe2(logPipe, O_NONBLOCK | O_CLOEXEC), 0);
-    const int savedStderr = dup(STDERR_FILENO);
-    ASSERT_GE(savedStderr, 0);
-    dup2(logPipe[1], STDERR_FILENO);
-    rlimit files{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
-    rlimit none = files;
-    none.rlim_cur = 0;
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
-    loop.advanceBy(SysfsBatterySource::kFallbackIntervalSeconds);  // wakes the watcher
-    std::string logged;
+    const int threadsBefore = zvp::testing::threadCount();
+    if (!startWithFailingPoll(source, loop, [&](BatteryReading r) { readings.push_back(r); }))
+        GTEST_SKIP() << "no seccomp filter to make poll() fail";
+    EXPECT_EQ(source.current(), (BatteryReading{0.8f, 1}));
+    // The watcher's end is the event: its thread is gone.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (logged.find("sysfs watcher stops") == std::string::npos && std::chrono::steady_clock::now() < giveUp) {
-        char buffer[256];
-        const ssize_t n = read(logPipe[0], buffer, sizeof buffer);
-        if (n > 0) logged.append(buffer, size_t(n));
-        else std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    setrlimit(RLIMIT_NOFILE, &files);
-    dup2(savedStderr, STDERR_FILENO);
-    close(savedStderr);
-    close(logPipe[0]);
-    close(logPipe[1]);
-    ASSERT_NE(logged.find("sysfs watcher stops"), std::string::npos) << logged;
+    while (zvp::testing::threadCount() > threadsBefore && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(zvp::testing::threadCount(), threadsBefore) << "the watcher did not end";
 
     fake.set("BAT0", "capacity", "70");
     loop.advanceBy(SysfsBatterySource::kFallbackIntervalSeconds);
