@@ -2,7 +2,7 @@
 
 #include "platform/foundation/FreeMemory.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/PngFile.h"
+#include "platform/images/PngFile.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/UiContext.h"
 #include "platform/ui/ViewTree.h"

@@ -1,6 +1,12 @@
-// Writing a file so that a crash leaves either the old state or the whole
-// new file, never a part of it: the bytes go to a temporary file in the same
-// folder, are flushed to disk, and the file is then renamed into place.
+// Writing files where every failure is seen: a short write, a full disk
+// (ENOSPC from write or close), a file that cannot be made.
+//
+// A new file is written atomically, so that a crash leaves either the old
+// state or the whole new file, never a part of it: the bytes go to a
+// temporary file in the same folder, are flushed to disk, and the file is
+// then renamed into place and its folder flushed. A file named by the user
+// that may not be a regular file at all (a screenshot to /dev/full, say) is
+// written in place instead.
 //
 // Thread contract: any thread.
 #pragma once
@@ -21,6 +27,11 @@ enum class ExistingFile {
 // reason in error, and leaves no temporary file behind.
 bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes, ExistingFile existing,
                          std::string* error = nullptr);
+
+// Creates or truncates file and writes bytes into it (mode 0644 when made).
+// Returns false with a message naming the file in *error when any part of it
+// failed. Never blocks in open(): a FIFO without a reader is an error.
+bool writeWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string* error);
 
 // A whole file waiting for its name: written to a hidden temporary name in
 // its folder (".<hint>.XXXXXX", mode 0600) and flushed to disk. It takes a

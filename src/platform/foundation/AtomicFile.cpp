@@ -1,4 +1,4 @@
-#include "platform/services/AtomicFile.h"
+#include "platform/foundation/AtomicFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,10 +15,13 @@ bool fail(std::string* error, const std::string& what) {
     return false;
 }
 
+// False with errno set when not every byte went out; a write that takes
+// nothing means the disk is full.
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;
         if (n <= 0) return false;
         bytes.remove_prefix(static_cast<size_t>(n));
     }
@@ -99,6 +102,23 @@ bool writeFileAtomically(const std::filesystem::path& target, std::string_view b
         case StagedFile::Placed::Failed: return false;
     }
     return false;
+}
+
+bool writeWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string* error) {
+    const std::string what = "cannot write " + file.string();
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    if (fd < 0) return fail(error, what);
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!writeAll(fd, bytes)) {
+        const int savedErrno = errno;
+        ::close(fd);
+        errno = savedErrno;
+        return fail(error, what);
+    }
+    // Some file systems report a full disk only when the file is closed.
+    if (::close(fd) != 0) return fail(error, what);
+    return true;
 }
 
 }  // namespace zvp
