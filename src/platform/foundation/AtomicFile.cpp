@@ -28,12 +28,15 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// The rename itself is durable only once the folder is flushed.
-void syncFolder(const std::filesystem::path& folder) {
+// A rename or a link is durable only once its folder is flushed.
+bool syncFolder(const std::filesystem::path& folder, std::string* error) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+    if (fd < 0) return fail(error, "cannot flush the folder " + folder.string());
+    const bool synced = ::fsync(fd) == 0;
+    const int savedErrno = errno;
     ::close(fd);
+    errno = savedErrno;
+    return synced || fail(error, "cannot flush the folder " + folder.string());
 }
 
 }  // namespace
@@ -85,7 +88,12 @@ StagedFile::Placed StagedFile::placeAt(const std::filesystem::path& target, Exis
         }
         temporary_.clear();
     }
-    syncFolder(folder_);
+    if (!syncFolder(folder_, error)) {
+        // A name that may not survive a crash is not reported as made; a new
+        // name can be taken back, a replaced file cannot.
+        if (existing == ExistingFile::Keep) ::unlink(target.c_str());
+        return Placed::Failed;
+    }
     return Placed::Done;
 }
 

@@ -1,5 +1,6 @@
 // Writing files where every failure is seen: a short write, a full disk
-// (ENOSPC from write or close), a file that cannot be made.
+// (ENOSPC from write or close), a file that cannot be made, a folder that
+// cannot be flushed.
 //
 // A new file is written atomically, so that a crash leaves either the old
 // state or the whole new file, never a part of it: the bytes go to a
@@ -50,7 +51,10 @@ public:
     enum class Placed { Done, NameTaken, Failed };
     // Gives the file the name target in the same folder. Keep never replaces
     // anything there, a dangling symbolic link included (NameTaken); Replace
-    // renames over it. The folder is flushed after. Failed sets *error.
+    // renames over it. The folder is flushed after: Done only once the new
+    // name is durable. Failed sets *error; a file placed with Keep whose
+    // folder cannot be flushed is taken away again, while one placed with
+    // Replace stays (what it replaced is gone either way).
     Placed placeAt(const std::filesystem::path& target, ExistingFile existing, std::string* error);
 
 private:
