@@ -74,6 +74,11 @@ void drawNavStrip(cairo_t* cr, double top, int screen);
 // ordered-dithered down to 8 bits (dither.cpp).
 void ditherOpaquePixels(cairo_surface_t* image, cairo_surface_t* deep);
 
+// False, with a line "resgen: <what>: <Cairo's reason>" on standard error,
+// unless status is success (main.cpp). Cairo records the first error of a
+// context or surface and ignores the calls after it: ask it after drawing.
+bool cairoSucceeded(cairo_status_t status, const std::string& what);
+
 // Writes encoded sound files (sound_io.cpp).
 bool writeWav(const std::string& path, const std::vector<float>& samples, int sampleRate);
 bool writeMp3(const std::string& path, const std::vector<float>& samples, int sampleRate);

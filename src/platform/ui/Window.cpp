@@ -174,8 +174,12 @@ bool Window::open(std::string* error) {
         if (impl->wakeEvent == Uint32(-1)) return fail("cannot register the wake-up event");
         impl->x11 = X11EventWait::attach(impl->window);
     }
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    // Every resource is a PNG: without its decoder the window would show
+    // nothing. JPEG only serves pictures from outside, refused one by one.
+    const int decoders = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     impl->imageStarted = true;
+    if ((decoders & IMG_INIT_PNG) == 0) return fail("cannot start the PNG decoder");
+    if ((decoders & IMG_INIT_JPG) == 0) consoleLog(std::string("window: no JPEG decoder: ") + IMG_GetError());
     int pixelsWide = 0, pixelsHigh = 0;
     if (SDL_GetRendererOutputSize(impl->renderer, &pixelsWide, &pixelsHigh) != 0)
         return fail("cannot read the renderer's size");
@@ -235,16 +239,21 @@ void Window::drawScene() {
     impl_->drawer->drawScene(layers());
 }
 
-void Window::present(const std::vector<PixelRect>& rects, bool everything) {
+bool Window::present(const std::vector<PixelRect>& rects, bool everything) {
     SDL_RenderFlush(impl_->renderer);  // the window surface holds every drawn pixel before it is sent
+    int result = 0;
     if (everything) {
-        SDL_UpdateWindowSurface(impl_->window);
-        return;
+        result = SDL_UpdateWindowSurface(impl_->window);
+    } else {
+        std::vector<SDL_Rect> parts;
+        parts.reserve(rects.size());
+        for (const PixelRect& r : rects) parts.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+        if (!parts.empty()) result = SDL_UpdateWindowSurfaceRects(impl_->window, parts.data(), int(parts.size()));
     }
-    std::vector<SDL_Rect> parts;
-    parts.reserve(rects.size());
-    for (const PixelRect& r : rects) parts.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
-    if (!parts.empty()) SDL_UpdateWindowSurfaceRects(impl_->window, parts.data(), int(parts.size()));
+    // One line when frames stop reaching the display, not one a frame.
+    if (result != 0 && !presentFailing_) consoleLog(std::string("window: cannot show the frame: ") + SDL_GetError());
+    presentFailing_ = result != 0;
+    return result == 0;
 }
 
 void Window::drawIfNeeded() {
@@ -269,20 +278,23 @@ void Window::drawIfNeeded() {
         needsFrame_ = true;
         firstFrameDrawn_ = false;
     }
+    bool shown = true;
     if (needsFrame_ && firstFrameDrawn_ && ui_.sceneGeneration() == drawnGeneration_) {
         // The first frame, drawn while the window was being mapped.
-        present({}, true);
+        shown = present({}, true);
     } else if (needsFrame_) {
         // Exposed, shown or resized: the window's pixels are not ours to trust.
         drawScene();
-        present({}, true);
+        shown = present({}, true);
     } else {
         ui_.animator.updatePresentation();
         const std::vector<PixelRect> changed = impl_->drawer->drawChanges(layers());
-        if (!changed.empty()) present(changed, false);
+        if (!changed.empty()) shown = present(changed, false);
     }
     drawnGeneration_ = ui_.sceneGeneration();
-    needsFrame_ = false;
+    // A frame the display did not take is drawn again whole, a frame later.
+    needsFrame_ = !shown;
+    if (!shown) pendingFrame_ = now + kFrameInterval;
     firstFrameDrawn_ = false;
     lastFrame_ = now;
     ++framesDrawn_;
@@ -322,7 +334,7 @@ bool Window::screenshot(const std::string& pngPath, std::string* error) {
     if (shot) SDL_FreeSurface(shot);
     if (!options_.headless && visible_) {
         // The window shows the same frame as the file.
-        present({}, true);
+        if (!present({}, true)) needsFrame_ = true;
         drawnGeneration_ = ui_.sceneGeneration();
     }
     return ok;

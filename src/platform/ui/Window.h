@@ -133,7 +133,9 @@ private:
     void drawIfNeeded();
     void drawScene();
     // Copies the canvas to the window: the rectangles given, or all of it.
-    void present(const std::vector<PixelRect>& rects, bool everything);
+    // False when the display did not take it (SDL's window surface can go
+    // with a resize): the caller draws the next frame whole.
+    bool present(const std::vector<PixelRect>& rects, bool everything);
     std::vector<const View*> layers() const;
 
     // Hit-testing and routing (Window.cpp)
@@ -170,6 +172,7 @@ private:
 
     double lastFrame_ = -1;
     std::optional<double> pendingFrame_;
+    bool presentFailing_ = false;   // the last frame did not reach the display
     double firstFrameTime_ = -1;
     uint64_t framesDrawn_ = 0;
 };
