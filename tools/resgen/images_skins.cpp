@@ -1,7 +1,7 @@
 // The 92 skins: the picture on the battery's face behind the percentage.
 //
 // Index of this file
-//   [SECTION] Helpers: random numbers, gradients, gloss, shapes
+//   [SECTION] Helpers: random numbers, shapes
 //   [SECTION] Solid colours
 //   [SECTION] Patterns
 //   [SECTION] Animal prints
@@ -35,12 +35,22 @@ using kit::circle;
 using kit::starPath;
 using kit::roundedRect;
 using kit::setColor;
+using kit::paint;
+using kit::fillColor;
+using kit::paintLinear;
+using kit::paintVertical;
+using kit::fillLinear;
+using kit::fillRadial;
+using kit::glow;
+using kit::addStops;
+using kit::vignette;
+using kit::glassGloss;
 
 const Color white = rgb(1, 1, 1);
 const Color black = rgb(0, 0, 0);
 
 // =============================================================================
-// [SECTION] Helpers: random numbers, gradients, gloss, shapes
+// [SECTION] Helpers: random numbers, shapes
 // =============================================================================
 
 // splitmix64: small, fast and identical on every platform.
@@ -61,63 +71,6 @@ private:
     uint64_t state_;
 };
 
-struct Stop {
-    double at;
-    Color color;
-};
-
-void addStops(cairo_pattern_t* p, std::initializer_list<Stop> stops) {
-    for (const Stop& s : stops)
-        cairo_pattern_add_color_stop_rgba(p, s.at, s.color.r, s.color.g, s.color.b, s.color.a);
-}
-
-void paint(cairo_t* cr, Color c) {
-    setColor(cr, c);
-    cairo_paint(cr);
-}
-
-// Fills the current clip with a linear gradient from (x0, y0) to (x1, y1).
-void paintLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
-    addStops(p, stops);
-    cairo_set_source(cr, p);
-    cairo_paint(cr);
-    cairo_pattern_destroy(p);
-}
-
-void paintVertical(cairo_t* cr, double h, std::initializer_list<Stop> stops) { paintLinear(cr, 0, 0, 0, h, stops); }
-
-// Fills the current path with a linear gradient and clears the path.
-void fillLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
-    addStops(p, stops);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-}
-
-void fillRadial(cairo_t* cr, double cx, double cy, double r, std::initializer_list<Stop> stops) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-    addStops(p, stops);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-}
-
-// A soft round light: colour c at the centre fading to nothing at radius r.
-void glow(cairo_t* cr, double cx, double cy, double r, Color c) {
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    Color clear = c;
-    clear.a = 0;
-    fillRadial(cr, cx, cy, r, {{0, c}, {1, clear}});
-}
-
-void fillColor(cairo_t* cr, Color c) {
-    setColor(cr, c);
-    cairo_fill(cr);
-}
-
-
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle = 0) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
@@ -126,36 +79,6 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double ang
     cairo_new_sub_path(cr);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
-}
-
-// Darkens the corners and edges so the face reads as a lit, curved surface.
-void vignette(cairo_t* cr, double w, double h, double strength = 0.4) {
-    cairo_save(cr);
-    cairo_translate(cr, w / 2, h / 2);
-    cairo_scale(cr, w / 2, h / 2);
-    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0.2, 0, 0, 1.45);
-    addStops(p, {{0, rgb(0, 0, 0, 0)}, {0.55, rgb(0, 0, 0, strength * 0.35)}, {1, rgb(0, 0, 0, strength)}});
-    cairo_set_source(cr, p);
-    cairo_paint(cr);
-    cairo_pattern_destroy(p);
-    cairo_restore(cr);
-}
-
-// The glass finish every skin shares: a curved highlight over the top part,
-// a bright hairline along the top edge and a faint bounce light at the bottom.
-void glassGloss(cairo_t* cr, double w, double h, double strength = 0.32) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, 0);
-    cairo_line_to(cr, w, 0);
-    cairo_line_to(cr, w, h * 0.36);
-    cairo_curve_to(cr, w * 0.72, h * 0.47, w * 0.34, h * 0.50, 0, h * 0.46);
-    cairo_close_path(cr);
-    fillLinear(cr, 0, 0, 0, h * 0.5,
-               {{0, rgb(1, 1, 1, strength)}, {0.6, rgb(1, 1, 1, strength * 0.35)}, {1, rgb(1, 1, 1, strength * 0.12)}});
-    cairo_rectangle(cr, 0, 0, w, 1.2);
-    fillColor(cr, rgb(1, 1, 1, strength * 0.9));
-    cairo_rectangle(cr, 0, h * 0.8, w, h * 0.2);
-    fillLinear(cr, 0, h * 0.8, 0, h, {{0, rgb(1, 1, 1, 0)}, {1, rgb(1, 1, 1, strength * 0.3)}});
 }
 
 // Fine parallel lines at 45 degrees across the whole canvas.
@@ -202,7 +125,6 @@ void flagFinish(cairo_t* cr, double w, double h) {
     vignette(cr, w, h, 0.3);
     glassGloss(cr, w, h, 0.28);
 }
-
 
 // A regular five-pointed star (inner radius in the classic ratio).
 void star5(cairo_t* cr, double cx, double cy, double r, double rotation = 0) {
