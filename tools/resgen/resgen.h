@@ -54,7 +54,7 @@ public:
 // One registration function per group; each lives in its own file.
 void registerBatteryAndDigitImages(Registry&);   // images_battery.cpp: battery body, filler, digits, charging digits
 void registerScreenImages(Registry&);            // images_screens.cpp: dashboards, panels, nav, buttons, badges
-void registerSkinImages(Registry&);              // images_skins.cpp: the 92 skins
+void registerSkinImages(Registry&);              // images_skins.cpp: the 92 skins (drawn in skins_*.cpp)
 void registerIconImages(Registry&);              // images_icons.cpp: activity icons and alarm sound pictures
 void registerTipImages(Registry&);               // images_tips.cpp: tips slides, backdrop, page dots, apps screens
 void registerSounds(Registry&);                  // sounds.cpp: every sound
