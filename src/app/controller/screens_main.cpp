@@ -9,11 +9,11 @@
 //                                 hideMainPercentageBatteryLevel
 #include "app/ZelvoraProViewController.h"
 
+#include "app/RatingPrompt.h"
 #include "app/SettingsKeys.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/images/ThemeFolder.h"
-#include "platform/services/RatingPrompt.h"
 
 #include <algorithm>
 

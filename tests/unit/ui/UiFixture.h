@@ -6,6 +6,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UiContext.h"
 #include "platform/ui/Window.h"
+#include "unit/PixelTolerance.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -61,9 +62,6 @@ public:
 private:
     SDL_Surface* surface_ = nullptr;
 };
-
-// How far a drawn channel may be from the expected one: blending rounds.
-constexpr int kChannelTolerance = 2;
 
 inline ::testing::AssertionResult pixelIs(const Shot& shot, int x, int y, std::array<int, 3> rgb,
                                           int tolerance = kChannelTolerance) {
