@@ -26,8 +26,6 @@
 namespace zvp {
 
 namespace {
-constexpr int kStateCharging = 2;
-constexpr int kStateFull = 3;
 // How long a full cycle stays alive.
 constexpr double kFullCycleWindowSeconds = 259200;  // three days
 }  // namespace
@@ -88,8 +86,7 @@ void ZelvoraProViewController::batteryStateDidChange() {
     if (!isViewLoaded()) return;
     consoleLog("batteryStateDidChange->TRUE");
     services.ui.modals.dismiss(false);
-    const int state = services.device.batteryState();
-    if (state == kStateCharging || state == kStateFull) {
+    if (isPluggedIn(services.device.batteryState())) {
         secondsRemaining = getRemainingChargeSecondsPreToppingCharge();
         initChargeCycle();
         navButtonPushed(5, 0);
@@ -194,8 +191,8 @@ void ZelvoraProViewController::loadScreen() {
     hoursAvail = 0;
     minutesAvail = 0;
 
-    const int state = services.device.batteryState();
-    const bool pluggedIn = state == kStateCharging || state == kStateFull;
+    const BatteryState state = services.device.batteryState();
+    const bool pluggedIn = isPluggedIn(state);
     const double now = services.loop.clock().wallSeconds();
 
     // 2. First screen and level
@@ -235,14 +232,15 @@ void ZelvoraProViewController::loadScreen() {
         services.idleTimer.setIdleTimerDisabled(true);
         // The "Recharge Time" row of the activity list.
         pickerSelectRow = isIphone ? (deviceStrShort == "2G" ? 5 : 7) : 4;
-        if (state != kStateFull && batteryLevel > 99 && chargingStageCompleted < 1) {
+        if (state != BatteryState::Full && batteryLevel > 99 && chargingStageCompleted < 1) {
             chargingStageCompleted = 1;
             stageOneChargeDoneBeep = true;
             batteryLevel = 100;
             secondsRemaining = secondsInToppingCharge;
             if (bulletLargeStage1) setStageBulletLarge(1, false);
         }
-        if ((state == kStateFull || toppingChargeTimerDone) && chargingStageCompleted < 2) toppingChargeCompleted();
+        if ((state == BatteryState::Full || toppingChargeTimerDone) && chargingStageCompleted < 2)
+            toppingChargeCompleted();
     } else {
         // 4. No tracked charge
         startedFullChargeCycle = false;

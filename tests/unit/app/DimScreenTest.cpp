@@ -53,7 +53,7 @@ class DimScreenTest : public ControllerFixture {
 protected:
     // Charging from half full, on the charge screen with its tip answered.
     ZelvoraProViewController& launchCharging() {
-        auto& c = launchAndSettle(phone(), {0.5f, 2});
+        auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Charging});
         dismissAlerts();
         EXPECT_TRUE(c.chargeScreenActive && deviceIsCharging);
         return c;
@@ -157,7 +157,7 @@ TEST_F(DimScreenTest, TheDriftTimerRunsOnlyWhileTheNightViewIsUp) {
     auto& c = launchCharging();
     raise(c);
     EXPECT_GE(wakeUpsWithin(loop, clock, 1.0), 20);
-    setBattery(0.5f, 1);  // unplugged: it stays up, and the glow ends
+    setBattery(0.5f, BatteryState::Unplugged);  // unplugged: it stays up, and the glow ends
     EXPECT_TRUE(c.dimScreenUp);
     tap(160, 240);
     EXPECT_FALSE(c.fastTimer);

@@ -96,10 +96,10 @@ TEST_F(ControllerFixture, TheFillerScaleFollowsTheLevelAndVanishesOnTheChargeScr
                           Case{-100, 1.0f}})
         EXPECT_FLOAT_EQ(transformSizeForLevel(k.level), k.scale) << k.level;
 
-    auto& c = launch(phone(), {0.62f, 1});
+    auto& c = launch(phone(), {0.62f, BatteryState::Unplugged});
     wait(2.5);
     EXPECT_FLOAT_EQ(c.imageSliceView->transform().a, transformSizeForLevel(c.batteryLevel));
-    setBattery(0.62f, 2);  // plugged in: the charge screen
+    setBattery(0.62f, BatteryState::Charging);  // plugged in: the charge screen
     wait(2.5);
     EXPECT_TRUE(c.chargeScreenActive);
     EXPECT_FLOAT_EQ(c.imageSliceView->transform().a, 0.001f);
@@ -251,7 +251,7 @@ TEST_F(ControllerFixture, ThePercentageIsDraggedAboveTheWheelAndItsNewPlaceStore
 }
 
 TEST_F(ControllerFixture, AnIdleTickOnTheMainScreenChangesNothingTheWindowWouldRedraw) {
-    launchAndSettle(phone(), {0.62f, 1});
+    launchAndSettle(phone(), {0.62f, BatteryState::Unplugged});
     dismissAlerts();
     wait(3);  // the opening animation and its completions are over
     const uint64_t before = ui->sceneGeneration();

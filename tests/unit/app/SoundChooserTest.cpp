@@ -92,7 +92,7 @@ TEST_F(SoundChooserTest, ThePanelPreviewsTheSoundItShowsAndStopsItOnAnotherChoic
     EXPECT_NE(c.soundSlotView[0], firstRow);
     EXPECT_EQ(c.thisSoundSlot, 16);
     // Plugging in switches to the charge screen: the panel closes on the way.
-    setBattery(0.5f, 2);
+    setBattery(0.5f, BatteryState::Charging);
     EXPECT_TRUE(c.chargeScreenActive);
     EXPECT_FALSE(c.showingAlarmSoundsPicker);
     EXPECT_FALSE(c.navDashView->isHidden());

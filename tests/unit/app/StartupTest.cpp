@@ -306,7 +306,7 @@ TEST_F(AppFixture, TheFirstStateNotificationIsOnlyTheInitialReport) {
     auto& c = start();
     EXPECT_TRUE(deviceStateHasBeenCheckedOnce);  // the report after monitoring was switched on
     c.secondsInThisOnePercentCharging = 12;
-    battery->set({0.5f, 2});
+    battery->set({0.5f, BatteryState::Charging});
     loop.runPending();
     EXPECT_EQ(c.secondsInThisOnePercentCharging, 0);
 }

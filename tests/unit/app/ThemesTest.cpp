@@ -134,7 +134,7 @@ TEST_F(ThemesTest, LeavingOrSavingMakesThePreviewTheSkinInUseAndStoresItsRow) {
 }
 
 TEST_F(ThemesTest, AtLowBatteryTheMainScreenShowsRedWhileTheThemeScreenStillPreviews) {
-    auto& c = launchAndSettle(phone(), {0.15f, 1});
+    auto& c = launchAndSettle(phone(), {0.15f, BatteryState::Unplugged});
     EXPECT_EQ(skinShown(), "red_skin.png");
     openThemeScreen();
     EXPECT_EQ(skinShown(), "neon_green_skin.png");
@@ -147,9 +147,9 @@ TEST_F(ThemesTest, AtLowBatteryTheMainScreenShowsRedWhileTheThemeScreenStillPrev
 
 // The topping charge ends on a tick while the user turns the skin wheel.
 TEST_F(ThemesTest, ARefreshOnTheThemeScreenKeepsTheSkinWheelAndItsPreview) {
-    auto& c = launchAndSettle(phone(), {0.5f, 2});
+    auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Charging});
     ASSERT_TRUE(deviceIsCharging);
-    setBattery(1.0f, 2);
+    setBattery(1.0f, BatteryState::Charging);
     ASSERT_EQ(c.chargingStageCompleted, 1);
     openThemeScreen();
     pickRow(10);
@@ -166,9 +166,9 @@ TEST_F(ThemesTest, ARefreshOnTheThemeScreenKeepsTheSkinWheelAndItsPreview) {
 }
 
 TEST_F(ThemesTest, APlugInWhileTheThemeScreenIsUpIsTrackedWhenItCloses) {
-    auto& c = launchAndSettle(phone(), {0.3f, 1});
+    auto& c = launchAndSettle(phone(), {0.3f, BatteryState::Unplugged});
     openThemeScreen();
-    setBattery(0.3f, 2);
+    setBattery(0.3f, BatteryState::Charging);
     EXPECT_TRUE(c.themeScreenActive);
     EXPECT_FALSE(deviceIsCharging);
     tap(26, 455);  // Main
@@ -336,11 +336,11 @@ TEST_F(ThemesTest, ASkinFileThatIsNoPictureShowsTheFirstLaunchSkinAndNeverHangs)
     EXPECT_EQ(skinShown(), theme(1).string());
     fs::rename(theme(1), paths.documents / "kept.png");
     fs::rename(theme(3), theme(1));
-    setBattery(0.49f, 1);
+    setBattery(0.49f, BatteryState::Unplugged);
     EXPECT_EQ(skinShown(), "neon_green_skin.png");
     fs::remove(theme(1));
     fs::rename(paths.documents / "kept.png", theme(1));
-    setBattery(0.48f, 1);
+    setBattery(0.48f, BatteryState::Unplugged);
     EXPECT_EQ(skinShown(), theme(1).string());
     EXPECT_TRUE(fs::exists(theme(2)) && fs::is_symlink(theme(2))) << "a link is never removed";
     EXPECT_EQ(c.skinFileInUse, theme(1).string());
