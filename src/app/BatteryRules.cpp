@@ -37,6 +37,14 @@ bool unpluggedEstimateHolds(double now, double drawnAt, int drawnAtPercent, floa
 
 bool showsFullWhileUnplugged(float platformLevel) { return platformLevel >= 99.0f; }
 
+ShownLevelRule shownLevelRule(const ShownLevelSituation& s) {
+    if (s.chargeTracked) {
+        if (s.resumeApplies) return ShownLevelRule::ResumedCharge;
+        return s.pastFirstMinute ? ShownLevelRule::PlatformPercent : ShownLevelRule::Estimate;
+    }
+    return showsFullWhileUnplugged(s.platformLevel) ? ShownLevelRule::Full : ShownLevelRule::Estimate;
+}
+
 bool isTrackedChargeLevel(float platformLevel) { return platformLevel >= 0 && platformLevel <= 95.0f; }
 
 bool chargingResumeApplies(double now, double savedAt, int saved5Percent, float platformLevel) {

@@ -28,6 +28,31 @@ bool unpluggedEstimateHolds(double now, double drawnAt, int drawnAtPercent, floa
 // Unplugged at this level the main screen shows 100 rather than an estimate.
 bool showsFullWhileUnplugged(float platformLevel);
 
+// Where the level the main screen shows comes from.
+enum class ShownLevelRule {
+    ResumedCharge,    // the platform whole percent plus the percents saved above its 5 % step
+    PlatformPercent,  // the platform whole percent
+    Full,             // 100
+    Estimate,         // the unplugged estimate: the remembered one while it holds, else a new one
+};
+
+// What the level shown depends on besides the stored records.
+struct ShownLevelSituation {
+    float platformLevel = -100.0f;
+    bool chargeTracked = false;    // a charge whose tenths and countdown are estimated
+    bool resumeApplies = false;    // chargingResumeApplies for the saved charge position
+    bool pastFirstMinute = false;  // the program has run for more than a minute
+};
+
+// The one rule of the level the main screen shows, for the screen refresh
+// and for the status report:
+//  - in a tracked charge: the resumed charge when its saved position
+//    applies, else the platform whole percent past the first minute, else
+//    the estimate;
+//  - otherwise (unplugged, or plugged in and not tracked): 100 from 99 % up,
+//    else the estimate.
+ShownLevelRule shownLevelRule(const ShownLevelSituation& situation);
+
 // Whether a charge plugged in at this platform level is tracked (its tenths
 // and countdown estimated): at 95 % or less, never at an unknown level.
 bool isTrackedChargeLevel(float platformLevel);

@@ -56,12 +56,22 @@ std::optional<int> shownLevelNow(const BatteryReading& reading, const StoredBatt
     const float level = platformLevelOf(reading.level);
     if (level < 0) return std::nullopt;
     const int wholePercent = platformWholePercentOf(level);
-    if (reading.state == BatteryState::Charging) {
-        if (chargingResumeApplies(now, records.resumeUnixTime, records.resumeLevel5Percent, level))
-            return wholePercent + records.resumeLevel1Percents;
-        if (isTrackedChargeLevel(level)) return wholePercent;
+    const bool charging = reading.state == BatteryState::Charging;
+    const bool resumes =
+        charging && chargingResumeApplies(now, records.resumeUnixTime, records.resumeLevel5Percent, level);
+    // The program as it runs past its first minute: a charge is tracked when
+    // it is plugged in at a tracked level or resumed.
+    const ShownLevelSituation situation{.platformLevel = level,
+                                        .chargeTracked = charging && (resumes || isTrackedChargeLevel(level)),
+                                        .resumeApplies = resumes,
+                                        .pastFirstMinute = true};
+    switch (shownLevelRule(situation)) {
+    case ShownLevelRule::ResumedCharge: return wholePercent + records.resumeLevel1Percents;
+    case ShownLevelRule::PlatformPercent: return wholePercent;
+    case ShownLevelRule::Full: return 100;
+    case ShownLevelRule::Estimate: break;
     }
-    if (showsFullWhileUnplugged(level)) return 100;
+    // Nothing new is drawn: without an estimate that holds, the platform whole percent.
     if (unpluggedEstimateHolds(now, records.estimateUnixTime, records.estimatePlatformPercent, level))
         return records.estimateLevel;
     return wholePercent;

@@ -89,6 +89,8 @@ public:
     void batteryLevelDidChange();
     void batteryStateDidChange();
     void calculateOrGetBatteryLevelInit();
+    // The level of the refresh, by the rule the status report shares.
+    void settleBatteryLevel();
     void loadScreen();
     // The platform's level × 100 in single precision, snapped to a whole
     // number within 1e-3 of it; and that truncated toward zero.
@@ -103,7 +105,6 @@ public:
     void chargingUpdateOfOneSecond();
     void setBatteryPercentageIsCharging();
     void setChargingTimeRemaining(int seconds);
-    void applyChargingResumeRule();
     // Writes the four keys of the resume record (the caller synchronizes).
     void storeChargingResumeRecord();
 

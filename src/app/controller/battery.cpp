@@ -6,7 +6,7 @@
 //                                         nudgedEarlyAddOn, transformSizeForLevel
 //   [SECTION] Battery notifications       batteryStateDidChange, handleHeldBatteryChanges, batteryLevelDidChange
 //   [SECTION] Unplugged estimate          calculateOrGetBatteryLevelInit
-//   [SECTION] Screen refresh              loadScreen
+//   [SECTION] Screen refresh              settleBatteryLevel, loadScreen
 #include "app/ZelvoraProViewController.h"
 
 #include "app/SettingsKeys.h"
@@ -182,6 +182,29 @@ void ZelvoraProViewController::calculateOrGetBatteryLevelInit() {
 // [SECTION] Screen refresh
 // ============================================================================
 
+void ZelvoraProViewController::settleBatteryLevel() {
+    const double now = services.loop.clock().wallSeconds();
+    const float level = platformLevel();
+    const bool resumes = chargingResumeApplies(now, lastTimeAppOpenedWhileChargingUnixTime,
+                                               lastTimeAppOpenedWhileChargingBatteryLevel5Percent, level);
+    const ShownLevelRule rule = shownLevelRule({.platformLevel = level,
+                                                .chargeTracked = deviceIsCharging,
+                                                .resumeApplies = resumes,
+                                                .pastFirstMinute = secondsSinceAppLaunch > 59});
+    // A tracked charge goes on in the percent it was saved in, or starts the percent again.
+    if (deviceIsCharging)
+        secondsInThisOnePercentCharging =
+            rule == ShownLevelRule::ResumedCharge ? secondsInThisOnePercentChargingSaved : 0;
+    switch (rule) {
+    case ShownLevelRule::ResumedCharge:
+        batteryLevel = platformWholePercent() + lastTimeAppOpenedWhileChargingBatteryLevel1Percents;
+        break;
+    case ShownLevelRule::PlatformPercent: batteryLevel = platformWholePercent(); break;
+    case ShownLevelRule::Full: batteryLevel = 100; break;
+    case ShownLevelRule::Estimate: calculateOrGetBatteryLevelInit(); break;
+    }
+}
+
 void ZelvoraProViewController::loadScreen() {
     // 1. Resets. While the theme screen is up its wheel stays the skin
     // wheel: a refresh there (the topping charge ending on a tick) must not
@@ -196,27 +219,17 @@ void ZelvoraProViewController::loadScreen() {
     const double now = services.loop.clock().wallSeconds();
 
     // 2. First screen and level
-    auto unpluggedLevelRule = [this] {
-        if (showsFullWhileUnplugged(platformLevel()))
-            batteryLevel = 100;
-        else
-            calculateOrGetBatteryLevelInit();
-    };
     if (pluggedIn) {
         if (buttonPushedWas == 0) {
             chargeScreenActive = true;
             initChargeCycle();
             navButtonPushed(5, 0);
         }
-        if (deviceIsCharging)
-            applyChargingResumeRule();
-        else
-            unpluggedLevelRule();
     } else {
         deviceIsCharging = false;
         if (buttonPushedWas == 0) navButtonPushed(1, 0);
-        unpluggedLevelRule();
     }
+    settleBatteryLevel();
 
     // 3. Stages of a tracked charge
     if (deviceIsCharging) {
