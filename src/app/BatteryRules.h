@@ -61,8 +61,9 @@ bool isTrackedChargeLevel(float platformLevel);
 // platform level at that step.
 bool chargingResumeApplies(double now, double savedAt, int saved5Percent, float platformLevel);
 // A stored charge position as the program uses it: a 5 % step from 0 to 100,
-// 0 to 4 percents above it, and up to 600 seconds spent in a percent (550 at
-// the slowest rate). Each figure out of its range reads as 0.
+// 0 to 4 percents above it (its key's range), and up to 600 seconds spent in
+// a percent (550 at the slowest rate). Each figure out of its range reads as
+// its key's first-launch value, 0.
 void bringResumeRecordIntoRange(int& level5Percent, int& level1Percents, int& secondsInPercent);
 
 // Seconds to reach 100 % from this platform level at the device's rate: the

@@ -81,6 +81,8 @@ public:
     // --- Settings store (core.cpp) ---
     void writeFirstLaunchSettings();
     void loadSettings();
+    // Every stored setting into its field but the skin in use, unchecked.
+    void readStoredSettings();
 
     // --- Device profile (core.cpp) ---
     void buildDeviceProfile();

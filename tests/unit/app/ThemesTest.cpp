@@ -222,6 +222,17 @@ TEST_F(ThemesTest, AnImportedPhotoIsTheFirstRowKeptAcrossAStartAndDeletedByItsPa
     EXPECT_EQ(stored(key::skinFileInUse), "blue_skin.png");
 }
 
+TEST_F(ThemesTest, AFirstLaunchShowsTheFourthSkinRowUntilTheStoredSkinIsLoaded) {
+    // A theme lists before the built-in skins, so the fourth row is the navy
+    // skin; the store gets the first-launch skin, which the next start shows.
+    test::writeBytes(theme(1), test::pngBytes(scene(272, 143)));
+    auto& first = launch();
+    EXPECT_EQ(first.skinFileInUse, "navy_skin.png");
+    EXPECT_EQ(stored(key::skinFileInUse), "neon_green_skin.png");
+    stop();
+    EXPECT_EQ(launch().skinFileInUse, "neon_green_skin.png");
+}
+
 TEST_F(ThemesTest, NineteenThemesAndMoreAllGetAWheelRow) {
     const std::string bytes = test::pngBytes(scene(272, 143));
     for (int n = 1; n <= 19; ++n) test::writeBytes(theme(n), bytes);
