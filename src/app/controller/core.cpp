@@ -10,6 +10,7 @@
 
 #include "app/DeviceProfile.h"
 #include "app/SettingsKeys.h"
+#include "app/SkinCatalogue.h"
 #include "app/SkinReference.h"
 #include "app/UIDevice+machine.h"
 
@@ -35,15 +36,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 
 namespace fs = std::filesystem;
 
 namespace zvp {
-
-namespace {
-// Built-in skins of the full catalogue, once the theme screen has listed them all.
-constexpr int kBuiltInSkinCount = 92;
-}  // namespace
 
 bool deviceIsCharging = false;
 bool deviceStateHasBeenCheckedOnce = false;
@@ -91,10 +88,8 @@ bool ZelvoraProViewController::init() {
     skinsTitles.clear();
     skinsFiles.clear();
     scanCustomThemes();
-    appendSkin("   Blue", "blue_skin.png");
-    appendSkin("   Green", "green_skin.png");
-    appendSkin("   Navy", "navy_skin.png");
-    appendSkin("   Neon Green", "neon_green_skin.png");
+    for (const BuiltInSkin& skin : std::span(kBuiltInSkins).first(kStartUpSkinCount))
+        appendSkin(skin.title, skin.file);
 
     const std::optional<std::string> storedVersion = defaults.stringForKey(key::zvpVersion);
     zvpVersion = storedVersion.value_or("");
@@ -175,7 +170,7 @@ void ZelvoraProViewController::scanCustomThemes() {
     if (!services.paths.documentsProblem.empty()) return;  // said at start
     for (const fs::path& theme : listThemeFiles(services.paths.documents)) {
         customSkinPath = (services.paths.home / "Documents" / theme.filename()).string();
-        appendSkin("   Custom Theme", customSkinPath);
+        appendSkin(kCustomThemeTitle, customSkinPath);
     }
 }
 
@@ -278,7 +273,7 @@ void ZelvoraProViewController::bringStoredValuesIntoRange() {
     // of the built-in skins.
     const SettingKey& skinRow = *findSettingKey(key::skinRowSelected);
     const float storedRow = leadingFloat(skinRowSelectedStr);
-    const int catalogueRows = int(skinsFiles.size()) - 4 + kBuiltInSkinCount;
+    const int catalogueRows = int(skinsFiles.size()) - kStartUpSkinCount + kBuiltInSkinCount;
     if (!std::isfinite(storedRow) || storedRow < float(skinRow.range->min) || storedRow >= float(catalogueRows)) {
         skinRowSelected = int(firstLaunchNumber(key::skinRowSelected));
         skinRowSelectedStr = skinRow.firstLaunch;
