@@ -538,13 +538,17 @@ public:
     bool skinFilesLoaded = false;
     bool lateLoadingDone = false;               // the nav strip answers only once this is set
     bool weAreShowingFullChargeExplainationMessage = false;
-    bool mainScreenActive = false;
-    bool themeScreenActive = false;
-    bool settingsScreenActive = false;
-    bool tipsScreenActive = false;
-    bool chargeScreenActive = false;
-    bool appsScreenActive = false;
-    int buttonPushedWas = 0;                    // the screen shown last; 0 before the first switch
+    // The screen in use, numbered as the nav buttons; None before the first
+    // switch and while navButtonPushed, its only writer, changes screens.
+    enum class Screen { None, Main, Theme, Settings, Tips, Charge, Apps };
+    Screen currentScreen = Screen::None;
+    bool mainScreenActive() const { return currentScreen == Screen::Main; }
+    bool themeScreenActive() const { return currentScreen == Screen::Theme; }
+    bool settingsScreenActive() const { return currentScreen == Screen::Settings; }
+    bool tipsScreenActive() const { return currentScreen == Screen::Tips; }
+    bool chargeScreenActive() const { return currentScreen == Screen::Charge; }
+    bool appsScreenActive() const { return currentScreen == Screen::Apps; }
+    int buttonPushedWas = 0;                    // the nav button pushed last; 0 before the first switch
     bool batteryGlowing = false;                // the glow loop runs
 
     // --- Tips slide show (built by loadTipSlides on the first visit) ---

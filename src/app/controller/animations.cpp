@@ -68,13 +68,13 @@ void ZelvoraProViewController::animationHasFinished(const std::string& animation
         return;
     }
     if (animationID == "MoveNavButton") {
-        const char* image = appsScreenActive       ? "nav_color_apps.png"
-                            : mainScreenActive     ? "nav_color_main.png"
-                            : themeScreenActive    ? "nav_color_theme.png"
-                            : settingsScreenActive ? "nav_color_settings.png"
-                            : tipsScreenActive     ? "nav_color_tips.png"
-                            : chargeScreenActive   ? "nav_color_charging.png"
-                                                   : nullptr;
+        const char* image = appsScreenActive()       ? "nav_color_apps.png"
+                            : mainScreenActive()     ? "nav_color_main.png"
+                            : themeScreenActive()    ? "nav_color_theme.png"
+                            : settingsScreenActive() ? "nav_color_settings.png"
+                            : tipsScreenActive()     ? "nav_color_tips.png"
+                            : chargeScreenActive()   ? "nav_color_charging.png"
+                                                     : nullptr;
         if (image) navDashActiveButtonView->setImageNamed(image);
     } else if (animationID == "BatteryFadeOut") {
         batteryFadeIn();
@@ -105,7 +105,7 @@ void ZelvoraProViewController::growBattery(float scale) {
     // Low battery shows the red skin, except while the user picks a skin;
     // during a theme visit the battery keeps showing the preview.
     const float level = platformLevel();
-    if (level >= 0 && level <= 20.0f && !themeScreenActive)
+    if (level >= 0 && level <= 20.0f && !themeScreenActive())
         imageViewSkin->setImageNamed("red_skin.png");
     else
         showSkin(customizingSkins ? skinFileToShow : skinFileInUse);
@@ -183,9 +183,6 @@ void ZelvoraProViewController::lateLoading() {
         (*player)->setVolume(1.0f);
         (*player)->setNumberOfLoops(0);
     }
-
-    // 4.
-    settingsScreenActive = false;
 
     // 5. The settings overlays and the volume slider are built once, with
     // the settings screen on its first visit (loadSettingsDash).

@@ -209,7 +209,7 @@ void ZelvoraProViewController::loadScreen() {
     // 1. Resets. While the theme screen is up its wheel stays the skin
     // wheel: a refresh there (the topping charge ending on a tick) must not
     // turn it into the activity wheel under the user's finger.
-    if (!themeScreenActive) pickingSkins = false;
+    if (!themeScreenActive()) pickingSkins = false;
     batteryLevel = 0;
     hoursAvail = 0;
     minutesAvail = 0;
@@ -221,7 +221,6 @@ void ZelvoraProViewController::loadScreen() {
     // 2. First screen and level
     if (pluggedIn) {
         if (buttonPushedWas == 0) {
-            chargeScreenActive = true;
             initChargeCycle();
             navButtonPushed(5, 0);
         }
@@ -269,7 +268,7 @@ void ZelvoraProViewController::loadScreen() {
     // 5.-8. The picture and the wheel
     secondsToChargeForMovie = 0;
     transformSize = transformSizeForLevel(batteryLevel);
-    if (themeScreenActive || chargeScreenActive) transformSize = 0.001f;
+    if (themeScreenActive() || chargeScreenActive()) transformSize = 0.001f;
     growBattery(transformSize);
     rebuildActivityList();
     if (!pickingSkins) {
@@ -299,7 +298,7 @@ void ZelvoraProViewController::loadScreen() {
     }
 
     // 11. The dashboard page that fits
-    if (chargeScreenActive) showRechargeDash();
+    if (chargeScreenActive()) showRechargeDash();
 
     // 12. Charge type; topping charge completed
     std::string chargeType = "NA";

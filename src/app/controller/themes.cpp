@@ -156,7 +156,7 @@ void ZelvoraProViewController::pickImageToImport() {
 }
 
 void ZelvoraProViewController::fileDroppedOnWindow(const std::string& path) {
-    if (!themeScreenActive || !customizingSkins) {
+    if (!themeScreenActive() || !customizingSkins) {
         consoleLog("a file dropped on the window counts only on the theme screen; " + path + " is left alone");
         return;
     }

@@ -93,9 +93,9 @@ TEST_F(ControllerFixture, PluggingInSwitchesToTheChargeScreenAndTracksOnlyFrom95
         SCOPED_TRACE(k.level);
         auto& c = launchAndSettle(phone(), {0.9f, BatteryState::Unplugged});
         dismissAlerts();
-        EXPECT_TRUE(c.mainScreenActive);
+        EXPECT_TRUE(c.mainScreenActive());
         setBattery(k.level, BatteryState::Charging);
-        EXPECT_TRUE(c.chargeScreenActive);
+        EXPECT_TRUE(c.chargeScreenActive());
         EXPECT_EQ(deviceIsCharging, k.tracked);
         EXPECT_EQ(c.rechargingDashView->isHidden(), !k.tracked);
         EXPECT_EQ(c.rechargingDashNotPluggedInView->isHidden(), k.tracked);

@@ -55,7 +55,7 @@ protected:
     ZelvoraProViewController& launchCharging() {
         auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Charging});
         dismissAlerts();
-        EXPECT_TRUE(c.chargeScreenActive && deviceIsCharging);
+        EXPECT_TRUE(c.chargeScreenActive() && deviceIsCharging);
         return c;
     }
     void raise(ZelvoraProViewController& c) {
@@ -76,12 +76,12 @@ TEST_F(DimScreenTest, TheMoonRaisesItAndOnlyATouchOnTheChargeScreenLowersIt) {
 
     // Switching screens leaves it up; their rows do not lower it.
     tap(132, 455);
-    EXPECT_TRUE(c.settingsScreenActive);
+    EXPECT_TRUE(c.settingsScreenActive());
     tap(247, 61);
     EXPECT_TRUE(c.dimScreenUp);
     // The Charge button switches back and lowers it in one touch.
     traced = tracedLines([&] { tap(238, 455); });
-    EXPECT_TRUE(c.chargeScreenActive);
+    EXPECT_TRUE(c.chargeScreenActive());
     EXPECT_FALSE(c.dimScreenUp);
     EXPECT_TRUE(contains(traced, "sound play screen_up_down.mp3"));
     wait(0.8);

@@ -101,7 +101,7 @@ TEST_F(ControllerFixture, TheFillerScaleFollowsTheLevelAndVanishesOnTheChargeScr
     EXPECT_FLOAT_EQ(c.imageSliceView->transform().a, transformSizeForLevel(c.batteryLevel));
     setBattery(0.62f, BatteryState::Charging);  // plugged in: the charge screen
     wait(2.5);
-    EXPECT_TRUE(c.chargeScreenActive);
+    EXPECT_TRUE(c.chargeScreenActive());
     EXPECT_FLOAT_EQ(c.imageSliceView->transform().a, 0.001f);
     // Back on the main screen the battery shows the level, not full.
     c.navButtonPushed(1, 1);
@@ -157,7 +157,7 @@ TEST_F(ControllerFixture, TheNavStripAnswersInsideItsButtonsOnceStartUpHasFinish
     auto& c = launch();
     dismissAlerts();
     c.touchesBegan(at(185, 455));  // Tips, before the opening animation has ended
-    EXPECT_TRUE(c.mainScreenActive);
+    EXPECT_TRUE(c.mainScreenActive());
     wait(2.5);
 
     struct Case {

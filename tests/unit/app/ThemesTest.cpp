@@ -54,7 +54,7 @@ protected:
     void openThemeScreen() {
         tap(80, 455);
         wait(0.5);
-        ASSERT_TRUE(controller->themeScreenActive);
+        ASSERT_TRUE(controller->themeScreenActive());
     }
     // Import, then the picture chosen and framed as it comes.
     void importPicture(const fs::path& file) {
@@ -120,7 +120,7 @@ TEST_F(ThemesTest, LeavingOrSavingMakesThePreviewTheSkinInUseAndStoresItsRow) {
     EXPECT_EQ(c.pickerView->selectedRowInComponent(0), 20);
     pickRow(30);
     tap(60, 190);  // Save
-    EXPECT_TRUE(c.mainScreenActive);
+    EXPECT_TRUE(c.mainScreenActive());
     EXPECT_EQ(stored(key::skinFileInUse), "snow_leopard_skin.png");
     EXPECT_EQ(stored(key::skinRowSelected), "30");
     EXPECT_EQ(skinShown(), "snow_leopard_skin.png");
@@ -169,11 +169,11 @@ TEST_F(ThemesTest, APlugInWhileTheThemeScreenIsUpIsTrackedWhenItCloses) {
     auto& c = launchAndSettle(phone(), {0.3f, BatteryState::Unplugged});
     openThemeScreen();
     setBattery(0.3f, BatteryState::Charging);
-    EXPECT_TRUE(c.themeScreenActive);
+    EXPECT_TRUE(c.themeScreenActive());
     EXPECT_FALSE(deviceIsCharging);
     tap(26, 455);  // Main
     EXPECT_TRUE(deviceIsCharging);
-    EXPECT_TRUE(c.chargeScreenActive);
+    EXPECT_TRUE(c.chargeScreenActive());
     EXPECT_TRUE(c.startedFullChargeCycle);
 }
 
@@ -378,7 +378,7 @@ TEST_F(ThemesTest, MailingACustomThemeSavesTheMessageAndSaysWhereWithoutAMailPro
     EXPECT_NE(message.find("Subject: My Custom Zelvora Pro Theme!"), std::string::npos);
     EXPECT_EQ(c.emailBody, themeMailBody(std::nullopt));
     dismissAlerts();
-    EXPECT_TRUE(c.themeScreenActive) << "the theme screen stays as it was";
+    EXPECT_TRUE(c.themeScreenActive()) << "the theme screen stays as it was";
     EXPECT_TRUE(shown(c.btnEmailThemeView));
 }
 
