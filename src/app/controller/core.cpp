@@ -292,99 +292,45 @@ void ZelvoraProViewController::bringStoredValuesIntoRange() {
 // [SECTION] Device profile
 // ============================================================================
 
-namespace {
-
-struct ClassNames {
-    const char* shortName;
-    const char* name;
-    const char* longName;
-};
-
-}  // namespace
-
 void ZelvoraProViewController::buildDeviceProfile() {
-    auto setRates = [this](const ActivityRates& r) {
-        game3DMultiplier = r.game3D;
-        gameMultiplier = r.game;
-        talk3GMultiplier = r.talk3G;
-        talk2GMultiplier = r.talk2G;
-        threeGMultiplier = r.threeG;
-        wifiMultiplier = r.wifi;
-        videoPlaybackMultiplier = r.videoPlayback;
-        audioPlaybackMultiplier = r.audioPlayback;
-        iBooksMultiplier = r.iBooks;
-        pagesMultiplier = r.pages;
-        numbersMultiplier = r.numbers;
-        kindleAppMultiplier = r.kindleApp;
-        smsTextingMultiplier = r.smsTexting;
-        emailingMultiplier = r.emailing;
-        aimMultiplier = r.aim;
-        pandoraMultiplier = r.pandora;
-        faceBookMultiplier = r.faceBook;
-        youtubeMultiplier = r.youtube;
-        takingPhotosMultiplier = r.takingPhotos;
-        videoCameraMultiplier = r.videoCamera;
-        standbyMultiplier = r.standby;
-        secondsToCharge5Percent = r.secondsToCharge5Percent;
-    };
-    auto setNames = [this](const ClassNames& n) {
-        deviceStrShort = n.shortName;
-        deviceStr = n.name;
-        deviceStrLong = n.longName;
-    };
-    // Any other model (a simulator, a later product) keeps every rate 0.
-    setRates(activityRatesOf(deviceType, deviceVersion));
+    const std::optional<DeviceClass> found = deviceClassOf(deviceType, deviceVersion, diskSize);
+    // Any other model (a simulator, a later product) keeps every flag off and every rate 0.
+    const ActivityRates r = found ? found->rates : ActivityRates{};
+    game3DMultiplier = r.game3D;
+    gameMultiplier = r.game;
+    talk3GMultiplier = r.talk3G;
+    talk2GMultiplier = r.talk2G;
+    threeGMultiplier = r.threeG;
+    wifiMultiplier = r.wifi;
+    videoPlaybackMultiplier = r.videoPlayback;
+    audioPlaybackMultiplier = r.audioPlayback;
+    iBooksMultiplier = r.iBooks;
+    pagesMultiplier = r.pages;
+    numbersMultiplier = r.numbers;
+    kindleAppMultiplier = r.kindleApp;
+    smsTextingMultiplier = r.smsTexting;
+    emailingMultiplier = r.emailing;
+    aimMultiplier = r.aim;
+    pandoraMultiplier = r.pandora;
+    faceBookMultiplier = r.faceBook;
+    youtubeMultiplier = r.youtube;
+    takingPhotosMultiplier = r.takingPhotos;
+    videoCameraMultiplier = r.videoCamera;
+    standbyMultiplier = r.standby;
+    secondsToCharge5Percent = r.secondsToCharge5Percent;
+    if (!found) return;
 
-    if (deviceType == "iPhone") {
-        isIphone1stgen = false;
-        if (deviceVersion == "iPhone2,1") {
-            isIphone3GS = true;
-            setNames({"3GS", "iPhone 3GS", "   Your Device         iPhone 3GS"});
-        } else if (deviceVersion == "iPhone1,2") {
-            deviceIsSlow = true;
-            setNames({"3G", "iPhone 3G", "   Your Device           iPhone 3G"});
-        } else if (deviceVersion == "iPhone1,1") {
-            deviceIsSlow = true;
-            isIphone1stgen = true;
-            setNames({"2G", "iPhone 2G", "   Your Device           iPhone 2G"});
-        } else {
-            isIphone4 = true;
-            setNames({"4G", "iPhone 4", "   Your Device             iPhone 4"});
-        }
-        isIphone = true;
-    } else if (deviceType == "iPod touch") {
-        if (deviceVersion == "iPod2,1") {
-            // The 8 GB model of this hardware was sold as the third generation.
-            if (diskSize > 6 && diskSize < 10) {
-                setNames({"IPOD", "iPod 3rd Gen", "   Your Device      iPod 3rd Gen"});
-            } else {
-                setNames({"IPOD", "iPod 2nd Gen", "   Your Device     iPod 2nd Gen"});
-            }
-            deviceIsSlow = true;
-        } else if (deviceVersion == "iPod1,1") {
-            deviceIsSlow = true;
-            deviceIsiPod1stGen = true;
-            setNames({"IPOD", "iPod 1st Gen", "   Your Device       iPod 1st Gen"});
-        } else if (deviceVersion == "iPod3,1") {
-            setNames({"IPOD", "iPod 3rd Gen", "   Your Device      iPod 3rd Gen"});
-        } else if (deviceVersion == "iPod4,1") {
-            isIpod4 = true;
-            setNames({"IPOD", "iPod 4th Gen", "   Your Device      iPod 4th Gen"});
-        } else {
-            isIpod4 = true;
-            setNames({"IPOD", "iPod 5th Gen", "   Your Device      iPod 5th Gen"});
-        }
-        isIphone = false;
-    } else if (deviceType == "iPad") {
-        isIphone = false;
-        isIpad = true;
-        if (deviceVersion == "iPad1,1") {
-            setNames({"IPAD", "iPad 1st Gen", "   Your Device       iPad 1st Gen"});
-        } else {
-            setNames({"IPAD", "iPad 2nd Gen", "   Your Device      iPad 2nd Gen"});
-        }
-    }
-    // Any other model keeps every flag off.
+    isIphone = found->has(DeviceClass::Iphone);
+    isIphone1stgen = found->has(DeviceClass::Iphone1stGen);
+    isIphone3GS = found->has(DeviceClass::Iphone3GS);
+    isIphone4 = found->has(DeviceClass::Iphone4);
+    isIpod4 = found->has(DeviceClass::Ipod4);
+    isIpad = found->has(DeviceClass::Ipad);
+    deviceIsiPod1stGen = found->has(DeviceClass::Ipod1stGen);
+    deviceIsSlow = found->has(DeviceClass::Slow);
+    deviceStrShort = found->names.shortName;
+    deviceStr = found->names.name;
+    deviceStrLong = found->names.longName;
 }
 
 }  // namespace zvp
