@@ -10,7 +10,7 @@ namespace zvp {
 // reading that is no number reads as -100, an unknown level. A whole percent
 // that single precision puts just below itself (0.53f × 100 is 52.999996)
 // reads as that whole percent, or it would show one low and never equal the
-// platform's.
+// battery's reading.
 float platformLevelOf(float fraction);
 // The platform whole percent: the platform level truncated toward zero.
 int platformWholePercentOf(float platformLevel);

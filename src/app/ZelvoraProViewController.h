@@ -20,7 +20,9 @@
 //   dim_screen.cpp     the night view: raising, lowering, the drift
 //   themes.cpp         the skin catalogue, custom themes, a theme mailed to a friend
 //   tips.cpp, apps.cpp the other screens
-//   reporting.cpp      launch reports and rating prompt
+// The launch reports and the rating prompt are the application delegate's
+// (ZelvoraProAppDelegate+reports.cpp); the controller only tells the prompt
+// of a launch.
 #pragma once
 
 #include "app/AppServices.h"
@@ -72,7 +74,7 @@ public:
     ~ZelvoraProViewController() override;
 
     // --- Lifecycle (core.cpp) ---
-    // Runs the start-up steps that need the platform, in order (every field
+    // Runs the start-up steps that need the services, in order (every field
     // already holds its start-up value); false when the base could not start.
     bool init();
     bool shouldAutorotateToInterfaceOrientation(int orientation) override;
@@ -94,7 +96,7 @@ public:
     // The level of the refresh, by the rule the status report shares.
     void settleBatteryLevel();
     void loadScreen();
-    // The platform's level × 100 in single precision, snapped to a whole
+    // The device's battery level × 100 in single precision, snapped to a whole
     // number within 1e-3 of it; and that truncated toward zero.
     float platformLevel() const;
     int platformWholePercent() const;
@@ -650,7 +652,7 @@ private:
     std::string skinPictureProblem_;  // said once per problem
 };
 
-// Reads a text as the platform reads a number from text: the leading decimal
+// Reads a text as the phone reads a number from text: the leading decimal
 // number, 0 when there is none ("2.2.1" is 2.2).
 float leadingFloat(const std::string& text);
 
@@ -658,7 +660,7 @@ float leadingFloat(const std::string& text);
 int unpluggedEstimateAddOn(int randNum);
 // An early level notification's add-on (3 or 4 drawn) nudged for the level shown.
 int nudgedEarlyAddOn(int addOn, int shownLevel);
-// The identity with the platform's perspective term m34 = -0.002, the start
+// The identity with the phone's perspective term m34 = -0.002, the start
 // of the 3-D transforms the program scales and moves.
 Transform3D identityWithPerspective();
 // The horizontal scale of the battery filler for a whole-percent level.

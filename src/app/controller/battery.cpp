@@ -42,7 +42,7 @@ int unpluggedEstimateAddOn(int randNum) { return randNum <= 49 ? 1 : randNum <= 
 
 int nudgedEarlyAddOn(int addOn, int shownLevel) {
     // Away from a level ending in 0 or 5 (or 1 or 6): those look like the
-    // platform's own coarse steps.
+    // battery's own coarse steps.
     const int remainder = (addOn + shownLevel) % 5;
     if (remainder == 0) return addOn - 1;
     if (remainder == 1) return addOn - 2;
@@ -206,7 +206,7 @@ void ZelvoraProViewController::settleBatteryLevel() {
 }
 
 void ZelvoraProViewController::loadScreen() {
-    // 1. Resets. While the theme screen is up its wheel stays the skin
+    // Resets. While the theme screen is up its wheel stays the skin
     // wheel: a refresh there (the topping charge ending on a tick) must not
     // turn it into the activity wheel under the user's finger.
     if (!themeScreenActive()) pickingSkins = false;
@@ -218,7 +218,7 @@ void ZelvoraProViewController::loadScreen() {
     const bool pluggedIn = isPluggedIn(state);
     const double now = services.loop.clock().wallSeconds();
 
-    // 2. First screen and level
+    // The first screen, and the level
     if (pluggedIn) {
         if (buttonPushedWas == 0) {
             initChargeCycle();
@@ -230,7 +230,7 @@ void ZelvoraProViewController::loadScreen() {
     }
     settleBatteryLevel();
 
-    // 3. Stages of a tracked charge
+    // The stages of a tracked charge
     if (deviceIsCharging) {
         // Start or continue a full cycle: from a low level, or within three
         // days of the last sign of one (an unknown level starts none).
@@ -254,7 +254,7 @@ void ZelvoraProViewController::loadScreen() {
         if ((state == BatteryState::Full || toppingChargeTimerDone) && chargingStageCompleted < 2)
             toppingChargeCompleted();
     } else {
-        // 4. No tracked charge
+        // No tracked charge
         startedFullChargeCycle = false;
         services.idleTimer.setIdleTimerDisabled(false);
         pickerSelectRow = activitiesRowLast;
@@ -265,7 +265,7 @@ void ZelvoraProViewController::loadScreen() {
             recordFullCycleCharge();
     }
 
-    // 5.-8. The picture and the wheel
+    // The battery picture and the wheel
     secondsToChargeForMovie = 0;
     transformSize = transformSizeForLevel(batteryLevel);
     if (themeScreenActive() || chargeScreenActive()) transformSize = 0.001f;
@@ -276,7 +276,7 @@ void ZelvoraProViewController::loadScreen() {
         pickerView->selectRow(pickerSelectRow, 0, true);
     }
 
-    // 9. Start-up sound, on the first refresh only
+    // The start-up sound, on the first refresh only
     if (beepOnLoad) {
         // Opening the sound device takes a while: the screen comes first.
         if (soundFxOn == 1) {
@@ -288,7 +288,7 @@ void ZelvoraProViewController::loadScreen() {
         beepOnLoad = false;
     }
 
-    // 10. Rapid charge completed
+    // The rapid charge completed
     if (stageOneChargeDoneBeep) {
         stageOneChargeDoneBeep = false;
         setStepLineColours(Color::gray(), Color::black());
@@ -297,10 +297,10 @@ void ZelvoraProViewController::loadScreen() {
         if (startedFullChargeCycle) recordFullCycleCharge();
     }
 
-    // 11. The dashboard page that fits
+    // The dashboard page that fits
     if (chargeScreenActive()) showRechargeDash();
 
-    // 12. Charge type; topping charge completed
+    // The charge type; the topping charge completed
     std::string chargeType = "NA";
     if (deviceIsCharging) {
         chargeType = startedFullChargeCycle ? "Full Cycle" : "Normal";
@@ -318,7 +318,7 @@ void ZelvoraProViewController::loadScreen() {
     }
     if (chargeTypeStatusTextView) chargeTypeStatusTextView->setText(chargeType);
 
-    // 13.-14. The level
+    // The level, on the main screen and in the night view
     setBatteryPercentageNotCharging(batteryLevel);
     batteryPercentageNightViewTextStr = std::to_string(std::clamp(batteryLevel, 0, 100)) + "%";
     batteryPercentageNightViewText->setText(batteryPercentageNightViewTextStr);

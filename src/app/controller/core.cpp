@@ -69,7 +69,8 @@ ZelvoraProViewController::~ZelvoraProViewController() {
 
 bool ZelvoraProViewController::init() {
     // The flags and counters start with their start-up values from their
-    // declarations; init only does the steps that need the platform.
+    // declarations; init only does the steps that need the services (sound,
+    // disk, location, device, settings store).
     setUpAudioSession();
 
     batteryAlert = services.systemSounds.create(services.paths.resources / "zelvora_sound.wav");

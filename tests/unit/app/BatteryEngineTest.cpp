@@ -330,7 +330,7 @@ TEST_F(ControllerFixture, AFullCycleStartsLowStaysAliveThreeDaysAndIsRecordedOnc
             store->setInteger(int64_t(clock.wallSeconds() + 62.5 - k.lastSeenAgo), key::fullChargeCycleProgressUnixTime);
         store->synchronize();
         launchAndSettle(phone(), {0.9f, BatteryState::Unplugged});
-        ticks(60);  // after the first minute the level is the platform's own
+        ticks(60);  // after the first minute the level is the battery's own
         setBattery(k.plugIn, BatteryState::Charging);
         EXPECT_EQ(controller->chargeTypeStatusTextView->text(), k.type);
     }
