@@ -9,6 +9,12 @@
 #include "skin_kit.h"
 #include "skins.h"
 
+#include "app/SkinCatalogue.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace resgen {
@@ -123,14 +129,27 @@ void registerSkinImages(Registry& registry) {
         {"tropical_beach_skin.png", tropicalBeachSkin},
         {"worldcup_ball_skin.png", worldcupBallSkin},
     };
-    for (const Skin& skin : skins) {
+    // The program's catalogue names the skins; each has its drawing here,
+    // and a drawing of a skin it does not list would never be shown.
+    if (skins.size() != std::size(zvp::kBuiltInSkins)) {
+        std::fprintf(stderr, "resgen: %zu skins drawn, the catalogue lists %zu\n", skins.size(),
+                     std::size(zvp::kBuiltInSkins));
+        std::exit(1);
+    }
+    for (const zvp::BuiltInSkin& listed : zvp::kBuiltInSkins) {
+        const auto skin = std::find_if(skins.begin(), skins.end(),
+                                       [&](const Skin& s) { return std::string_view(s.file) == listed.file; });
+        if (skin == skins.end()) {
+            std::fprintf(stderr, "resgen: no drawing for the skin %s\n", listed.file);
+            std::exit(1);
+        }
         // The battery shell expects an opaque face: start every skin on black
         // so no antialiased edge can leave a see-through pixel. Skins are
         // gradients over most of their face, some of them night skies: all are
         // dithered so that none shows bands.
         registry.image(
-            skin.file, 272, 143,
-            [draw = skin.draw](cairo_t* cr, double w, double h) {
+            skin->file, 272, 143,
+            [draw = skin->draw](cairo_t* cr, double w, double h) {
                 paint(cr, black);
                 draw(cr, w, h);
             },

@@ -11,6 +11,7 @@
 
 #include "app/RatingPrompt.h"
 #include "app/SettingsKeys.h"
+#include "app/SkinReference.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/images/ThemeFolder.h"
@@ -153,8 +154,7 @@ void ZelvoraProViewController::loadView() {
 // ============================================================================
 
 void ZelvoraProViewController::showSkin(const std::string& skin) {
-    // A skin whose first path component is "/" is a custom theme's file.
-    if (skin.empty() || skin.front() != '/') {
+    if (!isThemePath(skin)) {
         imageViewSkin->setImageNamed(skin);
         return;
     }

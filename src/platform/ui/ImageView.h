@@ -1,6 +1,6 @@
 // A view that shows one image stretched to its bounds: a named resource (a
 // missing name shows nothing, silently), a file, or pixels the program made.
-// Like the platform's image views it does not take touches by default.
+// Like the phone's image views it does not take touches by default.
 #pragma once
 
 #include "platform/images/Pixmap.h"

@@ -1,6 +1,6 @@
 // Text in a view. Fonts go by the program's names ("Arial-BoldMT", "Arial",
 // "Verdana", "Verdana-Bold"), sizes in points. A text view lays its text out
-// from the top with the platform's small inset; a label centres it
+// from the top with the phone's small inset; a label centres it
 // vertically in one line. Neither takes touches nor is editable here.
 #pragma once
 
@@ -33,7 +33,7 @@ public:
     void describe(Json& object) const override;
     // Wrapped within the width, from the top, inside the text view's inset.
     void drawContent(Canvas& canvas) const override;
-    // The platform text view's inset on every side, in points.
+    // The phone's text view inset on every side, in points.
     static constexpr float kTextInset = 8;
 
 private:
