@@ -173,7 +173,9 @@ void SdlCanvas::text_(const std::string& text, Rect box, const std::string& font
                       TextAlignment alignment, TextOrigin origin, bool wrap) {
     if (text.empty() || fontSize <= 0 || color.a <= 0) return;
     const int pixelSize = std::max(1, int(std::lround(fontSize * pixelScale_)));
-    if (origin == TextOrigin::Outside && outsideText(text, box, fontName, pixelSize, color, alignment, wrap)) return;
+    if (origin == TextOrigin::Outside && needsShaping(text) &&
+        outsideText(text, box, fontName, pixelSize, color, alignment, wrap))
+        return;
     TTF_Font* font = texts_.font(fontName, pixelSize);
     if (!font) return;
     const std::string fontKey = fontName + "/" + std::to_string(pixelSize);

@@ -23,8 +23,9 @@ float TextMetrics::lineHeight(const std::string& fontName, float fontSize) {
     return f ? float(TTF_FontLineSkip(f)) : std::ceil(fontSize * 1.2f);
 }
 
-std::optional<ShapedStyle> TextMetrics::outsideStyle(TextOrigin origin, const std::string& fontName, float fontSize) {
-    if (origin != TextOrigin::Outside || !TextShaper::get()) return std::nullopt;
+std::optional<ShapedStyle> TextMetrics::outsideStyle(const std::string& text, TextOrigin origin,
+                                                     const std::string& fontName, float fontSize) {
+    if (origin != TextOrigin::Outside || !needsShaping(text) || !TextShaper::get()) return std::nullopt;
     ShapedStyle style;
     style.fontFile = fonts_->file(fontName);
     style.pixelSize = std::max(1, int(std::lround(fontSize)));
@@ -33,7 +34,7 @@ std::optional<ShapedStyle> TextMetrics::outsideStyle(TextOrigin origin, const st
 
 float TextMetrics::lineWidth(const std::string& text, const std::string& fontName, float fontSize, TextOrigin origin) {
     if (text.empty()) return 0;
-    if (const auto style = outsideStyle(origin, fontName, fontSize)) {
+    if (const auto style = outsideStyle(text, origin, fontName, fontSize)) {
         const auto extent = TextShaper::get()->measure(text, *style);
         return extent ? float(extent->width) : 0;
     }
@@ -50,7 +51,7 @@ int TextMetrics::lineCount(const std::string& text, const std::string& fontName,
                            TextOrigin origin) {
     if (text.empty()) return 0;
     const int pixels = std::max(1, int(std::floor(width)));
-    if (auto style = outsideStyle(origin, fontName, fontSize)) {
+    if (auto style = outsideStyle(text, origin, fontName, fontSize)) {
         style->wrapWidth = pixels;
         const auto extent = TextShaper::get()->measure(text, *style);
         return extent ? extent->lines : 1;
@@ -61,7 +62,7 @@ int TextMetrics::lineCount(const std::string& text, const std::string& fontName,
 
 std::string TextMetrics::fittedLine(const std::string& text, const std::string& fontName, float fontSize,
                                     float width, TextOrigin origin) {
-    if (const auto style = outsideStyle(origin, fontName, fontSize))
+    if (const auto style = outsideStyle(text, origin, fontName, fontSize))
         if (auto fitted = TextShaper::get()->fit(text, *style, int(std::floor(width)))) return *fitted;
     if (lineWidth(text, fontName, fontSize) <= width) return text;
     static const std::string kEllipsis = "\u2026";

@@ -49,8 +49,10 @@ public:
 private:
     TTF_Font* font(const std::string& name, float size);
     // The shaper's style for text of that origin in that font; nothing for
-    // the program's own text, and for all text when there is no shaper.
-    std::optional<ShapedStyle> outsideStyle(TextOrigin origin, const std::string& fontName, float fontSize);
+    // text measured as the program's own (its own, plain ASCII, all text
+    // when there is no shaper).
+    std::optional<ShapedStyle> outsideStyle(const std::string& text, TextOrigin origin, const std::string& fontName,
+                                            float fontSize);
 
     std::unique_ptr<Fonts> fonts_;
 };

@@ -37,6 +37,18 @@ const ZvpTextFunctions* loadModule() {
 
 }  // namespace
 
+bool needsShaping(const std::string& text) {
+    static const std::string kEllipsis = "\u2026";
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto u = static_cast<unsigned char>(text[i]);
+        if (text.compare(i, kEllipsis.size(), kEllipsis) == 0)
+            i += kEllipsis.size() - 1;
+        else if (u >= 0x7F || (u < 0x20 && u != '\n'))
+            return true;
+    }
+    return false;
+}
+
 const TextShaper* TextShaper::get() {
     static const TextShaper* shaper = [] {
         const ZvpTextFunctions* functions = loadModule();

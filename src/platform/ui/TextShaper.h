@@ -36,6 +36,13 @@ using ShapedExtent = ZvpTextExtent;
 // extent's box in it.
 using ShapedImage = ZvpTextImage;
 
+// Whether a text from outside needs the shaper: any character past plain
+// ASCII but the ellipsis lines are cut with, or a control character other
+// than a line break. Plain ASCII is measured and drawn as the program's own
+// text: the view's font has every character and they run left to right, so
+// the common titles and names never load Pango.
+bool needsShaping(const std::string& text);
+
 class TextShaper {
 public:
     // The shaper, loading the module on the first call; null when it cannot

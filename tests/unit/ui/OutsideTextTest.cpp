@@ -260,6 +260,18 @@ TEST(TextShaper, LaysRightToLeftScriptsOutFromTheRight) {
     }
 }
 
+TEST(TextShaper, IsNeededForAnythingButPlainAscii) {
+    struct Case {
+        const char* text;
+        bool needed;
+    };
+    for (const Case& c : {Case{"Morning Song", false}, Case{"Two\nlines", false}, Case{"Cut short\u2026", false},
+                          Case{"Café", true}, Case{"夜", true}, Case{"tab\there", true}, Case{"\x7f", true}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(needsShaping(c.text), c.needed);
+    }
+}
+
 TEST(TextShaper, BadTextGivesAClearResult) {
     // Invalid UTF-8 reads as replacement characters; control characters as
     // blanks; an empty text draws nothing.
@@ -316,10 +328,10 @@ TEST_F(OutsideTextTest, SitsInItsSlotAsTheViewSaysWhateverTheScript) {
     // Latin letters takes the size and baseline of the program's own.
     const TextAlignment alignments[] = {TextAlignment::Left, TextAlignment::Center, TextAlignment::Right};
     for (int i = 0; i < 3; ++i) root().addSubview(outsideLabel({20, 40.0f * i, 280, 40}, "שיר של יום", alignments[i]));
-    auto own = outsideLabel({20, 160, 140, 40}, "Hxgb", TextAlignment::Left);
+    auto own = outsideLabel({20, 160, 140, 40}, "Hxgé", TextAlignment::Left);
     own->setTextOrigin(TextOrigin::Program);
     root().addSubview(own);
-    root().addSubview(outsideLabel({180, 160, 140, 40}, "Hxgb", TextAlignment::Left));
+    root().addSubview(outsideLabel({180, 160, 140, 40}, "Hxgé", TextAlignment::Left));
     auto red = outsideLabel({20, 200, 280, 40}, "夜に駆ける", TextAlignment::Left);
     red->setTextColor({1, 0, 0, 1});
     root().addSubview(red);
