@@ -206,7 +206,8 @@ void SdlCanvas::text_(const std::string& text, Rect box, const std::string& font
 // A text from outside, through the shaper, in the place the program's own
 // text of that font would take: aligned in the box by its advance, its first
 // baseline where the font's would be, so that rows of both kinds line up.
-// False when there is no shaper (the text is then drawn as the program's own).
+// False when the shaper cannot draw it (no text module, no memory): the text
+// is then drawn as the program's own.
 bool SdlCanvas::outsideText(const std::string& text, Rect box, const std::string& fontName, int pixelSize,
                             Color color, TextAlignment alignment, bool wrap) {
     const TextShaper* shaper = TextShaper::get();
@@ -218,7 +219,7 @@ bool SdlCanvas::outsideText(const std::string& text, Rect box, const std::string
         style.maxHeight = std::max(1, int(std::ceil(box.height * pixelScale_)));
     }
     const ShapedTexture* shaped = texts_.shaped(*shaper, text, style);
-    if (!shaped) return true;
+    if (!shaped) return false;
     // Without a font of that name the shaper's own first line stands in.
     TTF_Font* font = texts_.font(fontName, pixelSize);
     const float ascent = float(font ? TTF_FontAscent(font) : shaped->extent.baseline) / pixelScale_;

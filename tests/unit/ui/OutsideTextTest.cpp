@@ -150,27 +150,6 @@ const TextShaper& shaper() {
     return *shaper;
 }
 
-// The columns and rows of a screenshot's region brighter than a threshold.
-struct Ink {
-    int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1;
-    long count = 0;
-    float midX() const { return (minX + maxX + 1) / 2.0f; }
-};
-
-Ink inkIn(const Shot& shot, int x0, int y0, int x1, int y1, int threshold = 100) {
-    Ink ink;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (shot.brightness(x, y) > threshold) {
-                ink.minX = std::min(ink.minX, x);
-                ink.maxX = std::max(ink.maxX, x);
-                ink.minY = std::min(ink.minY, y);
-                ink.maxY = std::max(ink.maxY, y);
-                ++ink.count;
-            }
-    return ink;
-}
-
 std::shared_ptr<Label> outsideLabel(Rect frame, const std::string& text, TextAlignment alignment) {
     auto label = std::make_shared<Label>(frame);
     label->setText(text);
@@ -327,7 +306,8 @@ TEST_F(OutsideTextTest, SitsInItsSlotAsTheViewSaysWhateverTheScript) {
     // Right-to-left text keeps the view's alignment; text from outside in
     // Latin letters takes the size and baseline of the program's own.
     const TextAlignment alignments[] = {TextAlignment::Left, TextAlignment::Center, TextAlignment::Right};
-    for (int i = 0; i < 3; ++i) root().addSubview(outsideLabel({20, 40.0f * i, 280, 40}, "שיר של יום", alignments[i]));
+    for (int i = 0; i < 3; ++i)
+        root().addSubview(outsideLabel({20, 40.0f * i, 280, 40}, "שיר של יום", alignments[i]));
     auto own = outsideLabel({20, 160, 140, 40}, "Hxgé", TextAlignment::Left);
     own->setTextOrigin(TextOrigin::Program);
     root().addSubview(own);
@@ -416,8 +396,8 @@ TEST_F(OutsideTextTest, TheSongPickerShowsTitlesAndArtistsOfEveryScriptWithinThe
     // The first title as the shaper draws it, its artist with the emoji's colours.
     const int firstTop = int(list.y);
     const Ink title = inkIn(shot, int(list.x), firstTop + 5, int(list.maxX()), firstTop + 25);
-    EXPECT_NEAR(title.maxX + 1 - title.minX, ui.textMetrics.lineWidth("夜に駆ける", "Arial-BoldMT", 15, TextOrigin::Outside),
-                3);
+    const float titleWidth = ui.textMetrics.lineWidth("夜に駆ける", "Arial-BoldMT", 15, TextOrigin::Outside);
+    EXPECT_NEAR(title.maxX + 1 - title.minX, titleWidth, 3);
     if (systemHasFontsFor("🎉", true))
         EXPECT_TRUE(colouredIn(shot, int(list.x), firstTop + 25, int(list.maxX()), firstTop + 42));
 }

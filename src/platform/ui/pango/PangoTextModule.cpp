@@ -43,7 +43,8 @@ struct Line {
 // of their own: the system's fonts and the font files that styles name.
 class Shaper {
 public:
-    Shaper() : config_(FcInitLoadConfigAndFonts()), fontMap_(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT)) {
+    Shaper()
+        : config_(FcInitLoadConfigAndFonts()), fontMap_(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT)) {
         if (fontMap_ && config_) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config_);
         context_ = fontMap_ ? pango_font_map_create_context(fontMap_) : nullptr;
         if (!context_) return;
