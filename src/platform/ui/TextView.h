@@ -12,6 +12,13 @@ namespace zvp {
 
 enum class TextAlignment { Left, Center, Right };
 
+// Who wrote a text. The program's own texts are drawn in their fonts as
+// they always were. A text from outside (a song's title or artist, a file
+// name, the computer's name) may be in any script: it is shaped with font
+// fallback and in bidirectional order (TextShaper), in the font, size,
+// colour and alignment asked for, the font first.
+enum class TextOrigin { Program, Outside };
+
 class TextView : public View {
 public:
     TextView() { setUserInteractionEnabled(false); }
@@ -26,6 +33,8 @@ public:
     void setTextColor(Color color) { textColor_ = color; markSceneChanged(); }
     TextAlignment alignment() const { return alignment_; }
     void setAlignment(TextAlignment alignment) { alignment_ = alignment; markSceneChanged(); }
+    TextOrigin textOrigin() const { return origin_; }
+    void setTextOrigin(TextOrigin origin) { origin_ = origin; markSceneChanged(); }
     bool isEditable() const { return editable_; }
     void setEditable(bool editable) { editable_ = editable; }
 
@@ -42,6 +51,7 @@ private:
     float fontSize_ = 17;
     Color textColor_ = Color::black();
     TextAlignment alignment_ = TextAlignment::Left;
+    TextOrigin origin_ = TextOrigin::Program;
     bool editable_ = true;
 };
 
