@@ -19,16 +19,16 @@ using namespace zvp;
 TEST(UPowerBatterySource, MapsUPowerStatesToBatteryStates) {
     const struct {
         uint32_t upower;
-        int expected;
+        BatteryState expected;
     } cases[] = {
-        {0, 0},  // unknown
-        {1, 2},  // charging
-        {2, 1},  // discharging
-        {3, 1},  // empty
-        {4, 3},  // fully charged
-        {5, 3},  // pending charge: plugged in, not charging
-        {6, 1},  // pending discharge
-        {7, 0},  // beyond the known values
+        {0, BatteryState::Unknown},
+        {1, BatteryState::Charging},
+        {2, BatteryState::Unplugged},  // discharging
+        {3, BatteryState::Unplugged},  // empty
+        {4, BatteryState::Full},       // fully charged
+        {5, BatteryState::Full},       // pending charge: plugged in, not charging
+        {6, BatteryState::Unplugged},  // pending discharge
+        {7, BatteryState::Unknown},    // beyond the known values
     };
     for (const auto& c : cases) EXPECT_EQ(UPowerBatterySource::mapState(c.upower), c.expected) << c.upower;
 }
@@ -109,7 +109,7 @@ TEST_F(UPowerOnFakeBus, ReadsTheDisplayDeviceAndFollowsItsChanges) {
     UPowerBatterySource source;
     std::vector<BatteryReading> readings;
     source.start(loop, [&](BatteryReading r) { readings.push_back(r); });
-    EXPECT_EQ(source.current(), (BatteryReading{0.42f, 1}));
+    EXPECT_EQ(source.current(), (BatteryReading{0.42f, BatteryState::Unplugged}));
 
     bus.call([this](sd_bus* b) {
         fake.percentage = 43.0;
@@ -118,7 +118,7 @@ TEST_F(UPowerOnFakeBus, ReadsTheDisplayDeviceAndFollowsItsChanges) {
     });
     zvp::testing::runLoopUntil(loop, [&] { return !readings.empty(); });
     ASSERT_FALSE(readings.empty());
-    EXPECT_EQ(readings.back(), (BatteryReading{0.43f, 2}));
+    EXPECT_EQ(readings.back(), (BatteryReading{0.43f, BatteryState::Charging}));
     EXPECT_EQ(source.current(), readings.back());
 
     bus.call([this](sd_bus* b) {
@@ -161,8 +161,8 @@ TEST_F(UPowerOnFakeBus, FollowsUPowerThatStartsLateAndReadsItAfreshWhenItRestart
     EXPECT_FALSE(loop.nextDeadline()) << "a timer runs although the bus is there";
 
     bus.call([](sd_bus* b) { sd_bus_request_name(b, "org.freedesktop.UPower", 0); });
-    zvp::testing::runLoopUntil(loop, [&] { return source.current() == BatteryReading{0.42f, 1}; });
-    EXPECT_EQ(source.current(), (BatteryReading{0.42f, 1}));
+    zvp::testing::runLoopUntil(loop, [&] { return source.current() == BatteryReading{0.42f, BatteryState::Unplugged}; });
+    EXPECT_EQ(source.current(), (BatteryReading{0.42f, BatteryState::Unplugged}));
 
     bus.call([this](sd_bus* b) {
         sd_bus_release_name(b, "org.freedesktop.UPower");
@@ -170,8 +170,8 @@ TEST_F(UPowerOnFakeBus, FollowsUPowerThatStartsLateAndReadsItAfreshWhenItRestart
         fake.state = 1;  // charging
         sd_bus_request_name(b, "org.freedesktop.UPower", 0);
     });
-    zvp::testing::runLoopUntil(loop, [&] { return source.current() == BatteryReading{0.55f, 2}; });
-    EXPECT_EQ(source.current(), (BatteryReading{0.55f, 2}));
+    zvp::testing::runLoopUntil(loop, [&] { return source.current() == BatteryReading{0.55f, BatteryState::Charging}; });
+    EXPECT_EQ(source.current(), (BatteryReading{0.55f, BatteryState::Charging}));
     EXPECT_FALSE(loop.nextDeadline());
     source.stop();
 }
@@ -183,7 +183,7 @@ TEST_F(UPowerOnFakeBus, ConnectsAgainWhenTheBusComesBack) {
     UPowerBatterySource source;
     std::vector<BatteryReading> readings;
     source.start(loop, [&](BatteryReading r) { readings.push_back(r); });
-    ASSERT_EQ(source.current(), (BatteryReading{0.42f, 1}));
+    ASSERT_EQ(source.current(), (BatteryReading{0.42f, BatteryState::Unplugged}));
     EXPECT_FALSE(loop.nextDeadline());
 
     ASSERT_TRUE(bus.restart());
@@ -198,16 +198,16 @@ TEST_F(UPowerOnFakeBus, ConnectsAgainWhenTheBusComesBack) {
     });
     publishUPower();
     loop.advanceBy(UPowerBatterySource::kReconnectIntervalSeconds);
-    zvp::testing::runLoopUntil(loop, [&] { return source.current() == BatteryReading{0.6f, 2}; });
-    EXPECT_EQ(source.current(), (BatteryReading{0.6f, 2}));
+    zvp::testing::runLoopUntil(loop, [&] { return source.current() == BatteryReading{0.6f, BatteryState::Charging}; });
+    EXPECT_EQ(source.current(), (BatteryReading{0.6f, BatteryState::Charging}));
     EXPECT_FALSE(loop.nextDeadline()) << "the reconnection timer runs on with the bus back";
 
     bus.call([this](sd_bus* b) {
         fake.percentage = 61.0;
         sd_bus_emit_properties_changed(b, kPath, kInterface, "Percentage", nullptr);
     });
-    zvp::testing::runLoopUntil(loop, [&] { return source.current() == BatteryReading{0.61f, 2}; });
-    EXPECT_EQ(source.current(), (BatteryReading{0.61f, 2}));
+    zvp::testing::runLoopUntil(loop, [&] { return source.current() == BatteryReading{0.61f, BatteryState::Charging}; });
+    EXPECT_EQ(source.current(), (BatteryReading{0.61f, BatteryState::Charging}));
     source.stop();
 }
 
@@ -260,7 +260,7 @@ TEST_F(UPowerOnFakeBus, AChangeOfTheTimeAloneIsNoNewReading) {
     zvp::testing::runLoopUntil(loop, [&] { return !readings.empty(); });
     source.stop();
     ASSERT_EQ(readings.size(), 1u);
-    EXPECT_EQ(readings[0], (BatteryReading{0.41f, 1}));
+    EXPECT_EQ(readings[0], (BatteryReading{0.41f, BatteryState::Unplugged}));
 }
 
 TEST_F(UPowerOnFakeBus, MissingServiceIsUnavailable) {
@@ -316,10 +316,10 @@ TEST_F(UPowerOnFakeBus, AReadingThatIsNoBatteryLevelIsUnknown) {
         int batteryPresent;
         BatteryReading expected;
     } cases[] = {
-        {"a percentage that is not a number", std::nan(""), 1, 1, {-1.0f, 2}},
-        {"an infinite percentage", HUGE_VAL, 2, 1, {-1.0f, 1}},
-        {"0 % charging with every battery absent", 0.0, 1, 0, {-1.0f, 0}},
-        {"0 % charging with the battery present", 0.0, 1, 1, {0.0f, 2}},
+        {"a percentage that is not a number", std::nan(""), 1, 1, {-1.0f, BatteryState::Charging}},
+        {"an infinite percentage", HUGE_VAL, 2, 1, {-1.0f, BatteryState::Unplugged}},
+        {"0 % charging with every battery absent", 0.0, 1, 0, {-1.0f, BatteryState::Unknown}},
+        {"0 % charging with the battery present", 0.0, 1, 1, {0.0f, BatteryState::Charging}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
