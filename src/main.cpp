@@ -62,9 +62,15 @@ int runScript(const CommandLine& cl, ScriptRunner& runner) {
 }
 
 // A second window on a home that already has one: the first is asked to
-// come to the front and this start ends, saying so.
+// come to the front and this start ends, saying so. A lock held by another
+// program is an error that names it: no window of ours will come.
 int leaveToTheRunningWindow(const InstanceLock& lock, const AppPaths& paths) {
     std::string why;
+    if (!lock.holderRunsThisProgram(&why)) {
+        std::fprintf(stderr, "zelvora-pro: %s is held by %s, not by this program: %s; no window can start on %s\n",
+                     lock.file().c_str(), lock.holderName().c_str(), why.c_str(), paths.home.c_str());
+        return 1;
+    }
     const std::string running = "zelvora-pro is already running on " + paths.home.string() + " (process " +
                                 std::to_string(lock.holder()) + ")";
     if (lock.askHolderToComeForward(&why))
