@@ -103,6 +103,10 @@ int main(int argc, char** argv) {
     AppPaths paths = AppPaths::resolve(cl.home ? std::optional<std::filesystem::path>(*cl.home) : std::nullopt,
                                        cl.resources ? std::optional<std::filesystem::path>(*cl.resources)
                                                     : std::nullopt);
+    if (!paths.homeProblem.empty()) {
+        std::fprintf(stderr, "zelvora-pro: %s\n", paths.homeProblem.c_str());
+        return 2;
+    }
     // Before any folder is made: the status writes nothing.
     if (cl.status) return runStatus(cl, paths, Config::load(paths.configFile));
     std::string pathError;
