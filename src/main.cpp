@@ -25,6 +25,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/QuitSignals.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/images/PictureFolder.h"
@@ -136,6 +137,9 @@ int main(int argc, char** argv) {
         return leaveToTheRunningWindow(*instance, paths);
     if (instance && instance->status() == InstanceLock::Status::Unavailable)
         consoleLog(instance->problem() + "; a second window on this home would not be noticed");
+    // Before the window starts SDL, whose own handlers would wait for its next event pump.
+    std::optional<QuitSignals> quitSignals;
+    if (!cl.headless) quitSignals.emplace(loop);
     std::unique_ptr<UserDefaults> defaults = UserDefaults::open(paths.storeFile);
     if (defaults->condition() == StoreCondition::Locked) return 1;  // the store said why
 
