@@ -7,7 +7,7 @@ if [ -z "${DISPLAY:-}" ]; then echo "skipped: no display"; exit 0; fi
 
 ZVP_REPORT_FIRST_FRAME=1 "$BIN" --home "$WORK/home" --trace >"$WORK/out" 2>"$WORK/err" &
 pid=$!
-trap 'kill -9 $pid 2>/dev/null; rm -rf "$WORK"' EXIT
+trap 'kill -9 $pid 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
 # The window is up once its first frame is on the screen.
 for _ in $(seq 600); do
