@@ -96,7 +96,6 @@ void ZelvoraProViewController::loadSettingsDash() {
     addBelowNightView(ZVP_NAMED(alertVolSlider));
 
     setAlarmSoundImage();
-    settingsScreenActive = false;
 }
 
 // ============================================================================

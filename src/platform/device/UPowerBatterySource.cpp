@@ -258,12 +258,12 @@ UPowerBatterySource::UPowerBatterySource() = default;
 
 UPowerBatterySource::~UPowerBatterySource() { stop(); }
 
-int UPowerBatterySource::mapState(uint32_t upowerState) {
+BatteryState UPowerBatterySource::mapState(uint32_t upowerState) {
     switch (upowerState) {
-    case 1: return 2;           // charging
-    case 4: case 5: return 3;   // fully charged; pending charge (plugged in, not charging)
-    case 2: case 3: case 6: return 1;  // discharging; empty; pending discharge
-    default: return 0;          // unknown
+    case 1: return BatteryState::Charging;
+    case 4: case 5: return BatteryState::Full;  // fully charged; pending charge (plugged in, not charging)
+    case 2: case 3: case 6: return BatteryState::Unplugged;  // discharging; empty; pending discharge
+    default: return BatteryState::Unknown;
     }
 }
 

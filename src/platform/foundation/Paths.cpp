@@ -51,6 +51,16 @@ fs::path executableDirectory() {
     return ec ? fs::path(".") : here;
 }
 
+fs::path modulePath(const char* fileName) {
+    const fs::path here = executableDirectory();
+    for (const fs::path& folder : {here.parent_path() / ZVP_INSTALL_MODULES, here, here.parent_path()}) {
+        std::error_code ec;
+        const fs::path module = folder / fileName;
+        if (fs::is_regular_file(module, ec)) return module;
+    }
+    return fileName;
+}
+
 AppPaths AppPaths::resolve(const std::optional<fs::path>& homeOverride,
                            const std::optional<fs::path>& resourcesOverride) {
     AppPaths paths;

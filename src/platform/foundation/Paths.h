@@ -50,4 +50,13 @@ struct AppPaths {
 // The folder that holds the running binary.
 std::filesystem::path executableDirectory();
 
+// Where one of the program's modules (a library it loads by name) is, found
+// from the program's own folder: the installed module folder
+// (<prefix>/lib.../zelvora-pro beside <prefix>/bin), else beside the program
+// or one folder up (the build tree and its tests), else the bare file name
+// for the loader's search. A path of its own rather than the loader's
+// run-path search, which a dlopen seen through a sanitizer's interceptor
+// does not make.
+std::filesystem::path modulePath(const char* fileName);
+
 }  // namespace zvp

@@ -35,7 +35,7 @@ constexpr const char* kUpsert =
 
 int primary(int rc) { return rc & 0xff; }
 
-// Reads the leading whole number of a text, as the platform's store does
+// Reads the leading whole number of a text, as the phone's store does
 // for integerForKey on a text value ("12abc" is 12, "abc" is 0).
 int64_t leadingInteger(const std::string& text) {
     errno = 0;

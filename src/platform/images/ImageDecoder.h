@@ -11,7 +11,7 @@
 #pragma once
 
 #include "platform/images/ImageHeader.h"
-#include "platform/ui/ImageView.h"
+#include "platform/images/Pixmap.h"
 
 #include <filesystem>
 #include <string_view>

@@ -39,8 +39,11 @@ Pixmap makeThumbnail(const Pixmap& picture, int side) {
 
 PictureLoader::PictureLoader(RunLoop& loop, Mode mode) : mode_(mode), link_(loop) {
     // SDL_image sets each decoder up on its first use; set them up here, on
-    // the main thread, before a worker decodes.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP);
+    // the main thread, before a worker decodes. A decoder that cannot start
+    // leaves its pictures refused one by one, as unreadable.
+    constexpr int kDecoders = IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP;
+    if ((IMG_Init(kDecoders) & kDecoders) != kDecoders)
+        consoleLog(std::string("pictures: not every picture decoder could start: ") + IMG_GetError());
 }
 
 PictureLoader::~PictureLoader() {

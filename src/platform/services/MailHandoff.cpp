@@ -1,8 +1,8 @@
 #include "platform/services/MailHandoff.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
-#include "platform/services/AtomicFile.h"
 #include "platform/services/MimeMessage.h"
 
 #include <fcntl.h>

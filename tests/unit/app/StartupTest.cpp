@@ -95,7 +95,8 @@ TEST_F(AppFixture, EveryStoredKeyIsLoadedIntoItsField) {
     using C = ZelvoraProViewController;
     using Field = std::variant<std::monostate, int C::*, float C::*, double C::*, std::string C::*>;
     // Each key with the field its value lands in; none for the two date
-    // texts, which their Parts read from the store when they show them.
+    // texts, which the charging dashboard and the full-cycle record read
+    // from the store each time they show them.
     const std::map<std::string, Field> fieldOf = {
         {key::zvpVersion, &C::zvpVersion},
         {key::skinFileInUse, &C::skinFileInUse},
@@ -306,7 +307,7 @@ TEST_F(AppFixture, TheFirstStateNotificationIsOnlyTheInitialReport) {
     auto& c = start();
     EXPECT_TRUE(deviceStateHasBeenCheckedOnce);  // the report after monitoring was switched on
     c.secondsInThisOnePercentCharging = 12;
-    battery->set({0.5f, 2});
+    battery->set({0.5f, BatteryState::Charging});
     loop.runPending();
     EXPECT_EQ(c.secondsInThisOnePercentCharging, 0);
 }

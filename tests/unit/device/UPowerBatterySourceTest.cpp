@@ -18,16 +18,16 @@ using namespace zvp;
 TEST(UPowerBatterySource, MapsUPowerStatesToBatteryStates) {
     const struct {
         uint32_t upower;
-        int expected;
+        BatteryState expected;
     } cases[] = {
-        {0, 0},  // unknown
-        {1, 2},  // charging
-        {2, 1},  // discharging
-        {3, 1},  // empty
-        {4, 3},  // fully charged
-        {5, 3},  // pending charge: plugged in, not charging
-        {6, 1},  // pending discharge
-        {7, 0},  // beyond the known values
+        {0, BatteryState::Unknown},
+        {1, BatteryState::Charging},
+        {2, BatteryState::Unplugged},  // discharging
+        {3, BatteryState::Unplugged},  // empty
+        {4, BatteryState::Full},       // fully charged
+        {5, BatteryState::Full},       // pending charge: plugged in, not charging
+        {6, BatteryState::Unplugged},  // pending discharge
+        {7, BatteryState::Unknown},    // beyond the known values
     };
     for (const auto& c : cases) EXPECT_EQ(UPowerBatterySource::mapState(c.upower), c.expected) << c.upower;
 }
@@ -103,7 +103,7 @@ TEST_F(UPowerOnFakeBus, ReadsTheDisplayDeviceAndFollowsItsChanges) {
     UPowerBatterySource source;
     std::vector<BatteryReading> readings;
     source.start(loop, [&](BatteryReading r) { readings.push_back(r); });
-    EXPECT_EQ(source.current(), (BatteryReading{0.42f, 1}));
+    EXPECT_EQ(source.current(), (BatteryReading{0.42f, BatteryState::Unplugged}));
 
     bus.call([this](sd_bus* b) {
         fake.percentage = 43.0;
@@ -112,7 +112,7 @@ TEST_F(UPowerOnFakeBus, ReadsTheDisplayDeviceAndFollowsItsChanges) {
     });
     zvp::testing::runLoopUntil(loop, [&] { return !readings.empty(); });
     ASSERT_FALSE(readings.empty());
-    EXPECT_EQ(readings.back(), (BatteryReading{0.43f, 2}));
+    EXPECT_EQ(readings.back(), (BatteryReading{0.43f, BatteryState::Charging}));
     EXPECT_EQ(source.current(), readings.back());
 
     bus.call([this](sd_bus* b) {
@@ -188,7 +188,7 @@ TEST_F(UPowerOnFakeBus, AChangeOfTheTimeAloneIsNoNewReading) {
     zvp::testing::runLoopUntil(loop, [&] { return !readings.empty(); });
     source.stop();
     ASSERT_EQ(readings.size(), 1u);
-    EXPECT_EQ(readings[0], (BatteryReading{0.41f, 1}));
+    EXPECT_EQ(readings[0], (BatteryReading{0.41f, BatteryState::Unplugged}));
 }
 
 TEST_F(UPowerOnFakeBus, MissingServiceIsUnavailable) {
@@ -244,10 +244,10 @@ TEST_F(UPowerOnFakeBus, AReadingThatIsNoBatteryLevelIsUnknown) {
         int batteryPresent;
         BatteryReading expected;
     } cases[] = {
-        {"a percentage that is not a number", std::nan(""), 1, 1, {-1.0f, 2}},
-        {"an infinite percentage", HUGE_VAL, 2, 1, {-1.0f, 1}},
-        {"0 % charging with every battery absent", 0.0, 1, 0, {-1.0f, 0}},
-        {"0 % charging with the battery present", 0.0, 1, 1, {0.0f, 2}},
+        {"a percentage that is not a number", std::nan(""), 1, 1, {-1.0f, BatteryState::Charging}},
+        {"an infinite percentage", HUGE_VAL, 2, 1, {-1.0f, BatteryState::Unplugged}},
+        {"0 % charging with every battery absent", 0.0, 1, 0, {-1.0f, BatteryState::Unknown}},
+        {"0 % charging with the battery present", 0.0, 1, 1, {0.0f, BatteryState::Charging}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

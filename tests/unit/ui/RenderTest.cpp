@@ -29,28 +29,6 @@ std::shared_ptr<ImageView> image(Rect frame, ImageSource source) {
     return v;
 }
 
-// The columns and rows of a region whose pixels are brighter than a threshold.
-struct Ink {
-    int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1;
-    long count = 0;
-    bool any() const { return count > 0; }
-    float midX() const { return (minX + maxX + 1) / 2.0f; }
-};
-
-Ink inkIn(const Shot& shot, int x0, int y0, int x1, int y1, int threshold = 100) {
-    Ink ink;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (shot.brightness(x, y) > threshold) {
-                ink.minX = std::min(ink.minX, x);
-                ink.maxX = std::max(ink.maxX, x);
-                ink.minY = std::min(ink.minY, y);
-                ink.maxY = std::max(ink.maxY, y);
-                ++ink.count;
-            }
-    return ink;
-}
-
 struct RenderTest : UiFixture {
     ViewController controller{ui};
 

@@ -17,7 +17,7 @@
 // alert's buttons.
 #pragma once
 
-#include "platform/services/LoopLink.h"
+#include "platform/foundation/LoopLink.h"
 #include "platform/ui/AlertView.h"
 
 #include <memory>

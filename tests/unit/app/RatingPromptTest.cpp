@@ -1,14 +1,13 @@
 // The rating prompt over a series of launches on a virtual clock: when it
 // asks, what its three answers keep, and how an update starts it over.
-#include "ServicesTestSupport.h"
-
+#include "app/RatingPrompt.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/NetworkReachability.h"
-#include "platform/services/RatingPrompt.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/UiContext.h"
 #include "platform/ui/View.h"
+#include "unit/services/ServicesTestSupport.h"
 
 #include <gtest/gtest.h>
 

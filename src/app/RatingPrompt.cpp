@@ -1,4 +1,4 @@
-#include "platform/services/RatingPrompt.h"
+#include "app/RatingPrompt.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
