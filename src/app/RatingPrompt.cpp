@@ -7,6 +7,7 @@
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/UiContext.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace zvp {
@@ -55,7 +56,8 @@ void RatingPrompt::check(double now) {
         firstUse = static_cast<int64_t>(now);
         store_.setInteger(firstUse, ratingKey::firstUseDate);
     }
-    const int64_t launches = store_.integerForKey(ratingKey::launchCount) + 1;
+    const int64_t counted = std::clamp<int64_t>(store_.integerForKey(ratingKey::launchCount), 0, kMostLaunchesCounted);
+    const int64_t launches = std::min<int64_t>(counted + 1, kMostLaunchesCounted);
     store_.setInteger(launches, ratingKey::launchCount);
 
     // The network is asked last: it is the one question that can take a while.

@@ -4,6 +4,7 @@
 #include "platform/services/CurlLibrary.h"
 
 #include <algorithm>
+#include <cctype>
 
 #ifndef ZVP_VERSION
 #define ZVP_VERSION "5.6"
@@ -36,10 +37,16 @@ struct BodySink {
     }
 };
 
-void replaceAll(std::string& text, const std::string& what, const std::string& with) {
-    if (what.empty()) return;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
+// Masks each occurrence of secret that stands as a query value: right after
+// an '=', and not followed by a letter or a digit (which would make it part
+// of a longer value).
+void maskValue(std::string& text, const std::string& secret) {
+    for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 1)) {
+        const size_t after = at + secret.size();
+        if (at == 0 || text[at - 1] != '=') continue;
+        if (after < text.size() && std::isalnum(static_cast<unsigned char>(text[after]))) continue;
+        text.replace(at, secret.size(), "***");
+    }
 }
 
 }  // namespace
@@ -62,16 +69,20 @@ HttpLibrary::~HttpLibrary() {
 HttpClient::HttpClient(std::vector<std::string> secrets) : HttpClient(std::move(secrets), Limits{}) {}
 
 HttpClient::HttpClient(std::vector<std::string> secrets, Limits limits, const CurlLibrary* library)
-    : secrets_(std::move(secrets)), limits_(limits), library_(library) {
-    // Longer secrets first, so that a secret containing another is masked whole.
+    : limits_(limits), library_(library) {
+    for (std::string& secret : secrets) {
+        if (secret.empty()) continue;
+        secrets_.push_back(percentEncoded(secret));
+        secrets_.push_back(std::move(secret));
+    }
+    // Longer secrets first, so that a secret that begins another is masked whole.
     std::sort(secrets_.begin(), secrets_.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
 }
 
 std::string HttpClient::masked(std::string text) const {
-    for (const std::string& secret : secrets_) {
-        replaceAll(text, secret, "***");
-        replaceAll(text, percentEncoded(secret), "***");
-    }
+    // Only a value is masked: a secret's digits elsewhere (in the host, the
+    // port, inside another value) are left as they are.
+    for (const std::string& secret : secrets_) maskValue(text, secret);
     return text;
 }
 

@@ -57,8 +57,8 @@ public:
         size_t maxBodyBytes = 1 << 20;
     };
 
-    // secrets: values that must never appear in a trace or log line; they
-    // are shown as "***" (as given and percent-encoded).
+    // secrets: query values that must never appear in a trace or log line;
+    // a value that is one (as given or percent-encoded) is shown as "***".
     explicit HttpClient(std::vector<std::string> secrets = {});
     // library: libcurl's functions to send with; none means the one loaded.
     HttpClient(std::vector<std::string> secrets, Limits limits, const CurlLibrary* library = nullptr);
@@ -71,11 +71,13 @@ public:
     void abort();
     bool aborted() const { return aborted_; }
 
-    // text with every secret (raw or percent-encoded) replaced by "***".
+    // text with every secret (as given or percent-encoded) that stands as a
+    // query value, after an '=' and not followed by a letter or a digit,
+    // shown as "***".
     std::string masked(std::string text) const;
 
 private:
-    std::vector<std::string> secrets_;
+    std::vector<std::string> secrets_;  // each as given and percent-encoded
     Limits limits_;
     const CurlLibrary* library_;  // null: CurlLibrary::get()
     std::atomic<bool> aborted_{false};

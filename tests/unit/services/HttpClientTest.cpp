@@ -152,3 +152,19 @@ TEST_F(HttpClientTest, TracesTheRequestWithSecretsMaskedAndSendsThemUnchanged) {
     EXPECT_EQ(result.body, "/echo?uuid=ab&k=s3cr3t&p=pa%20ss&t=x%20y");
     EXPECT_EQ(traced, "trace http GET " + base + "/echo?uuid=ab&k=***&p=***&t=x%20y\ntrace http done 200\n");
 }
+
+// A secret's digits in the host, the port or another value stay as they are.
+TEST(HttpClientMasking, OnlyAQueryValueThatIsASecretIsMasked) {
+    const HttpClient client({"2", "pa ss"});
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"https://127.0.0.1:18203/redeem.php?k=2&appid=12", "https://127.0.0.1:18203/redeem.php?k=***&appid=12"},
+        {"http://h2/2/x?a=22&b=2#2", "http://h2/2/x?a=22&b=***#2"},
+        {"http://h/x?p=pa%20ss&q=pa", "http://h/x?p=***&q=pa"},
+        {"cannot reach http://h/x?k=2: timed out", "cannot reach http://h/x?k=***: timed out"},
+        {"k=", "k="},
+    };
+    for (const auto& c : cases) EXPECT_EQ(client.masked(c.text), c.shown) << c.text;
+}
