@@ -201,6 +201,8 @@ int main(int argc, char** argv) {
     } else {
         loop.run();
     }
-    defaults->synchronize();
+    // At quit there is nothing left to do about a commit that fails: the
+    // store has said why once, when it first could not keep the settings.
+    (void)defaults->synchronize();
     return status;
 }

@@ -85,6 +85,8 @@ public:
     void loadSettings();
     // Every stored setting into its field but the skin in use, unchecked.
     void readStoredSettings();
+    // Ends every write of the settings: one durable commit of the changes.
+    void saveDefaults();
 
     // --- Device profile (core.cpp) ---
     void buildDeviceProfile();
@@ -260,7 +262,7 @@ public:
     // --- Platform services (set by the constructor) ---
     AppServices& services;
     // The shared settings store, the controller's one handle to it: every
-    // read and write goes through here, and each write ends with synchronize().
+    // read and write goes through here, and each write ends with saveDefaults().
     UserDefaults& defaults;
 
     // --- Start-up and lifecycle (set by init) ---

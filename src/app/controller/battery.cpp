@@ -116,7 +116,7 @@ void ZelvoraProViewController::batteryLevelDidChange() {
     if (startedFullChargeCycle && fullChargeCycleProgressUnixTime != 0) {
         fullChargeCycleProgressUnixTime = now;
         defaults.setInteger(int64_t(fullChargeCycleProgressUnixTime), key::fullChargeCycleProgressUnixTime);
-        defaults.synchronize();
+        saveDefaults();
     }
     if (deviceIsCharging) {
         secondsInThisOnePercentCharging = 0;
@@ -148,7 +148,7 @@ void ZelvoraProViewController::batteryLevelDidChange() {
                         key::lastTimeAppOpenedWhileNotChargingBatteryLevel2);
     defaults.setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_2,
                         key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted2);
-    defaults.synchronize();
+    saveDefaults();
 }
 
 // ============================================================================
@@ -175,7 +175,7 @@ void ZelvoraProViewController::calculateOrGetBatteryLevelInit() {
                         key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted1);
     defaults.setInteger(int64_t(lastTimeAppOpenedWhileNotChargingUnixTime),
                         key::lastTimeAppOpenedWhileNotChargingUnixTime);
-    defaults.synchronize();
+    saveDefaults();
 }
 
 // ============================================================================
@@ -239,7 +239,7 @@ void ZelvoraProViewController::loadScreen() {
             startedFullChargeCycle = true;
             fullChargeCycleProgressUnixTime = now;
             defaults.setInteger(int64_t(fullChargeCycleProgressUnixTime), key::fullChargeCycleProgressUnixTime);
-            defaults.synchronize();
+            saveDefaults();
         }
         services.idleTimer.setIdleTimerDisabled(true);
         // The "Recharge Time" row of the activity list.

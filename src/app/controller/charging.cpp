@@ -99,7 +99,7 @@ void ZelvoraProViewController::setBatteryPercentageIsCharging() {
         lastTimeAppOpenedWhileChargingBatteryLevel1Percents = batteryLevel % 5;
         lastTimeAppOpenedWhileChargingSecondsInThisOnePercentCharging = secondsInThisOnePercentCharging;
         storeChargingResumeRecord();
-        defaults.synchronize();
+        saveDefaults();
     }
     drawChargingLevel();
 }

@@ -4,7 +4,7 @@
 //   [SECTION] Construction and lifecycle   ZelvoraProViewController, init, shouldAutorotate..., didReceiveMemoryWarning
 //   [SECTION] Start-up steps               setUpAudioSession, measureDisk, scanCustomThemes, registerBatteryObservers
 //   [SECTION] Settings store               writeFirstLaunchSettings, loadSettings, readStoredSettings,
-//                                          bringStoredValuesIntoRange
+//                                          bringStoredValuesIntoRange, saveDefaults
 //   [SECTION] Device profile               buildDeviceProfile
 #include "app/ZelvoraProViewController.h"
 
@@ -287,6 +287,14 @@ void ZelvoraProViewController::bringStoredValuesIntoRange() {
     bringResumeRecordIntoRange(lastTimeAppOpenedWhileChargingBatteryLevel5Percent,
                                lastTimeAppOpenedWhileChargingBatteryLevel1Percents,
                                secondsInThisOnePercentChargingSaved);
+}
+
+void ZelvoraProViewController::saveDefaults() {
+    // Whether the commit reached the disk needs no answer here. A store that
+    // cannot keep the changes has said why, once, in the log (at open, or at
+    // its first refused commit) and keeps them in memory, tried again with
+    // the next change; the program goes on with them, as the user set them.
+    (void)defaults.synchronize();
 }
 
 // ============================================================================

@@ -116,7 +116,7 @@ void ZelvoraProViewController::dispatchTouchEndEvent(View* view, Point position)
     batteryPercentageCenterY = place.y;
     defaults.setInteger(int64_t(batteryPercentageCenterX), key::batteryPercentageCenterX);
     defaults.setInteger(int64_t(batteryPercentageCenterY), key::batteryPercentageCenterY);
-    defaults.synchronize();
+    saveDefaults();
     for (int s = 1; s <= 3; ++s) animateView(*batteryPercentageView[size_t(s)], place);
 }
 

@@ -111,7 +111,7 @@ void ZelvoraProViewController::toggleBatteryPercentageColor() {
         settingsPercentageColorWhiteOff->setHidden(false);
     }
     defaults.setInteger(percentageIsColorWhite, key::percentageIsColorWhite);
-    defaults.synchronize();
+    saveDefaults();
     setBatteryPercentageNotCharging(batteryLevel);  // the digits change colour at once
 }
 
@@ -122,7 +122,7 @@ void ZelvoraProViewController::batteryPercentageFontSizeToggle() {
         settingsBatteryPercentageSizeBtn->setImage(fontSizeImage(percentFontSize));
     }
     defaults.setInteger(percentFontSize, key::percentFontSize);
-    defaults.synchronize();
+    saveDefaults();
 }
 
 void ZelvoraProViewController::soundFXtoggle() {
@@ -135,7 +135,7 @@ void ZelvoraProViewController::soundFXtoggle() {
         settingsSoundFxButtonOff->setHidden(false);
     }
     defaults.setInteger(soundFxOn, key::soundFx);
-    defaults.synchronize();
+    saveDefaults();
 }
 
 void ZelvoraProViewController::showIconsToggle() {
@@ -148,7 +148,7 @@ void ZelvoraProViewController::showIconsToggle() {
         playButtonPushSound();
     }
     defaults.setInteger(showIcons, key::showIcons);
-    defaults.synchronize();
+    saveDefaults();
     loadScreen();  // the activity rows again, in the chosen form
 }
 

@@ -111,7 +111,7 @@ void ZelvoraProViewController::saveTheme() {
     skinRowSelectedStr = std::to_string(skinRowSelected);
     defaults.setObject(skinRowSelectedStr, key::skinRowSelected);
     defaults.setObject(skinFileInUse, key::skinFileInUse);
-    defaults.synchronize();
+    saveDefaults();
     showThemeButtons(false, false);
     customizingSkins = false;
 }

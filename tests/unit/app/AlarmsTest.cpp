@@ -62,7 +62,7 @@ TEST_F(ControllerFixture, AnAlarmOnSounds21TicksAndOneOnRepeatUntilANoticeIsDism
         start();
         store->setInteger(k.rapidMode, key::rapidChargeAlarmOffOnRepeat);
         store->setInteger(k.fullMode, key::fullChargeAlarmOffOnRepeat);
-        store->synchronize();
+        ASSERT_TRUE(store->synchronize());
         auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Charging});
         dismissAlerts();
         setBattery(1.0f, BatteryState::Charging);  // stage 1: its alarm starts
@@ -98,7 +98,7 @@ TEST_F(ControllerFixture, AnAlarmOnSounds21TicksAndOneOnRepeatUntilANoticeIsDism
 TEST_F(ControllerFixture, BothModesOffStillShowBothNotices) {
     start();
     store->setInteger(0, key::fullChargeAlarmOffOnRepeat);
-    store->synchronize();
+    ASSERT_TRUE(store->synchronize());
     auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Charging});
     dismissAlerts();
     setBattery(1.0f, BatteryState::Charging);
@@ -210,7 +210,7 @@ TEST_F(ControllerFixture, ClicksTakeTurnsOnFivePlayersAndOnlyWithSoundEffectsOn)
 TEST_F(ControllerFixture, EachAlertIsAnsweredByWhichAlertItIs) {
     start();
     store->setInteger(2, key::rapidChargeAlarmOffOnRepeat);
-    store->synchronize();
+    ASSERT_TRUE(store->synchronize());
     auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Charging});
     ASSERT_EQ(frontAlert(), kTip);
     setBattery(1.0f, BatteryState::Charging);  // the notice stacks in front of the tip
@@ -233,7 +233,7 @@ TEST_F(ControllerFixture, EachAlertIsAnsweredByWhichAlertItIs) {
 TEST_F(ControllerFixture, ANoticeDismissedOnTheDesktopLeavesTheWindowAndStopsTheAlarm) {
     start();
     store->setInteger(2, key::rapidChargeAlarmOffOnRepeat);
-    store->synchronize();
+    ASSERT_TRUE(store->synchronize());
     auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Charging});
     dismissAlerts();
     setBattery(1.0f, BatteryState::Charging);

@@ -300,7 +300,7 @@ TEST_F(ControllerFixture, AChargingPositionSavedLessThanTenMinutesAgoIsResumed) 
         store->setInteger(50, key::lastTimeAppOpenedWhileChargingBatteryLevel5Percent);
         store->setInteger(2, key::lastTimeAppOpenedWhileChargingBatteryLevel1Percent);
         store->setInteger(33, key::lastTimeAppOpenedWhileChargingSecondsInThisOnePercent);
-        store->synchronize();
+        ASSERT_TRUE(store->synchronize());
         auto& c = launch(phone(), {k.platform, BatteryState::Charging});
         if (k.resumed) {
             EXPECT_EQ(c.batteryLevel, 52);
@@ -328,7 +328,7 @@ TEST_F(ControllerFixture, AFullCycleStartsLowStaysAliveThreeDaysAndIsRecordedOnc
         // The cycle was last seen this long before the plug-in, a minute on.
         if (k.lastSeenAgo != 0)
             store->setInteger(int64_t(clock.wallSeconds() + 62.5 - k.lastSeenAgo), key::fullChargeCycleProgressUnixTime);
-        store->synchronize();
+        ASSERT_TRUE(store->synchronize());
         launchAndSettle(phone(), {0.9f, BatteryState::Unplugged});
         ticks(60);  // after the first minute the level is the battery's own
         setBattery(k.plugIn, BatteryState::Charging);
@@ -369,7 +369,7 @@ TEST_F(ControllerFixture, AFullCycleStartsLowStaysAliveThreeDaysAndIsRecordedOnc
 TEST_F(ControllerFixture, OpeningAtFullWithinThreeDaysOfACycleRecordsIt) {
     start();
     store->setInteger(int64_t(clock.wallSeconds() - kDay), key::fullChargeCycleProgressUnixTime);
-    store->synchronize();
+    ASSERT_TRUE(store->synchronize());
     launch(phone(), {1.0f, BatteryState::Unplugged});
     EXPECT_TRUE(shows(alertTitles(), "Full Cycle Charge Completed\nNext Full Cycle Due On"));
     EXPECT_NE(store->integerForKey(key::fullChargeLastCompletedUnix), 0);

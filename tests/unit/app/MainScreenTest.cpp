@@ -68,7 +68,7 @@ TEST_F(ControllerFixture, StoredIndexesOutsideTheirRangeReadAsFirstLaunchValues)
              {key::lastTimeAppOpenedWhileChargingSecondsInThisOnePercent, -3}})
         store->setInteger(value, key);
     store->setObject("nan", key::skinRowSelected);
-    store->synchronize();
+    ASSERT_TRUE(store->synchronize());
     auto& c = launch();
     EXPECT_EQ(c.percentFontSize, 2);
     EXPECT_EQ(c.alarmSoundNum, 0);

@@ -141,7 +141,7 @@ TEST_F(SettingsScreenTest, AChosenSongGoneFromTheLibraryIsSaidOnceAndTheBuiltInS
     store->setInteger(0, key::alarmUsesSoundFile);
     store->setObject("Gone Song", key::alarmSongTitle);
     store->setInteger(8, key::alarmSoundNumber);
-    store->synchronize();
+    ASSERT_TRUE(store->synchronize());
     auto& c = launchAndSettle();
     dismissAlerts();
     tap(132, 455);

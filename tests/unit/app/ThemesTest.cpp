@@ -134,7 +134,7 @@ TEST_F(ThemesTest, LeavingOrSavingMakesThePreviewTheSkinInUseAndStoresItsRow) {
 }
 
 TEST_F(ThemesTest, AtLowBatteryTheMainScreenShowsRedWhileTheThemeScreenStillPreviews) {
-    auto& c = launchAndSettle(phone(), {0.15f, BatteryState::Unplugged});
+    launchAndSettle(phone(), {0.15f, BatteryState::Unplugged});
     EXPECT_EQ(skinShown(), "red_skin.png");
     openThemeScreen();
     EXPECT_EQ(skinShown(), "neon_green_skin.png");
@@ -330,7 +330,7 @@ TEST_F(ThemesTest, ASkinFileThatIsNoPictureShowsTheFirstLaunchSkinAndNeverHangs)
         SCOPED_TRACE(theme(n).string());
         start();
         store->setObject(theme(n).string(), key::skinFileInUse);
-        store->synchronize();
+        ASSERT_TRUE(store->synchronize());
         auto& c = launchAndSettle();
         EXPECT_EQ(skinShown(), "neon_green_skin.png");
         // Listed are the regular files with a theme's name: the huge one too,
@@ -341,7 +341,7 @@ TEST_F(ThemesTest, ASkinFileThatIsNoPictureShowsTheFirstLaunchSkinAndNeverHangs)
     // A theme in use replaced behind the program's back: the next refresh sees it.
     start();
     store->setObject(theme(1).string(), key::skinFileInUse);
-    store->synchronize();
+    ASSERT_TRUE(store->synchronize());
     auto& c = launchAndSettle();
     ticks(61);  // from now on every level change is a refresh
     EXPECT_EQ(skinShown(), theme(1).string());

@@ -7,6 +7,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 
@@ -82,9 +83,11 @@ TEST_F(RenderTest, RealWindowShowsTheSameAsHeadless) {
     auto window = openWindow({false, 1});
     window->setRootViewController(&controller);
     window->makeKeyAndVisible();
-    // The first frame comes with the window's exposure, drawn once.
-    for (int i = 0; i < 200 && window->framesDrawn() == 0; ++i) {
-        window->wait(0.01);
+    // The first frame comes with the window's exposure, drawn once. The
+    // time is a guard against a hang, not a bound on how long it takes.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (window->framesDrawn() == 0 && std::chrono::steady_clock::now() < giveUp) {
+        window->wait(0.05);
         loop.runPending();
     }
     EXPECT_EQ(window->framesDrawn(), 1u);
