@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
         RunLoop loop(clock);
         NotificationCenter center(loop);
         auto store = UserDefaults::open(paths.storeFile);
-        Device device(loop, center, std::make_unique<ScriptBatterySource>(BatteryReading{0.62f, 1}),
+        Device device(loop, center,
+                      std::make_unique<ScriptBatterySource>(BatteryReading{0.62f, BatteryState::Unplugged}),
                       DeviceInfo{"iPhone", "4.2", "iPhone2,1", "bench"});
         ServiceChoices choices;
         choices.seed = 1;

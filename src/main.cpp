@@ -25,6 +25,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/QuitSignals.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/images/PictureFolder.h"
@@ -62,9 +63,15 @@ int runScript(const CommandLine& cl, ScriptRunner& runner) {
 }
 
 // A second window on a home that already has one: the first is asked to
-// come to the front and this start ends, saying so.
+// come to the front and this start ends, saying so. A lock held by another
+// program is an error that names it: no window of ours will come.
 int leaveToTheRunningWindow(const InstanceLock& lock, const AppPaths& paths) {
     std::string why;
+    if (!lock.holderRunsThisProgram(&why)) {
+        std::fprintf(stderr, "zelvora-pro: %s is held by %s, not by this program: %s; no window can start on %s\n",
+                     lock.file().c_str(), lock.holderName().c_str(), why.c_str(), paths.home.c_str());
+        return 1;
+    }
     const std::string running = "zelvora-pro is already running on " + paths.home.string() + " (process " +
                                 std::to_string(lock.holder()) + ")";
     if (lock.askHolderToComeForward(&why))
@@ -97,6 +104,10 @@ int main(int argc, char** argv) {
     AppPaths paths = AppPaths::resolve(cl.home ? std::optional<std::filesystem::path>(*cl.home) : std::nullopt,
                                        cl.resources ? std::optional<std::filesystem::path>(*cl.resources)
                                                     : std::nullopt);
+    if (!paths.homeProblem.empty()) {
+        std::fprintf(stderr, "zelvora-pro: %s\n", paths.homeProblem.c_str());
+        return 2;
+    }
     // Before any folder is made: the status writes nothing.
     if (cl.status) return runStatus(cl, paths, Config::load(paths.configFile));
     std::string pathError;
@@ -126,6 +137,9 @@ int main(int argc, char** argv) {
         return leaveToTheRunningWindow(*instance, paths);
     if (instance && instance->status() == InstanceLock::Status::Unavailable)
         consoleLog(instance->problem() + "; a second window on this home would not be noticed");
+    // Before the window starts SDL, whose own handlers would wait for its next event pump.
+    std::optional<QuitSignals> quitSignals;
+    if (!cl.headless) quitSignals.emplace(loop);
     std::unique_ptr<UserDefaults> defaults = UserDefaults::open(paths.storeFile);
     if (defaults->condition() == StoreCondition::Locked) return 1;  // the store said why
 
@@ -187,6 +201,8 @@ int main(int argc, char** argv) {
     } else {
         loop.run();
     }
-    defaults->synchronize();
+    // At quit there is nothing left to do about a commit that fails: the
+    // store has said why once, when it first could not keep the settings.
+    (void)defaults->synchronize();
     return status;
 }

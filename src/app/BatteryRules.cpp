@@ -1,5 +1,7 @@
 #include "app/BatteryRules.h"
 
+#include "app/SettingsKeys.h"
+
 #include <cmath>
 
 namespace zvp {
@@ -8,6 +10,8 @@ namespace {
 // How long an unplugged estimate holds, and how long a saved charge position is resumed.
 constexpr double kEstimateSeconds = 600;
 constexpr double kResumeSeconds = 600;
+// More than a percent ever takes: 550 s at the slowest rate.
+constexpr int kLongestSecondsInPercent = 600;
 }  // namespace
 
 float platformLevelOf(float fraction) {
@@ -37,6 +41,14 @@ bool unpluggedEstimateHolds(double now, double drawnAt, int drawnAtPercent, floa
 
 bool showsFullWhileUnplugged(float platformLevel) { return platformLevel >= 99.0f; }
 
+ShownLevelRule shownLevelRule(const ShownLevelSituation& s) {
+    if (s.chargeTracked) {
+        if (s.resumeApplies) return ShownLevelRule::ResumedCharge;
+        return s.pastFirstMinute ? ShownLevelRule::PlatformPercent : ShownLevelRule::Estimate;
+    }
+    return showsFullWhileUnplugged(s.platformLevel) ? ShownLevelRule::Full : ShownLevelRule::Estimate;
+}
+
 bool isTrackedChargeLevel(float platformLevel) { return platformLevel >= 0 && platformLevel <= 95.0f; }
 
 bool chargingResumeApplies(double now, double savedAt, int saved5Percent, float platformLevel) {
@@ -44,9 +56,12 @@ bool chargingResumeApplies(double now, double savedAt, int saved5Percent, float 
 }
 
 void bringResumeRecordIntoRange(int& level5Percent, int& level1Percents, int& secondsInPercent) {
-    if (level5Percent < 0 || level5Percent > 100 || level5Percent % 5 != 0) level5Percent = 0;
-    if (level1Percents < 0 || level1Percents > 4) level1Percents = 0;
-    if (secondsInPercent < 0 || secondsInPercent > 600) secondsInPercent = 0;
+    // Its key holds any whole number; the program stores only 5 % steps.
+    const bool isStep = level5Percent >= 0 && level5Percent <= 100 && level5Percent % 5 == 0;
+    if (!isStep) level5Percent = int(firstLaunchNumber(key::lastTimeAppOpenedWhileChargingBatteryLevel5Percent));
+    level1Percents = int(usableNumber(key::lastTimeAppOpenedWhileChargingBatteryLevel1Percent, level1Percents));
+    secondsInPercent = int(usableNumber(key::lastTimeAppOpenedWhileChargingSecondsInThisOnePercent,
+                                        secondsInPercent, kLongestSecondsInPercent));
 }
 
 int remainingChargeSecondsPreToppingCharge(int secondsToCharge1Percent, float platformLevel) {

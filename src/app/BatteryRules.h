@@ -10,7 +10,7 @@ namespace zvp {
 // reading that is no number reads as -100, an unknown level. A whole percent
 // that single precision puts just below itself (0.53f × 100 is 52.999996)
 // reads as that whole percent, or it would show one low and never equal the
-// platform's.
+// battery's reading.
 float platformLevelOf(float fraction);
 // The platform whole percent: the platform level truncated toward zero.
 int platformWholePercentOf(float platformLevel);
@@ -28,6 +28,31 @@ bool unpluggedEstimateHolds(double now, double drawnAt, int drawnAtPercent, floa
 // Unplugged at this level the main screen shows 100 rather than an estimate.
 bool showsFullWhileUnplugged(float platformLevel);
 
+// Where the level the main screen shows comes from.
+enum class ShownLevelRule {
+    ResumedCharge,    // the platform whole percent plus the percents saved above its 5 % step
+    PlatformPercent,  // the platform whole percent
+    Full,             // 100
+    Estimate,         // the unplugged estimate: the remembered one while it holds, else a new one
+};
+
+// What the level shown depends on besides the stored records.
+struct ShownLevelSituation {
+    float platformLevel = -100.0f;
+    bool chargeTracked = false;    // a charge whose tenths and countdown are estimated
+    bool resumeApplies = false;    // chargingResumeApplies for the saved charge position
+    bool pastFirstMinute = false;  // the program has run for more than a minute
+};
+
+// The one rule of the level the main screen shows, for the screen refresh
+// and for the status report:
+//  - in a tracked charge: the resumed charge when its saved position
+//    applies, else the platform whole percent past the first minute, else
+//    the estimate;
+//  - otherwise (unplugged, or plugged in and not tracked): 100 from 99 % up,
+//    else the estimate.
+ShownLevelRule shownLevelRule(const ShownLevelSituation& situation);
+
 // Whether a charge plugged in at this platform level is tracked (its tenths
 // and countdown estimated): at 95 % or less, never at an unknown level.
 bool isTrackedChargeLevel(float platformLevel);
@@ -36,8 +61,9 @@ bool isTrackedChargeLevel(float platformLevel);
 // platform level at that step.
 bool chargingResumeApplies(double now, double savedAt, int saved5Percent, float platformLevel);
 // A stored charge position as the program uses it: a 5 % step from 0 to 100,
-// 0 to 4 percents above it, and up to 600 seconds spent in a percent (550 at
-// the slowest rate). Each figure out of its range reads as 0.
+// 0 to 4 percents above it (its key's range), and up to 600 seconds spent in
+// a percent (550 at the slowest rate). Each figure out of its range reads as
+// its key's first-launch value, 0.
 void bringResumeRecordIntoRange(int& level5Percent, int& level1Percents, int& secondsInPercent);
 
 // Seconds to reach 100 % from this platform level at the device's rate: the

@@ -70,7 +70,7 @@ const char* const kUsage =
 
 std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* error) {
     CommandLine cl;
-    cl.battery.scriptStart = {0.85f, 1};
+    cl.battery.scriptStart = {0.85f, BatteryState::Unplugged};
     bool batteryChosen = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];

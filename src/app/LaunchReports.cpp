@@ -1,7 +1,7 @@
 #include "app/LaunchReports.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Log.h"
-#include "platform/services/AtomicFile.h"
 
 #include <system_error>
 

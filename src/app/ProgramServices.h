@@ -11,6 +11,7 @@
 
 #include "app/AppServices.h"
 #include "app/PromotionSettings.h"
+#include "app/RatingPrompt.h"
 #include "platform/foundation/Random.h"
 #include "platform/images/PhotoLibrary.h"
 #include "platform/media/AudioOutput.h"
@@ -22,7 +23,6 @@
 #include "platform/services/LocationServices.h"
 #include "platform/services/MailHandoff.h"
 #include "platform/services/NetworkReachability.h"
-#include "platform/services/RatingPrompt.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/UiContext.h"
 

@@ -1,7 +1,10 @@
 #include "app/SettingsKeys.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/foundation/UserDefaults.h"
 
+#include <cassert>
 #include <climits>
 
 namespace zvp {
@@ -18,7 +21,7 @@ constexpr ValueRange kUnixTime{0, kLatestUnixTime};
 const std::vector<SettingKey>& settingKeys() {
     using K = SettingKind;
     static const std::vector<SettingKey> keys = {
-        {key::zvpVersion, K::Text, "5.5", {}},
+        {key::zvpVersion, K::Text, kLayoutVersion, {}},
         {key::skinFileInUse, K::Text, "neon_green_skin.png", {}},
         {key::skinRowSelected, K::Text, "3", kRow},
         {key::activitiesRowLast, K::Integer, "2", kRow},
@@ -62,6 +65,29 @@ const SettingKey* findSettingKey(const std::string& key) {
 std::optional<SettingKind> settingKind(const std::string& key) {
     const SettingKey* k = findSettingKey(key);
     return k ? std::optional<SettingKind>(k->kind) : std::nullopt;
+}
+
+int64_t firstLaunchNumber(const char* key) {
+    const SettingKey* k = findSettingKey(key);
+    assert(k && k->range && "a key of the table that holds a whole number");
+    return *parseWholeNumber(k->firstLaunch);
+}
+
+int64_t usableNumber(const char* key, int64_t value, int64_t highest) {
+    const SettingKey* k = findSettingKey(key);
+    assert(k && k->range && "a key of the table that holds a whole number");
+    return k->range->contains(value) && value <= highest ? value : firstLaunchNumber(key);
+}
+
+void putFirstLaunchSettings(UserDefaults& store, bool deviceIsSlow) {
+    for (const SettingKey& k : settingKeys()) {
+        const bool slowIcons = deviceIsSlow && std::string(k.key) == key::showIcons;
+        const std::string value = slowIcons ? kShowIconsOnASlowDevice : k.firstLaunch;
+        if (k.kind == SettingKind::Integer)
+            store.setInteger(*parseWholeNumber(value), k.key);
+        else
+            store.setObject(value, k.key);
+    }
 }
 
 }  // namespace zvp

@@ -1,7 +1,8 @@
 // The keys of the settings store with their kinds, first-launch values and
 // the values the program uses, in the order a first launch writes them.
 // One constant for each key is used wherever a key is written or read; the
-// command-line store tools use the table.
+// first launch, the checks of a loaded store and the command-line store
+// tools all take their values from the table.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,12 @@
 #include <vector>
 
 namespace zvp {
+
+class UserDefaults;
+
+// The layout of the settings this version writes under key::zvpVersion; a
+// store with any other is reset to the first-launch values.
+inline constexpr const char* kLayoutVersion = "5.5";
 
 // key::alarmVol is "alarm_vol"; each name is the key's words in camel case.
 namespace key {
@@ -59,6 +66,8 @@ enum class SettingKind { Integer, Text };
 // The whole numbers a key holds, both ends included.
 struct ValueRange {
     int64_t min, max;
+
+    constexpr bool contains(int64_t value) const { return value >= min && value <= max; }
 };
 
 struct SettingKey {
@@ -79,5 +88,16 @@ std::optional<SettingKind> settingKind(const std::string& key);
 // The first-launch value of key::showIcons depends on the device: the wheel
 // has no icons on a slow one.
 inline constexpr const char* kShowIconsOnASlowDevice = "0";
+
+// The first-launch value of a key of the table that holds a whole number.
+int64_t firstLaunchNumber(const char* key);
+// A whole number read from the store under a key of the table, as the
+// program may use it: the first-launch value when the key's range does not
+// hold it or it lies above highest (the rows or sounds there are).
+int64_t usableNumber(const char* key, int64_t value, int64_t highest = INT64_MAX);
+
+// Puts every key of the table into the store with its first-launch value, in
+// the table's order; the caller synchronizes.
+void putFirstLaunchSettings(UserDefaults& store, bool deviceIsSlow);
 
 }  // namespace zvp

@@ -10,6 +10,10 @@
 
 namespace zvp {
 
+// Whether a skin reference names a custom theme's file rather than an image
+// resource: its first path component is "/".
+bool isThemePath(const std::string& reference);
+
 // True for a resource name (a file name without any '/'), for the path of a
 // file directly inside documents (no "." or ".." on the way), and for the
 // empty text (no skin).

@@ -1,7 +1,6 @@
 // Which device classes count as slow, for the settings a first launch
-// writes outside the controller (--set-default on an empty home). The
-// controller's device profile marks the same classes slow; the profile
-// tests hold the two together.
+// writes outside the controller (--set-default on an empty home): the
+// classes the device profile's table marks slow.
 #pragma once
 
 #include <string>

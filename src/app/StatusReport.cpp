@@ -19,18 +19,6 @@ namespace zvp {
 
 namespace {
 
-constexpr int kStateCharging = 2;
-constexpr int kStateFull = 3;
-
-const char* stateName(int state) {
-    switch (state) {
-    case 1: return "unplugged";
-    case 2: return "charging";
-    case 3: return "full";
-    default: return "unknown";
-    }
-}
-
 // 1:23:45; hours as many as there are.
 std::string duration(int64_t seconds) {
     char text[32];
@@ -64,16 +52,26 @@ StoredBatteryRecords readStoredBatteryRecords(const UserDefaults& store) {
 }
 
 std::optional<int> shownLevelNow(const BatteryReading& reading, const StoredBatteryRecords& records, double now) {
-    if (reading.state == kStateFull) return 100;
+    if (reading.state == BatteryState::Full) return 100;
     const float level = platformLevelOf(reading.level);
     if (level < 0) return std::nullopt;
     const int wholePercent = platformWholePercentOf(level);
-    if (reading.state == kStateCharging) {
-        if (chargingResumeApplies(now, records.resumeUnixTime, records.resumeLevel5Percent, level))
-            return wholePercent + records.resumeLevel1Percents;
-        if (isTrackedChargeLevel(level)) return wholePercent;
+    const bool charging = reading.state == BatteryState::Charging;
+    const bool resumes =
+        charging && chargingResumeApplies(now, records.resumeUnixTime, records.resumeLevel5Percent, level);
+    // The program as it runs past its first minute: a charge is tracked when
+    // it is plugged in at a tracked level or resumed.
+    const ShownLevelSituation situation{.platformLevel = level,
+                                        .chargeTracked = charging && (resumes || isTrackedChargeLevel(level)),
+                                        .resumeApplies = resumes,
+                                        .pastFirstMinute = true};
+    switch (shownLevelRule(situation)) {
+    case ShownLevelRule::ResumedCharge: return wholePercent + records.resumeLevel1Percents;
+    case ShownLevelRule::PlatformPercent: return wholePercent;
+    case ShownLevelRule::Full: return 100;
+    case ShownLevelRule::Estimate: break;
     }
-    if (showsFullWhileUnplugged(level)) return 100;
+    // Nothing new is drawn: without an estimate that holds, the platform whole percent.
     if (unpluggedEstimateHolds(now, records.estimateUnixTime, records.estimatePlatformPercent, level))
         return records.estimateLevel;
     return wholePercent;
@@ -88,7 +86,7 @@ BatteryStatus batteryStatus(const BatterySnapshot& snapshot, const StoredBattery
 
     const BatteryTime& time = snapshot.sample.time;
     const float level = platformLevelOf(status.reading.level);
-    if (status.reading.state == kStateCharging) {
+    if (status.reading.state == BatteryState::Charging) {
         if (time.toFullSeconds) {
             status.secondsToFull = time.toFullSeconds;
             status.timeSource = TimeSource::Battery;
@@ -99,7 +97,7 @@ BatteryStatus batteryStatus(const BatterySnapshot& snapshot, const StoredBattery
                                        : remainingChargeSecondsPreToppingCharge(secondsToCharge1Percent, level);
             status.timeSource = TimeSource::Profile;
         }
-    } else if (status.reading.state != kStateFull && time.toEmptySeconds) {
+    } else if (status.reading.state != BatteryState::Full && time.toEmptySeconds) {
         status.secondsToEmpty = time.toEmptySeconds;
         status.timeSource = TimeSource::Battery;
     }
@@ -115,10 +113,10 @@ BatteryStatus batteryStatus(const BatterySnapshot& snapshot, const StoredBattery
 
 std::string statusLine(const BatteryStatus& status) {
     const BatteryReading& r = status.reading;
-    if (r.state == 0 && !status.shownLevel) return "unknown";
+    if (r.state == BatteryState::Unknown && !status.shownLevel) return "unknown";
     // The program counts a battery of unknown state as unplugged.
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a short literal joined to a string here.
-    std::string line = stateName(r.state == 0 ? 1 : r.state);
+    std::string line = batteryStateName(r.state == BatteryState::Unknown ? BatteryState::Unplugged : r.state);
     if (status.shownLevel) {
         line += ' ';
         line += std::to_string(*status.shownLevel);
@@ -137,7 +135,7 @@ std::string statusJson(const BatteryStatus& status) {
     object.set("levelFraction", r.level >= 0 && std::isfinite(r.level)
                                     ? Json(std::round(double(r.level) * 1e4) / 1e4)
                                     : Json(nullptr));
-    object.set("state", stateName(r.state));
+    object.set("state", batteryStateName(r.state));
     object.set("shownLevel", orNull(status.shownLevel));
     object.set("secondsToFull", orNull(status.secondsToFull));
     object.set("secondsToEmpty", orNull(status.secondsToEmpty));

@@ -37,7 +37,8 @@ struct StoredBatteryRecords {
 // The records as the program loads them, out-of-range figures read as 0.
 StoredBatteryRecords readStoredBatteryRecords(const UserDefaults& store);
 
-// The level the main screen would show now without drawing anything new:
+// The level the main screen would show now, by its rule (shownLevelRule)
+// for a program past its first minute, without drawing anything new:
 //  - full: 100;
 //  - charging, in a charge the program tracks (at 95 % or less, or resumed
 //    from a position saved less than ten minutes ago at this 5 % step): the

@@ -17,8 +17,6 @@ namespace zvp {
 
 namespace {
 
-constexpr const char* kVersionKey = "zvp_version";
-
 std::string trimmed(const std::string& text) {
     const char* blanks = " \t\n\r\f\v";
     const size_t first = text.find_first_not_of(blanks);
@@ -64,23 +62,16 @@ bool flushedStandardOutput() {
     return false;
 }
 
-void stageFirstLaunchSettings(UserDefaults& store, bool deviceIsSlow) {
-    for (const SettingKey& k : settingKeys()) {
-        const bool slowIcons = deviceIsSlow && std::string(k.key) == key::showIcons;
-        std::string ignored;
-        put(store, k.key, *typedValue(k, slowIcons ? kShowIconsOnASlowDevice : k.firstLaunch, &ignored));
-    }
-}
-
 }  // namespace
 
 std::string defaultsAsJson(const UserDefaults& store) {
     Json object = Json::object();
-    for (const auto& entry : store.entries()) {
+    // The store's keys are distinct: add() keeps a store of a million rows linear.
+    for (auto& entry : store.entries()) {
         if (auto* i = std::get_if<int64_t>(&entry.value)) {
-            object.set(entry.key, *i);
+            object.add(std::move(entry.key), *i);
         } else {
-            object.set(entry.key, std::get<std::string>(entry.value));
+            object.add(std::move(entry.key), std::move(std::get<std::string>(entry.value)));
         }
     }
     return object.dump();
@@ -108,12 +99,11 @@ SetDefaultResult setDefaultFromText(UserDefaults& store, const std::string& assi
         *error = notStored;
         return SetDefaultResult::NotSaved;
     }
-    const std::string layout = findSettingKey(kVersionKey)->firstLaunch;
-    const bool firstLaunch = store.stringForKey(kVersionKey) != layout;
-    if (firstLaunch) stageFirstLaunchSettings(store, deviceIsSlow);
+    const bool firstLaunch = store.stringForKey(key::zvpVersion) != kLayoutVersion;
+    if (firstLaunch) putFirstLaunchSettings(store, deviceIsSlow);
     put(store, key, *value);
     UserDefaults::SyncResult result =
-        firstLaunch ? store.synchronizeUnlessChanged(kVersionKey)
+        firstLaunch ? store.synchronizeUnlessChanged(key::zvpVersion)
                     : (store.synchronize() ? UserDefaults::SyncResult::Saved : UserDefaults::SyncResult::NotSaved);
     if (result == UserDefaults::SyncResult::ChangedElsewhere) {
         // Another start wrote the first-launch settings meanwhile: keep them.

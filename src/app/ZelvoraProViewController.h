@@ -20,7 +20,9 @@
 //   dim_screen.cpp     the night view: raising, lowering, the drift
 //   themes.cpp         the skin catalogue, custom themes, a theme mailed to a friend
 //   tips.cpp, apps.cpp the other screens
-//   reporting.cpp      launch reports and rating prompt
+// The launch reports and the rating prompt are the application delegate's
+// (ZelvoraProAppDelegate+reports.cpp); the controller only tells the prompt
+// of a launch.
 #pragma once
 
 #include "app/AppServices.h"
@@ -72,7 +74,7 @@ public:
     ~ZelvoraProViewController() override;
 
     // --- Lifecycle (core.cpp) ---
-    // Runs the start-up steps that need the platform, in order (every field
+    // Runs the start-up steps that need the services, in order (every field
     // already holds its start-up value); false when the base could not start.
     bool init();
     bool shouldAutorotateToInterfaceOrientation(int orientation) override;
@@ -81,6 +83,10 @@ public:
     // --- Settings store (core.cpp) ---
     void writeFirstLaunchSettings();
     void loadSettings();
+    // Every stored setting into its field but the skin in use, unchecked.
+    void readStoredSettings();
+    // Ends every write of the settings: one durable commit of the changes.
+    void saveDefaults();
 
     // --- Device profile (core.cpp) ---
     void buildDeviceProfile();
@@ -89,8 +95,10 @@ public:
     void batteryLevelDidChange();
     void batteryStateDidChange();
     void calculateOrGetBatteryLevelInit();
+    // The level of the refresh, by the rule the status report shares.
+    void settleBatteryLevel();
     void loadScreen();
-    // The platform's level × 100 in single precision, snapped to a whole
+    // The device's battery level × 100 in single precision, snapped to a whole
     // number within 1e-3 of it; and that truncated toward zero.
     float platformLevel() const;
     int platformWholePercent() const;
@@ -103,7 +111,6 @@ public:
     void chargingUpdateOfOneSecond();
     void setBatteryPercentageIsCharging();
     void setChargingTimeRemaining(int seconds);
-    void applyChargingResumeRule();
     // Writes the four keys of the resume record (the caller synchronizes).
     void storeChargingResumeRecord();
 
@@ -255,7 +262,7 @@ public:
     // --- Platform services (set by the constructor) ---
     AppServices& services;
     // The shared settings store, the controller's one handle to it: every
-    // read and write goes through here, and each write ends with synchronize().
+    // read and write goes through here, and each write ends with saveDefaults().
     UserDefaults& defaults;
 
     // --- Start-up and lifecycle (set by init) ---
@@ -535,13 +542,17 @@ public:
     bool skinFilesLoaded = false;
     bool lateLoadingDone = false;               // the nav strip answers only once this is set
     bool weAreShowingFullChargeExplainationMessage = false;
-    bool mainScreenActive = false;
-    bool themeScreenActive = false;
-    bool settingsScreenActive = false;
-    bool tipsScreenActive = false;
-    bool chargeScreenActive = false;
-    bool appsScreenActive = false;
-    int buttonPushedWas = 0;                    // the screen shown last; 0 before the first switch
+    // The screen in use, numbered as the nav buttons; None before the first
+    // switch and while navButtonPushed, its only writer, changes screens.
+    enum class Screen { None, Main, Theme, Settings, Tips, Charge, Apps };
+    Screen currentScreen = Screen::None;
+    bool mainScreenActive() const { return currentScreen == Screen::Main; }
+    bool themeScreenActive() const { return currentScreen == Screen::Theme; }
+    bool settingsScreenActive() const { return currentScreen == Screen::Settings; }
+    bool tipsScreenActive() const { return currentScreen == Screen::Tips; }
+    bool chargeScreenActive() const { return currentScreen == Screen::Charge; }
+    bool appsScreenActive() const { return currentScreen == Screen::Apps; }
+    int buttonPushedWas = 0;                    // the nav button pushed last; 0 before the first switch
     bool batteryGlowing = false;                // the glow loop runs
 
     // --- Tips slide show (built by loadTipSlides on the first visit) ---
@@ -643,7 +654,7 @@ private:
     std::string skinPictureProblem_;  // said once per problem
 };
 
-// Reads a text as the platform reads a number from text: the leading decimal
+// Reads a text as the phone reads a number from text: the leading decimal
 // number, 0 when there is none ("2.2.1" is 2.2).
 float leadingFloat(const std::string& text);
 
@@ -651,7 +662,7 @@ float leadingFloat(const std::string& text);
 int unpluggedEstimateAddOn(int randNum);
 // An early level notification's add-on (3 or 4 drawn) nudged for the level shown.
 int nudgedEarlyAddOn(int addOn, int shownLevel);
-// The identity with the platform's perspective term m34 = -0.002, the start
+// The identity with the phone's perspective term m34 = -0.002, the start
 // of the 3-D transforms the program scales and moves.
 Transform3D identityWithPerspective();
 // The horizontal scale of the battery filler for a whole-percent level.

@@ -20,6 +20,10 @@ printf '%s\n' "wait 3" "alert 2" "wait 120" "views" \
   "wait 25" "alert 0" "alert 0" "battery 1.0 full" "views" "quit" |
   run --level 0.3 --state charging >"$OUT" 2>"$WORK/log"
 
+# What the charge screen shows at 100 % (its notice up) and at the end of the topping charge.
+expect_golden "$WORK/rapid.png" charge_rapid "the charge screen at 100 %"
+expect_golden "$WORK/topping.png" charge_topping "the charge screen as the topping charge ends"
+
 # Plugged in at 30 %: the charge screen, a full-cycle charge, the display kept awake.
 expect_field "$OUT" 0 rechargingDashView hidden false "the charging page"
 expect_field "$OUT" 0 chargeTypeStatusTextView text '"Full Cycle"' "30 % starts a full cycle"

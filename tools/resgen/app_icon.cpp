@@ -89,8 +89,9 @@ bool writePng(const fs::path& path, int size) {
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, size / kDesign, size / kDesign);
     drawIcon(cr);
+    bool ok = cairoSucceeded(cairo_status(cr), "cannot draw " + path.string());
     cairo_destroy(cr);
-    bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    ok = ok && cairoSucceeded(cairo_surface_write_to_png(surface, path.c_str()), "cannot write " + path.string());
     cairo_surface_destroy(surface);
     return ok;
 }
@@ -101,9 +102,10 @@ bool writeSvg(const fs::path& path) {
     cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
     cairo_t* cr = cairo_create(surface);
     drawIcon(cr);
+    bool ok = cairoSucceeded(cairo_status(cr), "cannot draw " + path.string());
     cairo_destroy(cr);
     cairo_surface_finish(surface);
-    bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    ok = cairoSucceeded(cairo_surface_status(surface), "cannot write " + path.string()) && ok;
     cairo_surface_destroy(surface);
     return ok;
 }
@@ -125,16 +127,10 @@ bool writeAppIcons(const std::filesystem::path& themeDir) {
     for (int size : kAppIconSizes) {
         const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);
         fs::path path = folder(sizeName) / (std::string(kAppIconName) + ".png");
-        if (!writePng(path, size)) {
-            std::fprintf(stderr, "resgen: cannot write %s\n", path.c_str());
-            ok = false;
-        }
+        ok = writePng(path, size) && ok;
     }
     fs::path svg = folder("scalable") / (std::string(kAppIconName) + ".svg");
-    if (!writeSvg(svg)) {
-        std::fprintf(stderr, "resgen: cannot write %s\n", svg.c_str());
-        ok = false;
-    }
+    ok = writeSvg(svg) && ok;
     return ok;
 }
 

@@ -13,6 +13,16 @@ Color mix(Color a, Color b, double t) {
 
 void setColor(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
+void paint(cairo_t* cr, Color c) {
+    setColor(cr, c);
+    cairo_paint(cr);
+}
+
+void fillColor(cairo_t* cr, Color c) {
+    setColor(cr, c);
+    cairo_fill(cr);
+}
+
 void roundedRect(cairo_t* cr, Rect r, double radius) {
     radius = std::min({radius, r.w / 2, r.h / 2});
     if (radius <= 0) {
@@ -29,31 +39,58 @@ void roundedRect(cairo_t* cr, Rect r, double radius) {
 
 void fillRoundedRect(cairo_t* cr, Rect r, double radius, Color c) {
     roundedRect(cr, r, radius);
-    setColor(cr, c);
-    cairo_fill(cr);
+    fillColor(cr, c);
 }
 
-void fillVertical(cairo_t* cr, Rect r, double radius, Color top, Color bottom) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, r.y, 0, r.y + r.h);
-    cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, top.a);
-    cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, bottom.a);
-    roundedRect(cr, r, radius);
+void addStops(cairo_pattern_t* p, std::initializer_list<Stop> stops) {
+    for (const Stop& s : stops)
+        cairo_pattern_add_color_stop_rgba(p, s.at, s.color.r, s.color.g, s.color.b, s.color.a);
+}
+
+void paintLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+    addStops(p, stops);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+}
+
+void paintVertical(cairo_t* cr, double h, std::initializer_list<Stop> stops) { paintLinear(cr, 0, 0, 0, h, stops); }
+
+void fillLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+    addStops(p, stops);
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
+}
+
+void fillRadial(cairo_t* cr, double cx, double cy, double r, std::initializer_list<Stop> stops) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    addStops(p, stops);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+void glow(cairo_t* cr, double cx, double cy, double r, Color c) {
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    Color clear = c;
+    clear.a = 0;
+    fillRadial(cr, cx, cy, r, {{0, c}, {1, clear}});
+}
+
+void fillVertical(cairo_t* cr, Rect r, double radius, Color top, Color bottom) {
+    roundedRect(cr, r, radius);
+    fillLinear(cr, 0, r.y, 0, r.y + r.h, {{0, top}, {1, bottom}});
 }
 
 void glossHighlight(cairo_t* cr, Rect r, double radius, double strength) {
     cairo_save(cr);
     roundedRect(cr, r, radius);
     cairo_clip(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, r.y, 0, r.y + r.h * 0.55);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, strength);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, strength * 0.08);
     roundedRect(cr, {r.x + 1, r.y + 1, r.w - 2, r.h * 0.5}, std::max(0.0, radius - 1));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillLinear(cr, 0, r.y, 0, r.y + r.h * 0.55, {{0, rgb(1, 1, 1, strength)}, {1, rgb(1, 1, 1, strength * 0.08)}});
     cairo_restore(cr);
 }
 
@@ -66,6 +103,33 @@ void glossyPanel(cairo_t* cr, Rect r, double radius, Color base) {
     setColor(cr, rgb(1, 1, 1, 0.18));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
+}
+
+void vignette(cairo_t* cr, double w, double h, double strength) {
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_scale(cr, w / 2, h / 2);
+    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0.2, 0, 0, 1.45);
+    addStops(p, {{0, rgb(0, 0, 0, 0)}, {0.55, rgb(0, 0, 0, strength * 0.35)}, {1, rgb(0, 0, 0, strength)}});
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+    cairo_restore(cr);
+}
+
+void glassGloss(cairo_t* cr, double w, double h, double strength) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, w, 0);
+    cairo_line_to(cr, w, h * 0.36);
+    cairo_curve_to(cr, w * 0.72, h * 0.47, w * 0.34, h * 0.50, 0, h * 0.46);
+    cairo_close_path(cr);
+    fillLinear(cr, 0, 0, 0, h * 0.5,
+               {{0, rgb(1, 1, 1, strength)}, {0.6, rgb(1, 1, 1, strength * 0.35)}, {1, rgb(1, 1, 1, strength * 0.12)}});
+    cairo_rectangle(cr, 0, 0, w, 1.2);
+    fillColor(cr, rgb(1, 1, 1, strength * 0.9));
+    cairo_rectangle(cr, 0, h * 0.8, w, h * 0.2);
+    fillLinear(cr, 0, h * 0.8, 0, h, {{0, rgb(1, 1, 1, 0)}, {1, rgb(1, 1, 1, strength * 0.3)}});
 }
 
 double drawText(cairo_t* cr, const std::string& text, Rect box, const Font& font, Color color,

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace resgen::kit {
@@ -45,14 +46,45 @@ struct Font {
 };
 
 void setColor(cairo_t* cr, Color c);
+// Paints the whole clip in one colour.
+void paint(cairo_t* cr, Color c);
+// Fills the current path in one colour and clears the path.
+void fillColor(cairo_t* cr, Color c);
 void roundedRect(cairo_t* cr, Rect r, double radius);
 void fillRoundedRect(cairo_t* cr, Rect r, double radius, Color c);
+
+// Gradients: colour stops, each at a place from 0 to 1 along the gradient.
+struct Stop {
+    double at;
+    Color color;
+};
+void addStops(cairo_pattern_t* p, std::initializer_list<Stop> stops);
+// Fills the current clip with a linear gradient from (x0, y0) to (x1, y1).
+void paintLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops);
+// Fills the current clip with a gradient from the top down to h.
+void paintVertical(cairo_t* cr, double h, std::initializer_list<Stop> stops);
+// Fills the current path with a linear gradient and clears the path.
+void fillLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops);
+// Fills the current path with a radial gradient from (cx, cy) out to r and
+// clears the path.
+void fillRadial(cairo_t* cr, double cx, double cy, double r, std::initializer_list<Stop> stops);
+// A soft round light: colour c at the centre fading to nothing at radius r.
+void glow(cairo_t* cr, double cx, double cy, double r, Color c);
 // A vertical gradient from top to bottom colour.
 void fillVertical(cairo_t* cr, Rect r, double radius, Color top, Color bottom);
+
+// Gloss and finish.
 // A glossy raised panel: gradient body, hairline edge, soft highlight on the top half.
 void glossyPanel(cairo_t* cr, Rect r, double radius, Color base);
 // A white highlight band over the top part of a shape (call after filling it).
 void glossHighlight(cairo_t* cr, Rect r, double radius, double strength = 0.35);
+// Darkens the corners and edges of a w x h face so that it reads as a lit,
+// curved surface.
+void vignette(cairo_t* cr, double w, double h, double strength = 0.4);
+// The glass finish every skin shares over its w x h face: a curved highlight
+// over the top part, a bright hairline along the top edge and a faint bounce
+// light at the bottom.
+void glassGloss(cairo_t* cr, double w, double h, double strength = 0.32);
 
 // Text laid out with Pango inside box, vertically centred, one line unless
 // wrap is set. Returns the height of the laid-out text in points.

@@ -30,26 +30,39 @@ std::string withScaleSuffix(const std::string& name, int scale) {
     return name.substr(0, dot) + "@" + std::to_string(scale) + "x" + name.substr(dot);
 }
 
-cairo_surface_t* drawOn(const ImageJob& job, int scale, cairo_format_t format) {
+// The drawing of job at scale, or nothing (with a line saying why) when
+// Cairo failed: it keeps the first error of a context and ignores every
+// call after it, so a failed drawing is only seen by asking.
+cairo_surface_t* drawOn(const ImageJob& job, int scale, cairo_format_t format, const std::string& what) {
     cairo_surface_t* surface = cairo_image_surface_create(format, job.width * scale, job.height * scale);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
     job.draw(cr, job.width, job.height);
+    const bool drawn = cairoSucceeded(cairo_status(cr), "cannot draw " + what);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
+    if (!drawn || !cairoSucceeded(cairo_surface_status(surface), "cannot draw " + what)) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
     return surface;
 }
 
 bool renderImage(const ImageJob& job, int scale, const fs::path& path) {
-    cairo_surface_t* surface = drawOn(job, scale, CAIRO_FORMAT_ARGB32);
+    const std::string what = path.filename().string();
+    cairo_surface_t* surface = drawOn(job, scale, CAIRO_FORMAT_ARGB32, what);
+    if (!surface) return false;
     if (job.depth == Depth::DitheredFromTen) {
-        cairo_surface_t* deep = drawOn(job, scale, CAIRO_FORMAT_RGB30);
+        cairo_surface_t* deep = drawOn(job, scale, CAIRO_FORMAT_RGB30, what + " at 10 bits");
+        if (!deep) {
+            cairo_surface_destroy(surface);
+            return false;
+        }
         ditherOpaquePixels(surface, deep);
         cairo_surface_destroy(deep);
     }
-    bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    const bool ok = cairoSucceeded(cairo_surface_write_to_png(surface, path.c_str()), "cannot write " + path.string());
     cairo_surface_destroy(surface);
-    if (!ok) std::fprintf(stderr, "resgen: cannot write %s\n", path.c_str());
     return ok;
 }
 
@@ -123,8 +136,9 @@ bool writeContactSheet(const std::vector<ImageJob>& images, const fs::path& outD
                       {x, y + cell + 2, cell, label}, kit::Font{"DejaVu Sans", 8, false},
                       kit::rgb(0.9, 0.9, 0.9), kit::Align::Center);
     }
+    bool ok = cairoSucceeded(cairo_status(cr), "cannot draw " + sheetPath.string());
     cairo_destroy(cr);
-    bool ok = cairo_surface_write_to_png(sheet, sheetPath.c_str()) == CAIRO_STATUS_SUCCESS;
+    ok = ok && cairoSucceeded(cairo_surface_write_to_png(sheet, sheetPath.c_str()), "cannot write " + sheetPath.string());
     cairo_surface_destroy(sheet);
     return ok;
 }
@@ -135,6 +149,12 @@ int usage() {
 }
 
 }  // namespace
+
+bool resgen::cairoSucceeded(cairo_status_t status, const std::string& what) {
+    if (status == CAIRO_STATUS_SUCCESS) return true;
+    std::fprintf(stderr, "resgen: %s: %s\n", what.c_str(), cairo_status_to_string(status));
+    return false;
+}
 
 int main(int argc, char** argv) {
     fs::path outDir;

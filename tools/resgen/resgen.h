@@ -54,7 +54,7 @@ public:
 // One registration function per group; each lives in its own file.
 void registerBatteryAndDigitImages(Registry&);   // images_battery.cpp: battery body, filler, digits, charging digits
 void registerScreenImages(Registry&);            // images_screens.cpp: dashboards, panels, nav, buttons, badges
-void registerSkinImages(Registry&);              // images_skins.cpp: the 92 skins
+void registerSkinImages(Registry&);              // images_skins.cpp: the 92 skins (drawn in skins_*.cpp)
 void registerIconImages(Registry&);              // images_icons.cpp: activity icons and alarm sound pictures
 void registerTipImages(Registry&);               // images_tips.cpp: tips slides, backdrop, page dots, apps screens
 void registerSounds(Registry&);                  // sounds.cpp: every sound
@@ -73,6 +73,11 @@ void drawNavStrip(cairo_t* cr, double top, int screen);
 // same pixel of `deep` (RGB30, the same drawing at 10 bits a channel),
 // ordered-dithered down to 8 bits (dither.cpp).
 void ditherOpaquePixels(cairo_surface_t* image, cairo_surface_t* deep);
+
+// False, with a line "resgen: <what>: <Cairo's reason>" on standard error,
+// unless status is success (main.cpp). Cairo records the first error of a
+// context or surface and ignores the calls after it: ask it after drawing.
+bool cairoSucceeded(cairo_status_t status, const std::string& what);
 
 // Writes encoded sound files (sound_io.cpp).
 bool writeWav(const std::string& path, const std::vector<float>& samples, int sampleRate);

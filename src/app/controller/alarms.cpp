@@ -56,14 +56,14 @@ constexpr const char* kVibrateOnly = "vibrate_only";
 void ZelvoraProViewController::rapidChargeAlertToggle() {
     advanceMode(rapidChargeAlertOffOnRepeat, settingsRapidAlertOffOnRepeat.get());
     defaults.setInteger(rapidChargeAlertOffOnRepeat, key::rapidChargeAlarmOffOnRepeat);
-    defaults.synchronize();
+    saveDefaults();
     setChargeAlarmsStatusText();
 }
 
 void ZelvoraProViewController::fullChargeAlertToggle() {
     advanceMode(fullChargeAlertOffOnRepeat, settingsFullAlertOffOnRepeat.get());
     defaults.setInteger(fullChargeAlertOffOnRepeat, key::fullChargeAlarmOffOnRepeat);
-    defaults.synchronize();
+    saveDefaults();
     setChargeAlarmsStatusText();
 }
 
@@ -201,7 +201,7 @@ void ZelvoraProViewController::sliderVolValueChanged(Slider& sender) {
     if (&sender != alertVolSlider.get()) return;
     alarmVol = std::clamp(int(std::trunc(sender.value())), 1, 10);
     defaults.setInteger(alarmVol, key::alarmVol);
-    defaults.synchronize();
+    saveDefaults();
     if (!deviceIsiPod1stGen) loadSingleAlarmSound(alarmSoundNum);
     const float volume = float(alarmVol * 0.1);
     if (alarmSoundNum >= 0 && alarmSoundNum < kAlarmSoundCount)
@@ -219,7 +219,7 @@ void ZelvoraProViewController::setAlarmSoundImage() {
     }
     defaults.setInteger(alarmUsesSound, key::alarmUsesSoundFile);
     defaults.setInteger(alarmSoundNum, key::alarmSoundNumber);
-    defaults.synchronize();
+    saveDefaults();
 }
 
 }  // namespace zvp

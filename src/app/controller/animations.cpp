@@ -68,13 +68,13 @@ void ZelvoraProViewController::animationHasFinished(const std::string& animation
         return;
     }
     if (animationID == "MoveNavButton") {
-        const char* image = appsScreenActive       ? "nav_color_apps.png"
-                            : mainScreenActive     ? "nav_color_main.png"
-                            : themeScreenActive    ? "nav_color_theme.png"
-                            : settingsScreenActive ? "nav_color_settings.png"
-                            : tipsScreenActive     ? "nav_color_tips.png"
-                            : chargeScreenActive   ? "nav_color_charging.png"
-                                                   : nullptr;
+        const char* image = appsScreenActive()       ? "nav_color_apps.png"
+                            : mainScreenActive()     ? "nav_color_main.png"
+                            : themeScreenActive()    ? "nav_color_theme.png"
+                            : settingsScreenActive() ? "nav_color_settings.png"
+                            : tipsScreenActive()     ? "nav_color_tips.png"
+                            : chargeScreenActive()   ? "nav_color_charging.png"
+                                                     : nullptr;
         if (image) navDashActiveButtonView->setImageNamed(image);
     } else if (animationID == "BatteryFadeOut") {
         batteryFadeIn();
@@ -105,7 +105,7 @@ void ZelvoraProViewController::growBattery(float scale) {
     // Low battery shows the red skin, except while the user picks a skin;
     // during a theme visit the battery keeps showing the preview.
     const float level = platformLevel();
-    if (level >= 0 && level <= 20.0f && !themeScreenActive)
+    if (level >= 0 && level <= 20.0f && !themeScreenActive())
         imageViewSkin->setImageNamed("red_skin.png");
     else
         showSkin(customizingSkins ? skinFileToShow : skinFileInUse);
@@ -157,7 +157,7 @@ void ZelvoraProViewController::pulseSongSampleBadge(const char* name, double dur
 // ============================================================================
 
 void ZelvoraProViewController::lateLoading() {
-    // 1. Five click players, so that quick clicks overlap
+    // Five click players, so that quick clicks overlap
     pushButtonSoundFile = (services.paths.resources / "button_push.mp3").string();
     for (buttonPushSoundIdx = 0; buttonPushSoundIdx <= 4; ++buttonPushSoundIdx) {
         auto player =
@@ -168,7 +168,7 @@ void ZelvoraProViewController::lateLoading() {
     }
     buttonPushSoundIdx = -1;  // the first click plays slot 0
 
-    // 2. The built-in alarm sounds
+    // The built-in alarm sounds
     alarmSoundNames.clear();
     alarmSoundFiles.clear();
     for (int i = 0; i < kAlarmSoundCount; ++i) {
@@ -177,24 +177,21 @@ void ZelvoraProViewController::lateLoading() {
         alarmSoundLoaded[size_t(i)] = 0;
     }
 
-    // 3. The night view's slide sound
+    // The night view's slide sound
     for (auto* player : {&audioPlayerDismissScreen, &audioPlayerShowScreen}) {
         *player = std::make_unique<SoundPlayer>(services.audioOutput, services.paths.resources, "screen_up_down.mp3");
         (*player)->setVolume(1.0f);
         (*player)->setNumberOfLoops(0);
     }
 
-    // 4.
-    settingsScreenActive = false;
-
-    // 5. The settings overlays and the volume slider are built once, with
+    // The settings overlays and the volume slider are built once, with
     // the settings screen on its first visit (loadSettingsDash).
 
-    // 6. The music player: no shuffle, the queue repeats
+    // The music player: no shuffle, the queue repeats
     musicPlayer = std::make_unique<MusicPlayer>(services.audioOutput);
     musicPlayer->setNumberOfLoops(-1);
 
-    // 7.-9. The nav strip answers from now on; the tick starts.
+    // The nav strip answers from now on; the tick starts.
     lateLoadingDone = true;
     isFullChargeDue();
     std::weak_ptr<int> alive = lifetime_;

@@ -6,7 +6,7 @@
 //                                         nudgedEarlyAddOn, transformSizeForLevel
 //   [SECTION] Battery notifications       batteryStateDidChange, handleHeldBatteryChanges, batteryLevelDidChange
 //   [SECTION] Unplugged estimate          calculateOrGetBatteryLevelInit
-//   [SECTION] Screen refresh              loadScreen
+//   [SECTION] Screen refresh              settleBatteryLevel, loadScreen
 #include "app/ZelvoraProViewController.h"
 
 #include "app/SettingsKeys.h"
@@ -26,8 +26,6 @@
 namespace zvp {
 
 namespace {
-constexpr int kStateCharging = 2;
-constexpr int kStateFull = 3;
 // How long a full cycle stays alive.
 constexpr double kFullCycleWindowSeconds = 259200;  // three days
 }  // namespace
@@ -44,7 +42,7 @@ int unpluggedEstimateAddOn(int randNum) { return randNum <= 49 ? 1 : randNum <= 
 
 int nudgedEarlyAddOn(int addOn, int shownLevel) {
     // Away from a level ending in 0 or 5 (or 1 or 6): those look like the
-    // platform's own coarse steps.
+    // battery's own coarse steps.
     const int remainder = (addOn + shownLevel) % 5;
     if (remainder == 0) return addOn - 1;
     if (remainder == 1) return addOn - 2;
@@ -88,8 +86,7 @@ void ZelvoraProViewController::batteryStateDidChange() {
     if (!isViewLoaded()) return;
     consoleLog("batteryStateDidChange->TRUE");
     services.ui.modals.dismiss(false);
-    const int state = services.device.batteryState();
-    if (state == kStateCharging || state == kStateFull) {
+    if (isPluggedIn(services.device.batteryState())) {
         secondsRemaining = getRemainingChargeSecondsPreToppingCharge();
         initChargeCycle();
         navButtonPushed(5, 0);
@@ -119,7 +116,7 @@ void ZelvoraProViewController::batteryLevelDidChange() {
     if (startedFullChargeCycle && fullChargeCycleProgressUnixTime != 0) {
         fullChargeCycleProgressUnixTime = now;
         defaults.setInteger(int64_t(fullChargeCycleProgressUnixTime), key::fullChargeCycleProgressUnixTime);
-        defaults.synchronize();
+        saveDefaults();
     }
     if (deviceIsCharging) {
         secondsInThisOnePercentCharging = 0;
@@ -151,7 +148,7 @@ void ZelvoraProViewController::batteryLevelDidChange() {
                         key::lastTimeAppOpenedWhileNotChargingBatteryLevel2);
     defaults.setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_2,
                         key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted2);
-    defaults.synchronize();
+    saveDefaults();
 }
 
 // ============================================================================
@@ -178,50 +175,62 @@ void ZelvoraProViewController::calculateOrGetBatteryLevelInit() {
                         key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted1);
     defaults.setInteger(int64_t(lastTimeAppOpenedWhileNotChargingUnixTime),
                         key::lastTimeAppOpenedWhileNotChargingUnixTime);
-    defaults.synchronize();
+    saveDefaults();
 }
 
 // ============================================================================
 // [SECTION] Screen refresh
 // ============================================================================
 
+void ZelvoraProViewController::settleBatteryLevel() {
+    const double now = services.loop.clock().wallSeconds();
+    const float level = platformLevel();
+    const bool resumes = chargingResumeApplies(now, lastTimeAppOpenedWhileChargingUnixTime,
+                                               lastTimeAppOpenedWhileChargingBatteryLevel5Percent, level);
+    const ShownLevelRule rule = shownLevelRule({.platformLevel = level,
+                                                .chargeTracked = deviceIsCharging,
+                                                .resumeApplies = resumes,
+                                                .pastFirstMinute = secondsSinceAppLaunch > 59});
+    // A tracked charge goes on in the percent it was saved in, or starts the percent again.
+    if (deviceIsCharging)
+        secondsInThisOnePercentCharging =
+            rule == ShownLevelRule::ResumedCharge ? secondsInThisOnePercentChargingSaved : 0;
+    switch (rule) {
+    case ShownLevelRule::ResumedCharge:
+        batteryLevel = platformWholePercent() + lastTimeAppOpenedWhileChargingBatteryLevel1Percents;
+        break;
+    case ShownLevelRule::PlatformPercent: batteryLevel = platformWholePercent(); break;
+    case ShownLevelRule::Full: batteryLevel = 100; break;
+    case ShownLevelRule::Estimate: calculateOrGetBatteryLevelInit(); break;
+    }
+}
+
 void ZelvoraProViewController::loadScreen() {
-    // 1. Resets. While the theme screen is up its wheel stays the skin
+    // Resets. While the theme screen is up its wheel stays the skin
     // wheel: a refresh there (the topping charge ending on a tick) must not
     // turn it into the activity wheel under the user's finger.
-    if (!themeScreenActive) pickingSkins = false;
+    if (!themeScreenActive()) pickingSkins = false;
     batteryLevel = 0;
     hoursAvail = 0;
     minutesAvail = 0;
 
-    const int state = services.device.batteryState();
-    const bool pluggedIn = state == kStateCharging || state == kStateFull;
+    const BatteryState state = services.device.batteryState();
+    const bool pluggedIn = isPluggedIn(state);
     const double now = services.loop.clock().wallSeconds();
 
-    // 2. First screen and level
-    auto unpluggedLevelRule = [this] {
-        if (showsFullWhileUnplugged(platformLevel()))
-            batteryLevel = 100;
-        else
-            calculateOrGetBatteryLevelInit();
-    };
+    // The first screen, and the level
     if (pluggedIn) {
         if (buttonPushedWas == 0) {
-            chargeScreenActive = true;
             initChargeCycle();
             navButtonPushed(5, 0);
         }
-        if (deviceIsCharging)
-            applyChargingResumeRule();
-        else
-            unpluggedLevelRule();
     } else {
         deviceIsCharging = false;
         if (buttonPushedWas == 0) navButtonPushed(1, 0);
-        unpluggedLevelRule();
     }
+    settleBatteryLevel();
 
-    // 3. Stages of a tracked charge
+    // The stages of a tracked charge
     if (deviceIsCharging) {
         // Start or continue a full cycle: from a low level, or within three
         // days of the last sign of one (an unknown level starts none).
@@ -230,21 +239,22 @@ void ZelvoraProViewController::loadScreen() {
             startedFullChargeCycle = true;
             fullChargeCycleProgressUnixTime = now;
             defaults.setInteger(int64_t(fullChargeCycleProgressUnixTime), key::fullChargeCycleProgressUnixTime);
-            defaults.synchronize();
+            saveDefaults();
         }
         services.idleTimer.setIdleTimerDisabled(true);
         // The "Recharge Time" row of the activity list.
         pickerSelectRow = isIphone ? (deviceStrShort == "2G" ? 5 : 7) : 4;
-        if (state != kStateFull && batteryLevel > 99 && chargingStageCompleted < 1) {
+        if (state != BatteryState::Full && batteryLevel > 99 && chargingStageCompleted < 1) {
             chargingStageCompleted = 1;
             stageOneChargeDoneBeep = true;
             batteryLevel = 100;
             secondsRemaining = secondsInToppingCharge;
             if (bulletLargeStage1) setStageBulletLarge(1, false);
         }
-        if ((state == kStateFull || toppingChargeTimerDone) && chargingStageCompleted < 2) toppingChargeCompleted();
+        if ((state == BatteryState::Full || toppingChargeTimerDone) && chargingStageCompleted < 2)
+            toppingChargeCompleted();
     } else {
-        // 4. No tracked charge
+        // No tracked charge
         startedFullChargeCycle = false;
         services.idleTimer.setIdleTimerDisabled(false);
         pickerSelectRow = activitiesRowLast;
@@ -255,10 +265,10 @@ void ZelvoraProViewController::loadScreen() {
             recordFullCycleCharge();
     }
 
-    // 5.-8. The picture and the wheel
+    // The battery picture and the wheel
     secondsToChargeForMovie = 0;
     transformSize = transformSizeForLevel(batteryLevel);
-    if (themeScreenActive || chargeScreenActive) transformSize = 0.001f;
+    if (themeScreenActive() || chargeScreenActive()) transformSize = 0.001f;
     growBattery(transformSize);
     rebuildActivityList();
     if (!pickingSkins) {
@@ -266,7 +276,7 @@ void ZelvoraProViewController::loadScreen() {
         pickerView->selectRow(pickerSelectRow, 0, true);
     }
 
-    // 9. Start-up sound, on the first refresh only
+    // The start-up sound, on the first refresh only
     if (beepOnLoad) {
         // Opening the sound device takes a while: the screen comes first.
         if (soundFxOn == 1) {
@@ -278,7 +288,7 @@ void ZelvoraProViewController::loadScreen() {
         beepOnLoad = false;
     }
 
-    // 10. Rapid charge completed
+    // The rapid charge completed
     if (stageOneChargeDoneBeep) {
         stageOneChargeDoneBeep = false;
         setStepLineColours(Color::gray(), Color::black());
@@ -287,10 +297,10 @@ void ZelvoraProViewController::loadScreen() {
         if (startedFullChargeCycle) recordFullCycleCharge();
     }
 
-    // 11. The dashboard page that fits
-    if (chargeScreenActive) showRechargeDash();
+    // The dashboard page that fits
+    if (chargeScreenActive()) showRechargeDash();
 
-    // 12. Charge type; topping charge completed
+    // The charge type; the topping charge completed
     std::string chargeType = "NA";
     if (deviceIsCharging) {
         chargeType = startedFullChargeCycle ? "Full Cycle" : "Normal";
@@ -308,7 +318,7 @@ void ZelvoraProViewController::loadScreen() {
     }
     if (chargeTypeStatusTextView) chargeTypeStatusTextView->setText(chargeType);
 
-    // 13.-14. The level
+    // The level, on the main screen and in the night view
     setBatteryPercentageNotCharging(batteryLevel);
     batteryPercentageNightViewTextStr = std::to_string(std::clamp(batteryLevel, 0, 100)) + "%";
     batteryPercentageNightViewText->setText(batteryPercentageNightViewTextStr);

@@ -6,7 +6,7 @@
 // Index of this file
 //   [SECTION] Countdown          getRemainingChargeSecondsPreToppingCharge, setChargingTimeRemaining
 //   [SECTION] One second         chargingUpdateOfOneSecond, setBatteryPercentageIsCharging
-//   [SECTION] Resume             applyChargingResumeRule, storeChargingResumeRecord
+//   [SECTION] Resume             storeChargingResumeRecord
 #include "app/ZelvoraProViewController.h"
 
 #include "app/SettingsKeys.h"
@@ -99,7 +99,7 @@ void ZelvoraProViewController::setBatteryPercentageIsCharging() {
         lastTimeAppOpenedWhileChargingBatteryLevel1Percents = batteryLevel % 5;
         lastTimeAppOpenedWhileChargingSecondsInThisOnePercentCharging = secondsInThisOnePercentCharging;
         storeChargingResumeRecord();
-        defaults.synchronize();
+        saveDefaults();
     }
     drawChargingLevel();
 }
@@ -107,22 +107,6 @@ void ZelvoraProViewController::setBatteryPercentageIsCharging() {
 // ============================================================================
 // [SECTION] Resume
 // ============================================================================
-
-void ZelvoraProViewController::applyChargingResumeRule() {
-    const double now = services.loop.clock().wallSeconds();
-    if (chargingResumeApplies(now, lastTimeAppOpenedWhileChargingUnixTime,
-                              lastTimeAppOpenedWhileChargingBatteryLevel5Percent, platformLevel())) {
-        batteryLevel = platformWholePercent();
-        secondsInThisOnePercentCharging = secondsInThisOnePercentChargingSaved;
-        batteryLevel += lastTimeAppOpenedWhileChargingBatteryLevel1Percents;
-        return;
-    }
-    secondsInThisOnePercentCharging = 0;
-    if (secondsSinceAppLaunch > 59)
-        batteryLevel = platformWholePercent();
-    else
-        calculateOrGetBatteryLevelInit();
-}
 
 void ZelvoraProViewController::storeChargingResumeRecord() {
     defaults.setInteger(lastTimeAppOpenedWhileChargingBatteryLevel5Percent,

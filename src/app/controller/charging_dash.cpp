@@ -57,11 +57,11 @@ std::string digitImage(int digit) { return "charging_" + std::to_string(digit) +
 // ============================================================================
 
 void ZelvoraProViewController::loadChargingDash() {
-    // 1. The pages
+    // The pages
     rechargingDashView->setImageNamed("charging_dashboard.png");
     rechargingDashNotPluggedInView->setImageNamed("charging_dashboard_not_pluggedin.png");
 
-    // 2. The level and the countdown
+    // The level and the countdown
     batteryPercentageChargingHundredView = digitView({53, 60, 14, 21}, "charging_0.png");
     batteryPercentageChargingTensView = digitView({64, 60, 14, 21}, "charging_0.png");
     batteryPercentageChargingSingleView = digitView({79, 60, 14, 21}, "charging_0.png");
@@ -77,7 +77,7 @@ void ZelvoraProViewController::loadChargingDash() {
     batteryChargingTimeSecTensView = digitView({231, 60, 14, 21}, "charging_0.png");
     batteryChargingTimeSecOnesView = digitView({246, 60, 14, 21}, "charging_0.png");
 
-    // 3. The stage bullets, at their normal size
+    // The stage bullets, at their normal size
     startChargingStep1ImageView = digitView({50, 121, 15, 10}, "bullet_transp.png");
     startChargingStep1ImageView->setLayerTransform(Transform3D::identity());
     ca3DstartChargingStep1ImageTrans = identityWithPerspective();
@@ -89,7 +89,7 @@ void ZelvoraProViewController::loadChargingDash() {
     bulletLargeStage1 = bulletLargeStage2 = false;
     bulletSmallStage1 = bulletSmallStage2 = true;
 
-    // 4. The text lines: the two steps, then the status lines, each a label
+    // The text lines: the two steps, then the status lines, each a label
     // on the left and its value on the right of one box.
     View& charging = *rechargingDashView;
     View& notPluggedIn = *rechargingDashNotPluggedInView;
@@ -131,7 +131,7 @@ void ZelvoraProViewController::loadChargingDash() {
     ZVP_NAMED(nextChargeFullCycleLabelTextViewNotPluggedIn);
     ZVP_NAMED(nextChargeFullCycleStatusTextViewNotPluggedIn);
 
-    // 5. The full-cycle dates, as stored once a cycle has been recorded
+    // The full-cycle dates, as stored once a cycle has been recorded
     const bool recorded = fullChargeLastCompletedUnixTime != 0;
     const std::string lastText =
         recorded ? defaults.stringForKey(key::fullChargeLastCompletedString).value_or("") : "Not Available";
@@ -142,7 +142,7 @@ void ZelvoraProViewController::loadChargingDash() {
     nextChargeFullCycleStatusTextView->setText(nextText);
     nextChargeFullCycleStatusTextViewNotPluggedIn->setText(nextText);
 
-    // 6. The digits, above the lines
+    // The digits, above the lines
     for (const auto* field : {&batteryPercentageChargingPrecentageView, &batteryPercentageChargingHundredView,
                               &batteryPercentageChargingTensView, &batteryPercentageChargingSingleView,
                               &batteryPercentageChargingDotView, &batteryPercentageChargingTenthsView,

@@ -3,12 +3,14 @@
 // Index of this file
 //   [SECTION] Construction and lifecycle   ZelvoraProViewController, init, shouldAutorotate..., didReceiveMemoryWarning
 //   [SECTION] Start-up steps               setUpAudioSession, measureDisk, scanCustomThemes, registerBatteryObservers
-//   [SECTION] Settings store               writeFirstLaunchSettings, loadSettings, bringStoredValuesIntoRange
+//   [SECTION] Settings store               writeFirstLaunchSettings, loadSettings, readStoredSettings,
+//                                          bringStoredValuesIntoRange, saveDefaults
 //   [SECTION] Device profile               buildDeviceProfile
 #include "app/ZelvoraProViewController.h"
 
 #include "app/DeviceProfile.h"
 #include "app/SettingsKeys.h"
+#include "app/SkinCatalogue.h"
 #include "app/SkinReference.h"
 #include "app/UIDevice+machine.h"
 
@@ -34,17 +36,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 
 namespace fs = std::filesystem;
 
 namespace zvp {
-
-namespace {
-// The layout of the settings this version writes; any other means a reset.
-constexpr const char* kLayoutVersion = "5.5";
-// Built-in skins of the full catalogue, once the theme screen has listed them all.
-constexpr int kBuiltInSkinCount = 92;
-}  // namespace
 
 bool deviceIsCharging = false;
 bool deviceStateHasBeenCheckedOnce = false;
@@ -73,7 +69,8 @@ ZelvoraProViewController::~ZelvoraProViewController() {
 
 bool ZelvoraProViewController::init() {
     // The flags and counters start with their start-up values from their
-    // declarations; init only does the steps that need the platform.
+    // declarations; init only does the steps that need the services (sound,
+    // disk, location, device, settings store).
     setUpAudioSession();
 
     batteryAlert = services.systemSounds.create(services.paths.resources / "zelvora_sound.wav");
@@ -92,10 +89,8 @@ bool ZelvoraProViewController::init() {
     skinsTitles.clear();
     skinsFiles.clear();
     scanCustomThemes();
-    appendSkin("   Blue", "blue_skin.png");
-    appendSkin("   Green", "green_skin.png");
-    appendSkin("   Navy", "navy_skin.png");
-    appendSkin("   Neon Green", "neon_green_skin.png");
+    for (const BuiltInSkin& skin : std::span(kBuiltInSkins).first(kStartUpSkinCount))
+        appendSkin(skin.title, skin.file);
 
     const std::optional<std::string> storedVersion = defaults.stringForKey(key::zvpVersion);
     zvpVersion = storedVersion.value_or("");
@@ -179,7 +174,7 @@ void ZelvoraProViewController::scanCustomThemes() {
         trace::emit("theme draft removed " + draft);
     for (const fs::path& theme : listThemeFiles(services.paths.documents)) {
         customSkinPath = (services.paths.home / "Documents" / theme.filename()).string();
-        appendSkin("   Custom Theme", customSkinPath);
+        appendSkin(kCustomThemeTitle, customSkinPath);
     }
 }
 
@@ -197,70 +192,12 @@ void ZelvoraProViewController::registerBatteryObservers() {
 // ============================================================================
 
 void ZelvoraProViewController::writeFirstLaunchSettings() {
-    // Assigned from std::string values: GCC 12 warns falsely (-Wrestrict) on
-    // short literal assignments to strings here.
-    zvpVersion = std::string(kLayoutVersion);
-    skinRowSelectedStr = std::string("3");
-    activitiesRowLast = 2;
-    percentageIsColorWhite = 1;
-    batteryPercentageCenterX = 150;
-    batteryPercentageCenterY = 85;
-    percentFontSize = 2;
-    soundFxOn = 1;
-    showIcons = deviceIsSlow ? 0 : 1;
-    fullChargeLastCompletedUnixTime = 0;
-    fullChargeCycleProgressUnixTime = 0;
-    showFasterLoadingHowTo = 1;
-    showHowToStartFullCycle = 1;
-    lastTimeAppOpenedWhileNotChargingUnixTime = 0;
-    lastTimeAppOpenedWhileNotChargingBatteryLevel_1 = 0;
-    lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_1 = 0;
-    lastTimeAppOpenedWhileNotChargingBatteryLevel_2 = 0;
-    lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_2 = 0;
-    lastTimeAppOpenedWhileChargingBatteryLevel5Percent = 0;
-    lastTimeAppOpenedWhileChargingBatteryLevel1Percents = 0;
-    lastTimeAppOpenedWhileChargingSecondsInThisOnePercentCharging = 0;
-    lastTimeAppOpenedWhileChargingUnixTime = 0;
-    alarmUsesSound = 1;
-    alarmSoundNum = 0;
-    alarmSongTitle = std::string("na");
-    rapidChargeAlertOffOnRepeat = 0;
-    fullChargeAlertOffOnRepeat = 1;
-    alarmVol = 5;
-
-    defaults.setObject(zvpVersion, key::zvpVersion);
-    defaults.setObject("neon_green_skin.png", key::skinFileInUse);
-    defaults.setObject(skinRowSelectedStr, key::skinRowSelected);
-    defaults.setInteger(activitiesRowLast, key::activitiesRowLast);
-    defaults.setInteger(percentageIsColorWhite, key::percentageIsColorWhite);
-    defaults.setInteger(int64_t(batteryPercentageCenterX), key::batteryPercentageCenterX);
-    defaults.setInteger(int64_t(batteryPercentageCenterY), key::batteryPercentageCenterY);
-    defaults.setInteger(percentFontSize, key::percentFontSize);
-    defaults.setInteger(soundFxOn, key::soundFx);
-    defaults.setInteger(showIcons, key::showIcons);
-    defaults.setObject("na", key::fullChargeLastCompletedString);
-    defaults.setInteger(int64_t(fullChargeLastCompletedUnixTime), key::fullChargeLastCompletedUnix);
-    defaults.setObject("na", key::fullChargeNextDueString);
-    defaults.setInteger(int64_t(fullChargeCycleProgressUnixTime), key::fullChargeCycleProgressUnixTime);
-    defaults.setInteger(showFasterLoadingHowTo, key::showHowToFasterLoading);
-    defaults.setInteger(showHowToStartFullCycle, key::showHowToStartFullCycle);
-    defaults.setInteger(int64_t(lastTimeAppOpenedWhileNotChargingUnixTime),
-                        key::lastTimeAppOpenedWhileNotChargingUnixTime);
-    defaults.setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevel_1,
-                        key::lastTimeAppOpenedWhileNotChargingBatteryLevel1);
-    defaults.setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_1,
-                        key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted1);
-    defaults.setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevel_2,
-                        key::lastTimeAppOpenedWhileNotChargingBatteryLevel2);
-    defaults.setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_2,
-                        key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted2);
-    storeChargingResumeRecord();
-    defaults.setInteger(alarmUsesSound, key::alarmUsesSoundFile);
-    defaults.setInteger(alarmSoundNum, key::alarmSoundNumber);
-    defaults.setObject(alarmSongTitle, key::alarmSongTitle);
-    defaults.setInteger(rapidChargeAlertOffOnRepeat, key::rapidChargeAlarmOffOnRepeat);
-    defaults.setInteger(fullChargeAlertOffOnRepeat, key::fullChargeAlarmOffOnRepeat);
-    defaults.setInteger(alarmVol, key::alarmVol);
+    // The key table's values go into the store, and from there into the
+    // fields as a load would read them; the skin in use stays the one init
+    // chose from the skin rows.
+    putFirstLaunchSettings(defaults, deviceIsSlow);
+    zvpVersion = kLayoutVersion;
+    readStoredSettings();
     // Another start on this home (a headless run, --set-default) may have
     // written the settings since init read them: then theirs stay, and are loaded.
     if (defaults.synchronizeUnlessChanged(key::zvpVersion) == UserDefaults::SyncResult::ChangedElsewhere)
@@ -268,6 +205,17 @@ void ZelvoraProViewController::writeFirstLaunchSettings() {
 }
 
 void ZelvoraProViewController::loadSettings() {
+    readStoredSettings();
+    skinFileInUse = defaults.stringForKey(key::skinFileInUse).value_or("");
+    if (!isUsableSkinReference(skinFileInUse, services.paths.documents)) {
+        consoleLog("the stored skin \"" + skinFileInUse + "\" is neither a built-in skin nor a theme in " +
+                   services.paths.documents.string() + "; showing the first-launch skin");
+        skinFileInUse = findSettingKey(key::skinFileInUse)->firstLaunch;
+    }
+    bringStoredValuesIntoRange();
+}
+
+void ZelvoraProViewController::readStoredSettings() {
     auto integer = [this](const char* key) { return int(defaults.integerForKey(key)); };
     showFasterLoadingHowTo = integer(key::showHowToFasterLoading);
     showHowToStartFullCycle = integer(key::showHowToStartFullCycle);
@@ -279,12 +227,6 @@ void ZelvoraProViewController::loadSettings() {
     soundFxOn = integer(key::soundFx);
     showIcons = integer(key::showIcons);
     percentageIsColorWhite = integer(key::percentageIsColorWhite);
-    skinFileInUse = defaults.stringForKey(key::skinFileInUse).value_or("");
-    if (!isUsableSkinReference(skinFileInUse, services.paths.documents)) {
-        consoleLog("the stored skin \"" + skinFileInUse + "\" is neither a built-in skin nor a theme in " +
-                   services.paths.documents.string() + "; showing the first-launch skin");
-        skinFileInUse = findSettingKey(key::skinFileInUse)->firstLaunch;
-    }
     skinRowSelectedStr = defaults.stringForKey(key::skinRowSelected).value_or("");
     // A text that is no number in range ("nan", "1e30") must not reach the
     // int; bringStoredValuesIntoRange checks the row against the catalogue.
@@ -312,136 +254,95 @@ void ZelvoraProViewController::loadSettings() {
     alarmSoundNum = integer(key::alarmSoundNumber);
     alarmVol = integer(key::alarmVol);
     alarmSongTitle = defaults.stringForKey(key::alarmSongTitle).value_or("");
-    bringStoredValuesIntoRange();
 }
 
 void ZelvoraProViewController::bringStoredValuesIntoRange() {
     // Values the program uses as indexes, modes, a volume or a position are
     // only ever stored in range by the program itself; a store edited by
-    // hand or written by another version may hold anything. Each one out of
-    // its range reads as its first-launch value, nothing is written back.
-    auto inRange = [](int value, int low, int high) { return value >= low && value <= high; };
-    if (!inRange(percentFontSize, 1, 3)) percentFontSize = 2;
-    if (!inRange(alarmSoundNum, 0, kAlarmSoundCount - 1)) alarmSoundNum = 0;
-    if (!inRange(rapidChargeAlertOffOnRepeat, 0, 2)) rapidChargeAlertOffOnRepeat = 0;
-    if (!inRange(fullChargeAlertOffOnRepeat, 0, 2)) fullChargeAlertOffOnRepeat = 1;
-    if (!inRange(alarmVol, 1, 10)) alarmVol = 5;
-    // The activity rows of this device; the catalogue once the theme screen
-    // has appended the rest of the built-in skins.
-    if (!inRange(activitiesRowLast, 0, activityRowCount() - 1)) activitiesRowLast = 2;
+    // hand or written by another version may hold anything. Each one outside
+    // its key's range, or beyond what the program has (its alarm sounds, the
+    // activity rows of this device, the skin catalogue, the screen), reads as
+    // its first-launch value; nothing is written back.
+    auto keepUsable = [](int& value, const char* key, int highest = INT32_MAX) {
+        value = int(usableNumber(key, value, highest));
+    };
+    keepUsable(percentFontSize, key::percentFontSize);
+    keepUsable(alarmSoundNum, key::alarmSoundNumber, kAlarmSoundCount - 1);
+    keepUsable(rapidChargeAlertOffOnRepeat, key::rapidChargeAlarmOffOnRepeat);
+    keepUsable(fullChargeAlertOffOnRepeat, key::fullChargeAlarmOffOnRepeat);
+    keepUsable(alarmVol, key::alarmVol);
+    keepUsable(activitiesRowLast, key::activitiesRowLast, activityRowCount() - 1);
+    // The row as text ("nan", "1e30", "7.5"): checked as the number it reads
+    // as, against the catalogue once the theme screen has appended the rest
+    // of the built-in skins.
+    const SettingKey& skinRow = *findSettingKey(key::skinRowSelected);
     const float storedRow = leadingFloat(skinRowSelectedStr);
-    const int catalogueRows = int(skinsFiles.size()) - 4 + kBuiltInSkinCount;
-    if (!std::isfinite(storedRow) || storedRow < 0 || storedRow >= float(catalogueRows)) {
-        skinRowSelected = 3;
-        skinRowSelectedStr = std::string("3");
+    const int catalogueRows = int(skinsFiles.size()) - kStartUpSkinCount + kBuiltInSkinCount;
+    if (!std::isfinite(storedRow) || storedRow < float(skinRow.range->min) || storedRow >= float(catalogueRows)) {
+        skinRowSelected = int(firstLaunchNumber(key::skinRowSelected));
+        skinRowSelectedStr = skinRow.firstLaunch;
     }
     if (!(batteryPercentageCenterX >= 0 && batteryPercentageCenterX <= bounds.width) ||
         !(batteryPercentageCenterY >= 0 && batteryPercentageCenterY <= bounds.height)) {
-        batteryPercentageCenterX = 150;
-        batteryPercentageCenterY = 85;
+        batteryPercentageCenterX = float(firstLaunchNumber(key::batteryPercentageCenterX));
+        batteryPercentageCenterY = float(firstLaunchNumber(key::batteryPercentageCenterY));
     }
     bringResumeRecordIntoRange(lastTimeAppOpenedWhileChargingBatteryLevel5Percent,
                                lastTimeAppOpenedWhileChargingBatteryLevel1Percents,
                                secondsInThisOnePercentChargingSaved);
 }
 
+void ZelvoraProViewController::saveDefaults() {
+    // Whether the commit reached the disk needs no answer here. A store that
+    // cannot keep the changes has said why, once, in the log (at open, or at
+    // its first refused commit) and keeps them in memory, tried again with
+    // the next change; the program goes on with them, as the user set them.
+    (void)defaults.synchronize();
+}
+
 // ============================================================================
 // [SECTION] Device profile
 // ============================================================================
 
-namespace {
-
-struct ClassNames {
-    const char* shortName;
-    const char* name;
-    const char* longName;
-};
-
-}  // namespace
-
 void ZelvoraProViewController::buildDeviceProfile() {
-    auto setRates = [this](const ActivityRates& r) {
-        game3DMultiplier = r.game3D;
-        gameMultiplier = r.game;
-        talk3GMultiplier = r.talk3G;
-        talk2GMultiplier = r.talk2G;
-        threeGMultiplier = r.threeG;
-        wifiMultiplier = r.wifi;
-        videoPlaybackMultiplier = r.videoPlayback;
-        audioPlaybackMultiplier = r.audioPlayback;
-        iBooksMultiplier = r.iBooks;
-        pagesMultiplier = r.pages;
-        numbersMultiplier = r.numbers;
-        kindleAppMultiplier = r.kindleApp;
-        smsTextingMultiplier = r.smsTexting;
-        emailingMultiplier = r.emailing;
-        aimMultiplier = r.aim;
-        pandoraMultiplier = r.pandora;
-        faceBookMultiplier = r.faceBook;
-        youtubeMultiplier = r.youtube;
-        takingPhotosMultiplier = r.takingPhotos;
-        videoCameraMultiplier = r.videoCamera;
-        standbyMultiplier = r.standby;
-        secondsToCharge5Percent = r.secondsToCharge5Percent;
-    };
-    auto setNames = [this](const ClassNames& n) {
-        deviceStrShort = n.shortName;
-        deviceStr = n.name;
-        deviceStrLong = n.longName;
-    };
-    // Any other model (a simulator, a later product) keeps every rate 0.
-    setRates(activityRatesOf(deviceType, deviceVersion));
+    const std::optional<DeviceClass> found = deviceClassOf(deviceType, deviceVersion, diskSize);
+    // Any other model (a simulator, a later product) keeps every flag off and every rate 0.
+    const ActivityRates r = found ? found->rates : ActivityRates{};
+    game3DMultiplier = r.game3D;
+    gameMultiplier = r.game;
+    talk3GMultiplier = r.talk3G;
+    talk2GMultiplier = r.talk2G;
+    threeGMultiplier = r.threeG;
+    wifiMultiplier = r.wifi;
+    videoPlaybackMultiplier = r.videoPlayback;
+    audioPlaybackMultiplier = r.audioPlayback;
+    iBooksMultiplier = r.iBooks;
+    pagesMultiplier = r.pages;
+    numbersMultiplier = r.numbers;
+    kindleAppMultiplier = r.kindleApp;
+    smsTextingMultiplier = r.smsTexting;
+    emailingMultiplier = r.emailing;
+    aimMultiplier = r.aim;
+    pandoraMultiplier = r.pandora;
+    faceBookMultiplier = r.faceBook;
+    youtubeMultiplier = r.youtube;
+    takingPhotosMultiplier = r.takingPhotos;
+    videoCameraMultiplier = r.videoCamera;
+    standbyMultiplier = r.standby;
+    secondsToCharge5Percent = r.secondsToCharge5Percent;
+    if (!found) return;
 
-    if (deviceType == "iPhone") {
-        isIphone1stgen = false;
-        if (deviceVersion == "iPhone2,1") {
-            isIphone3GS = true;
-            setNames({"3GS", "iPhone 3GS", "   Your Device         iPhone 3GS"});
-        } else if (deviceVersion == "iPhone1,2") {
-            deviceIsSlow = true;
-            setNames({"3G", "iPhone 3G", "   Your Device           iPhone 3G"});
-        } else if (deviceVersion == "iPhone1,1") {
-            deviceIsSlow = true;
-            isIphone1stgen = true;
-            setNames({"2G", "iPhone 2G", "   Your Device           iPhone 2G"});
-        } else {
-            isIphone4 = true;
-            setNames({"4G", "iPhone 4", "   Your Device             iPhone 4"});
-        }
-        isIphone = true;
-    } else if (deviceType == "iPod touch") {
-        if (deviceVersion == "iPod2,1") {
-            // The 8 GB model of this hardware was sold as the third generation.
-            if (diskSize > 6 && diskSize < 10) {
-                setNames({"IPOD", "iPod 3rd Gen", "   Your Device      iPod 3rd Gen"});
-            } else {
-                setNames({"IPOD", "iPod 2nd Gen", "   Your Device     iPod 2nd Gen"});
-            }
-            deviceIsSlow = true;
-        } else if (deviceVersion == "iPod1,1") {
-            deviceIsSlow = true;
-            deviceIsiPod1stGen = true;
-            setNames({"IPOD", "iPod 1st Gen", "   Your Device       iPod 1st Gen"});
-        } else if (deviceVersion == "iPod3,1") {
-            setNames({"IPOD", "iPod 3rd Gen", "   Your Device      iPod 3rd Gen"});
-        } else if (deviceVersion == "iPod4,1") {
-            isIpod4 = true;
-            setNames({"IPOD", "iPod 4th Gen", "   Your Device      iPod 4th Gen"});
-        } else {
-            isIpod4 = true;
-            setNames({"IPOD", "iPod 5th Gen", "   Your Device      iPod 5th Gen"});
-        }
-        isIphone = false;
-    } else if (deviceType == "iPad") {
-        isIphone = false;
-        isIpad = true;
-        if (deviceVersion == "iPad1,1") {
-            setNames({"IPAD", "iPad 1st Gen", "   Your Device       iPad 1st Gen"});
-        } else {
-            setNames({"IPAD", "iPad 2nd Gen", "   Your Device      iPad 2nd Gen"});
-        }
-    }
-    // Any other model keeps every flag off.
+    isIphone = found->has(DeviceClass::Iphone);
+    isIphone1stgen = found->has(DeviceClass::Iphone1stGen);
+    isIphone3GS = found->has(DeviceClass::Iphone3GS);
+    isIphone4 = found->has(DeviceClass::Iphone4);
+    isIpod4 = found->has(DeviceClass::Ipod4);
+    isIpad = found->has(DeviceClass::Ipad);
+    deviceIsiPod1stGen = found->has(DeviceClass::Ipod1stGen);
+    deviceIsSlow = found->has(DeviceClass::Slow);
+    deviceStrShort = found->names.shortName;
+    deviceStr = found->names.name;
+    deviceStrLong = found->names.longName;
 }
 
 }  // namespace zvp

@@ -68,31 +68,31 @@ void ZelvoraProViewController::touchesBegan(const TouchSet& touches) {
 
     // Then the rows of the screen now in use, tried in the order Main,
     // Settings, Charge, Theme, Apps (the Tips screen has none).
-    if (mainScreenActive) {
+    if (mainScreenActive()) {
         ImageView* percentage = visiblePercentageView();
         if (percentage && percentage->frame().containsStrictly(p)) animateFirstTouchAtPoint(p, *percentage);
-    } else if (settingsScreenActive) {
+    } else if (settingsScreenActive()) {
         settingsTouchBegan(p);
-    } else if (chargeScreenActive) {
+    } else if (chargeScreenActive()) {
         // Any touch lowers the night view; the moon raises it while a charge is tracked.
         if (dimScreenUp)
             dismissDimScreen();
         else if (p.x > 37 && p.x < 78 && p.y > 374 && p.y < 414 && deviceIsCharging)
             showDimScreen();
-    } else if (themeScreenActive) {
+    } else if (themeScreenActive()) {
         touchedThemeScreen(p);
-    } else if (appsScreenActive) {
+    } else if (appsScreenActive()) {
         appsTouchBegan(p);
     }
 }
 
 void ZelvoraProViewController::touchesMoved(const TouchSet& touches) {
-    if (!mainScreenActive) return;
+    if (!mainScreenActive()) return;
     for (const Touch& touch : touches) dispatchTouchEvent(visiblePercentageView(), touch.location);
 }
 
 void ZelvoraProViewController::touchesEnded(const TouchSet& touches) {
-    if (!mainScreenActive) return;
+    if (!mainScreenActive()) return;
     for (const Touch& touch : touches) dispatchTouchEndEvent(visiblePercentageView(), touch.location);
 }
 
@@ -116,7 +116,7 @@ void ZelvoraProViewController::dispatchTouchEndEvent(View* view, Point position)
     batteryPercentageCenterY = place.y;
     defaults.setInteger(int64_t(batteryPercentageCenterX), key::batteryPercentageCenterX);
     defaults.setInteger(int64_t(batteryPercentageCenterY), key::batteryPercentageCenterY);
-    defaults.synchronize();
+    saveDefaults();
     for (int s = 1; s <= 3; ++s) animateView(*batteryPercentageView[size_t(s)], place);
 }
 
@@ -126,8 +126,7 @@ void ZelvoraProViewController::dispatchTouchEndEvent(View* view, Point position)
 
 void ZelvoraProViewController::navButtonPushed(int screen, int click) {
     if (click > 0) playButtonPushSound();
-    mainScreenActive = themeScreenActive = settingsScreenActive = false;
-    tipsScreenActive = chargeScreenActive = appsScreenActive = false;
+    currentScreen = Screen::None;
     isFullChargeDue();
 
     // Leaving the previous screen
@@ -168,7 +167,7 @@ void ZelvoraProViewController::navButtonPushed(int screen, int click) {
             pickingSkins = false;
             pickerView->reloadAllComponents();
             pickerView->setHidden(false);
-            mainScreenActive = true;
+            currentScreen = Screen::Main;
             customizingSkins = false;
             pushedCustomizeButton = false;
             showCorrectPercentageFontSize();
@@ -180,7 +179,7 @@ void ZelvoraProViewController::navButtonPushed(int screen, int click) {
                 skinFilesLoaded = true;
             }
             pickingSkins = true;
-            themeScreenActive = true;
+            currentScreen = Screen::Theme;
             growBattery(0.001f);  // the whole skin shows
             hideMainPercentageBatteryLevel();
             pickerView->reloadAllComponents();
@@ -195,7 +194,7 @@ void ZelvoraProViewController::navButtonPushed(int screen, int click) {
                 loadSoundPickers();
                 soundPickersLoaded = true;
             }
-            settingsScreenActive = true;
+            currentScreen = Screen::Settings;
             settingsDashView->setHidden(false);
             hideMainPercentageBatteryLevel();
             alertVolSlider->setHidden(false);
@@ -206,7 +205,7 @@ void ZelvoraProViewController::navButtonPushed(int screen, int click) {
                 loadTipSlides();
                 tipSlidesLoaded = true;
             }
-            tipsScreenActive = true;
+            currentScreen = Screen::Tips;
             showTipScroller();
             break;
         case 5:
@@ -214,7 +213,7 @@ void ZelvoraProViewController::navButtonPushed(int screen, int click) {
                 loadChargingDash();
                 chargingDashLoaded = true;
             }
-            chargeScreenActive = true;
+            currentScreen = Screen::Charge;
             showFullChargeExplainationMessage();
             showRechargeDash();
             hideMainPercentageBatteryLevel();
@@ -224,7 +223,7 @@ void ZelvoraProViewController::navButtonPushed(int screen, int click) {
                 loadAppsScreen();
                 appsScreenLoaded = true;
             }
-            appsScreenActive = true;
+            currentScreen = Screen::Apps;
             appScreenView->setHidden(false);
             break;
         default: break;  // no screen: none is active afterwards

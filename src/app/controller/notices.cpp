@@ -32,7 +32,7 @@ void ZelvoraProViewController::alertViewClickedButtonAtIndex(AlertView& answered
         if (buttonIndex == 0 || buttonIndex == 1) showHowToStartFullCycle = 1;
         else if (buttonIndex == 2) showHowToStartFullCycle = 0;
         defaults.setInteger(showHowToStartFullCycle, key::showHowToStartFullCycle);
-        defaults.synchronize();
+        saveDefaults();
         return;
     }
     // Any other alert: a notice was dismissed, which stops an alarm on repeat.
@@ -61,7 +61,7 @@ void ZelvoraProViewController::showFasterLoadingMessage() {
         showIconsOffAlert();
     showFasterLoadingHowTo = 0;
     defaults.setInteger(showFasterLoadingHowTo, key::showHowToFasterLoading);
-    defaults.synchronize();
+    saveDefaults();
 }
 
 void ZelvoraProViewController::showIconsOnAlert() {

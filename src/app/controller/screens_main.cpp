@@ -9,11 +9,12 @@
 //                                 hideMainPercentageBatteryLevel
 #include "app/ZelvoraProViewController.h"
 
+#include "app/RatingPrompt.h"
 #include "app/SettingsKeys.h"
+#include "app/SkinReference.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/images/ThemeFolder.h"
-#include "platform/services/RatingPrompt.h"
 
 #include <algorithm>
 
@@ -153,8 +154,7 @@ void ZelvoraProViewController::loadView() {
 // ============================================================================
 
 void ZelvoraProViewController::showSkin(const std::string& skin) {
-    // A skin whose first path component is "/" is a custom theme's file.
-    if (skin.empty() || skin.front() != '/') {
+    if (!isThemePath(skin)) {
         imageViewSkin->setImageNamed(skin);
         return;
     }

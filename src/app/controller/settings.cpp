@@ -96,7 +96,6 @@ void ZelvoraProViewController::loadSettingsDash() {
     addBelowNightView(ZVP_NAMED(alertVolSlider));
 
     setAlarmSoundImage();
-    settingsScreenActive = false;
 }
 
 // ============================================================================
@@ -112,7 +111,7 @@ void ZelvoraProViewController::toggleBatteryPercentageColor() {
         settingsPercentageColorWhiteOff->setHidden(false);
     }
     defaults.setInteger(percentageIsColorWhite, key::percentageIsColorWhite);
-    defaults.synchronize();
+    saveDefaults();
     setBatteryPercentageNotCharging(batteryLevel);  // the digits change colour at once
 }
 
@@ -123,7 +122,7 @@ void ZelvoraProViewController::batteryPercentageFontSizeToggle() {
         settingsBatteryPercentageSizeBtn->setImage(fontSizeImage(percentFontSize));
     }
     defaults.setInteger(percentFontSize, key::percentFontSize);
-    defaults.synchronize();
+    saveDefaults();
 }
 
 void ZelvoraProViewController::soundFXtoggle() {
@@ -136,7 +135,7 @@ void ZelvoraProViewController::soundFXtoggle() {
         settingsSoundFxButtonOff->setHidden(false);
     }
     defaults.setInteger(soundFxOn, key::soundFx);
-    defaults.synchronize();
+    saveDefaults();
 }
 
 void ZelvoraProViewController::showIconsToggle() {
@@ -149,7 +148,7 @@ void ZelvoraProViewController::showIconsToggle() {
         playButtonPushSound();
     }
     defaults.setInteger(showIcons, key::showIcons);
-    defaults.synchronize();
+    saveDefaults();
     loadScreen();  // the activity rows again, in the chosen form
 }
 

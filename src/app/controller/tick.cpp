@@ -15,20 +15,20 @@ namespace zvp {
 // ============================================================================
 
 void ZelvoraProViewController::oneSecondTimerTasks() {
-    // 1. Full-cycle due check, every 61st tick
+    // Full-cycle due check, every 61st tick
     isFullChargeDueticks += 1;
     if (isFullChargeDueticks > 60) {
         isFullChargeDue();
         isFullChargeDueticks = 0;
     }
 
-    // 2.
+    // The program's age, which ends the first minute's level estimates.
     secondsSinceAppLaunch += 1;
 
-    // 3. The charging estimate of one second
+    // The charging estimate of one second
     if (deviceIsCharging) chargingUpdateOfOneSecond();
 
-    // 4. Vibration alarm: one buzz a second
+    // Vibration alarm: one buzz a second
     if (vibrateAlarmOn) {
         if (deviceIsiPod1stGen)
             services.systemSounds.playAlert(kSystemSoundVibrate);
@@ -36,7 +36,7 @@ void ZelvoraProViewController::oneSecondTimerTasks() {
             services.systemSounds.play(kSystemSoundVibrate);
     }
 
-    // 5. A song sample lasts nine ticks
+    // A song sample lasts nine ticks
     if (playSongSampleNow) {
         playSongSampleSecondsPlayed += 1;
         if (playSongSampleSecondsPlayed > 8) {
@@ -47,7 +47,7 @@ void ZelvoraProViewController::oneSecondTimerTasks() {
         }
     }
 
-    // 6. Alarm lifetime: "on" stops on its 21st tick, "repeat" when a notice
+    // Alarm lifetime: "on" stops on its 21st tick, "repeat" when a notice
     // is dismissed.
     if (chargedUpAlarmPlaying) {
         if (currentAlarmAlertOffOnRepeat == 1) chargedUpAlarmPlayingTicks += 1;
@@ -59,7 +59,7 @@ void ZelvoraProViewController::oneSecondTimerTasks() {
         }
     }
 
-    // 7. Tips slide show: an untouched slide stays 7 ticks
+    // Tips slide show: an untouched slide stays 7 ticks
     if (!touchedSlideShowScreen && showingTipsSlideShow) {
         secondsThatSlideHasShown += 1;
         if (secondsThatSlideHasShown > 6) {

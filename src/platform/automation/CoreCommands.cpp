@@ -1,7 +1,7 @@
 #include "platform/automation/CoreCommands.h"
 
 #include "platform/automation/ScriptRunner.h"
-#include "platform/device/BatterySources.h"
+#include "platform/device/BatteryState.h"
 #include "platform/device/ScriptBatterySource.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -17,9 +17,9 @@ constexpr double kLongestWaitSeconds = 366 * 24 * 3600;
 void registerCoreCommands(ScriptRunner& runner, RunLoop& loop, ScriptBatterySource* battery) {
     runner.addCommand("battery", "battery <fraction> <state>", [&loop, battery](const ScriptRunner::Args& args) {
         ScriptRunner::expectCount(args, 2, 2, "battery <fraction> <state>");
-        // Negative is the platform's "unknown", -1.
+        // A negative fraction is the unknown level, which the device reports as -1.
         const float level = float(ScriptRunner::number(args, 0, "fraction", -1, 1));
-        std::optional<int> state = parseBatteryState(args[1]);
+        const std::optional<BatteryState> state = parseBatteryState(args[1]);
         if (!state) throw ScriptError("state \"" + args[1] + "\" is not 0..3, unknown, unplugged, charging or full");
         if (!battery) throw ScriptError("the battery is not scripted (start with --battery script)");
         battery->set({level, *state});

@@ -14,7 +14,7 @@ void registerDeviceCommands(ScriptRunner& runner, const Device& device) {
         // The level as the trace prints it: the float's shortest faithful text.
         char line[96];
         std::snprintf(line, sizeof line, "{\"batteryLevel\": %g, \"batteryState\": %d}",
-                      static_cast<double>(device.batteryLevel()), device.batteryState());
+                      static_cast<double>(device.batteryLevel()), batteryStateNumber(device.batteryState()));
         std::cout << line << '\n' << std::flush;
         if (!std::cout) throw ScriptError("cannot write standard output");
     });

@@ -2,6 +2,7 @@
 // simulator or the headless script. The device object owns one source.
 #pragma once
 
+#include "platform/device/BatteryState.h"
 #include "platform/device/BatteryTime.h"
 
 #include <functional>
@@ -12,10 +13,9 @@ namespace zvp {
 class RunLoop;
 
 // level: fraction 0..1, negative = unknown.
-// state: 0 unknown, 1 unplugged, 2 charging, 3 full.
 struct BatteryReading {
     float level = -1.0f;
-    int state = 0;
+    BatteryState state = BatteryState::Unknown;
 
     bool operator==(const BatteryReading&) const = default;
 };

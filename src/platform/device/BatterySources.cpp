@@ -34,12 +34,4 @@ std::unique_ptr<BatterySource> makeBatterySource(const BatteryOptions& options, 
     return nullptr;
 }
 
-std::optional<int> parseBatteryState(const std::string& text) {
-    if (text == "0" || text == "unknown") return 0;
-    if (text == "1" || text == "unplugged") return 1;
-    if (text == "2" || text == "charging") return 2;
-    if (text == "3" || text == "full") return 3;
-    return std::nullopt;
-}
-
 }  // namespace zvp

@@ -4,7 +4,6 @@
 #include "platform/device/BatterySource.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace zvp {
@@ -24,9 +23,5 @@ struct BatteryOptions {
 // unknown kind gives nullptr and a message in *error (when error is set).
 // Main thread: auto asks the system bus with short timeouts.
 std::unique_ptr<BatterySource> makeBatterySource(const BatteryOptions& options, std::string* error);
-
-// A battery state as typed on the command line or in a script: 0..3, or
-// unknown, unplugged, charging, full.
-std::optional<int> parseBatteryState(const std::string& text);
 
 }  // namespace zvp

@@ -5,8 +5,6 @@
 namespace zvp {
 
 namespace {
-constexpr int kStateUnplugged = 1;
-constexpr int kStateCharging = 2;
 // Beyond these the rate the estimate divides by is next to nothing: a
 // battery at rest, or a gauge that has not measured yet.
 constexpr double kLongestToEmptySeconds = 10 * 24 * 3600.0;
@@ -18,11 +16,12 @@ std::optional<int64_t> plausibleSeconds(std::optional<double> seconds, double lo
 }
 }  // namespace
 
-BatteryTime plausibleBatteryTime(int state, std::optional<double> toEmptySeconds,
+BatteryTime plausibleBatteryTime(BatteryState state, std::optional<double> toEmptySeconds,
                                  std::optional<double> toFullSeconds) {
     BatteryTime time;
-    if (state == kStateUnplugged) time.toEmptySeconds = plausibleSeconds(toEmptySeconds, kLongestToEmptySeconds);
-    if (state == kStateCharging) time.toFullSeconds = plausibleSeconds(toFullSeconds, kLongestToFullSeconds);
+    if (state == BatteryState::Unplugged)
+        time.toEmptySeconds = plausibleSeconds(toEmptySeconds, kLongestToEmptySeconds);
+    if (state == BatteryState::Charging) time.toFullSeconds = plausibleSeconds(toFullSeconds, kLongestToFullSeconds);
     return time;
 }
 

@@ -1,6 +1,8 @@
 // The time a battery has left, as the battery itself estimates it.
 #pragma once
 
+#include "platform/device/BatteryState.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -20,7 +22,7 @@ struct BatteryTime {
 // are believable: the one that fits the state (to empty while unplugged, to
 // full while charging), above 0, and within 10 days to empty or 20 hours to
 // full. Longer figures come from a rate near zero, not from a battery.
-BatteryTime plausibleBatteryTime(int state, std::optional<double> toEmptySeconds,
+BatteryTime plausibleBatteryTime(BatteryState state, std::optional<double> toEmptySeconds,
                                  std::optional<double> toFullSeconds);
 
 }  // namespace zvp

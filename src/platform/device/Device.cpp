@@ -31,7 +31,7 @@ Device::~Device() {
 
 float Device::batteryLevel() const { return monitoring_ ? reported_.level : -1.0f; }
 
-int Device::batteryState() const { return monitoring_ ? reported_.state : 0; }
+BatteryState Device::batteryState() const { return monitoring_ ? reported_.state : BatteryState::Unknown; }
 
 void Device::setBatteryMonitoringEnabled(bool enabled) {
     if (enabled == monitoring_) return;
@@ -70,7 +70,7 @@ void Device::postLevel() {
 }
 
 void Device::postState() {
-    trace::emit("battery state " + std::to_string(reported_.state));
+    trace::emit("battery state " + std::to_string(batteryStateNumber(reported_.state)));
     center_.post(kBatteryStateDidChangeNotification, this);
 }
 

@@ -30,9 +30,9 @@ public:
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
 
-    // While monitoring is off: level -1.0f and state 0 (unknown).
+    // While monitoring is off: level -1.0f and the unknown state.
     float batteryLevel() const;
-    int batteryState() const;
+    BatteryState batteryState() const;
 
     // Switching on starts the source and posts one state notification, the
     // initial report. Afterwards each new reading posts a level notification

@@ -22,7 +22,9 @@ SimulatedBatterySource::SimulatedBatterySource(const BatteryOptions& options)
 SimulatedBatterySource::~SimulatedBatterySource() { stop(); }
 
 BatteryReading SimulatedBatterySource::current() const {
-    const int state = !plugged_ ? 1 : full_ ? 3 : 2;
+    const BatteryState state = !plugged_ ? BatteryState::Unplugged
+                               : full_   ? BatteryState::Full
+                                         : BatteryState::Charging;
     return {static_cast<float>(percent_) / 100.0f, state};
 }
 

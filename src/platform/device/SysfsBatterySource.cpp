@@ -90,7 +90,7 @@ std::optional<double> readEnergy(const fs::path& dir, const char* energy, const 
 
 struct Battery {
     double percent = -1;       // negative: unknown
-    int state = 0;             // 0: the battery does not say; see guessStates
+    BatteryState state = BatteryState::Unknown;  // the battery does not say; see guessStates
     double energyFull = 0;     // µWh, 0 when not known
     // What the time left is worked out from, each when the battery gives it.
     std::optional<double> energyNow;    // µWh
@@ -98,13 +98,13 @@ struct Battery {
     std::optional<double> toEmptySeconds, toFullSeconds;  // the battery's own estimates
 };
 
-int stateFromStatus(const std::optional<std::string>& status) {
-    if (!status) return 0;
-    if (*status == "Charging") return 2;
+BatteryState stateFromStatus(const std::optional<std::string>& status) {
+    if (!status) return BatteryState::Unknown;
+    if (*status == "Charging") return BatteryState::Charging;
     // "Not charging" is a battery held at its charge threshold while plugged in.
-    if (*status == "Full" || *status == "Not charging") return 3;
-    if (*status == "Discharging") return 1;
-    return 0;  // "Unknown" and anything else
+    if (*status == "Full" || *status == "Not charging") return BatteryState::Full;
+    if (*status == "Discharging") return BatteryState::Unplugged;
+    return BatteryState::Unknown;  // "Unknown" and anything else
 }
 
 std::optional<Battery> readBattery(const fs::path& dir, bool capacityIsWrong) {
@@ -168,8 +168,10 @@ Folder scanFolder(const std::string& folder, bool capacityIsWrong) {
 // on (full once at 100 %) and unplugged otherwise.
 void guessStates(Folder& folder) {
     for (Battery& b : folder.batteries) {
-        if (b.state != 0) continue;
-        b.state = !folder.mainsOnline ? 1 : b.percent >= 100 ? 3 : 2;
+        if (b.state != BatteryState::Unknown) continue;
+        b.state = !folder.mainsOnline ? BatteryState::Unplugged
+                  : b.percent >= 100  ? BatteryState::Full
+                                      : BatteryState::Charging;
     }
 }
 
@@ -196,18 +198,18 @@ BatteryReading combine(const std::vector<Battery>& batteries) {
         if (std::isfinite(level)) reading.level = static_cast<float>(std::clamp(level, 0.0, 1.0));
     }
 
-    auto any = [&](int state) {
+    auto any = [&](BatteryState state) {
         return std::any_of(batteries.begin(), batteries.end(),
                            [state](const Battery& b) { return b.state == state; });
     };
-    if (any(2)) {
-        reading.state = 2;
+    if (any(BatteryState::Charging)) {
+        reading.state = BatteryState::Charging;
     } else if (!batteries.empty() &&
                std::all_of(batteries.begin(), batteries.end(),
-                           [](const Battery& b) { return b.state == 3; })) {
-        reading.state = 3;
-    } else if (any(1)) {
-        reading.state = 1;
+                           [](const Battery& b) { return b.state == BatteryState::Full; })) {
+        reading.state = BatteryState::Full;
+    } else if (any(BatteryState::Unplugged)) {
+        reading.state = BatteryState::Unplugged;
     }
     return reading;
 }
@@ -216,7 +218,7 @@ BatteryReading combine(const std::vector<Battery>& batteries) {
 // estimate counts first; else the energy left (to empty) or missing (to
 // full) of them all over the power of them all, which holds both for
 // batteries drained together and for one drained after the other.
-BatteryTime combineTimes(const std::vector<Battery>& batteries, int state) {
+BatteryTime combineTimes(const std::vector<Battery>& batteries, BatteryState state) {
     if (batteries.size() == 1 && (batteries[0].toEmptySeconds || batteries[0].toFullSeconds)) {
         const BatteryTime own = plausibleBatteryTime(state, batteries[0].toEmptySeconds, batteries[0].toFullSeconds);
         if (own.toEmptySeconds || own.toFullSeconds) return own;
@@ -309,17 +311,20 @@ void SysfsBatterySource::start(RunLoop& loop, std::function<void(BatteryReading)
     } else {
         try {
             stopping_ = false;
+            watching_ = true;
             watcher_ = std::thread(&SysfsBatterySource::watch, this, poster, reading_);
         } catch (const std::system_error& e) {
+            watching_ = false;
             consoleLog(std::string("battery: cannot start the sysfs watcher: ") + e.what());
             close(wakeFd_);
             wakeFd_ = -1;
         }
     }
 
+    // Without a watcher, or once it has given up, the timer reads the folder itself.
     fallbackTimer_ = Timer::scheduled(loop, kFallbackIntervalSeconds, TimerRepeat::Repeating,
                                       [this, poster](Timer&) {
-                                          if (watcher_.joinable()) {
+                                          if (watching_) {
                                               wakeWatcher();
                                           } else {
                                               poster.post(read(folder_, productNameFile_));
@@ -357,7 +362,10 @@ void SysfsBatterySource::watch(ReadingRelay::Poster poster, BatteryReading last)
     while (!stopping_) {
         if (poll(fds, count, -1) < 0) {
             if (errno == EINTR) continue;
-            consoleLog(std::string("battery: sysfs watcher stops: ") + std::strerror(errno));
+            const int error = errno;
+            watching_ = false;  // from now on the fallback timer reads the folder itself
+            consoleLog(std::string("battery: sysfs watcher stops, reading the battery every 10 s: ") +
+                       std::strerror(error));
             break;
         }
         bool reread = false;

@@ -1,5 +1,6 @@
 // Where the program keeps and finds its files.
 //   home       $XDG_DATA_HOME/zelvora-pro, else ~/.local/share/zelvora-pro, or --home DIR
+//              (~ is $HOME, else the password database's home; a relative XDG_* is ignored)
 //   documents  home/Documents (custom themes, report markers)
 //   store      home/settings.sqlite (the settings store)
 //   config     home/zelvora-pro.conf with --home, else $XDG_CONFIG_HOME/zelvora-pro/zelvora-pro.conf
@@ -27,6 +28,10 @@ struct AppPaths {
     // Documents or read from it.
     std::string documentsProblem;
     std::filesystem::path appIcon;
+    // Why there is no home (no --home, no HOME and none in the password
+    // database), as a message; home, documents, storeFile and configFile are
+    // then empty and the program must not start. Empty when there is one.
+    std::string homeProblem;
 
     // homeOverride is --home; resourcesOverride is --resources (or $ZVP_RESOURCES).
     static AppPaths resolve(const std::optional<std::filesystem::path>& homeOverride,
@@ -44,5 +49,14 @@ struct AppPaths {
 
 // The folder that holds the running binary.
 std::filesystem::path executableDirectory();
+
+// Where one of the program's modules (a library it loads by name) is, found
+// from the program's own folder: the installed module folder
+// (<prefix>/lib.../zelvora-pro beside <prefix>/bin), else beside the program
+// or one folder up (the build tree and its tests), else the bare file name
+// for the loader's search. A path of its own rather than the loader's
+// run-path search, which a dlopen seen through a sanitizer's interceptor
+// does not make.
+std::filesystem::path modulePath(const char* fileName);
 
 }  // namespace zvp

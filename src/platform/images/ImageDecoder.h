@@ -19,7 +19,7 @@
 #pragma once
 
 #include "platform/images/ImageHeader.h"
-#include "platform/ui/ImageView.h"
+#include "platform/images/Pixmap.h"
 
 #include <cstddef>
 #include <cstdint>

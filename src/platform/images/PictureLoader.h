@@ -18,8 +18,8 @@
 // there through the run loop. The destructor stops the worker and joins it.
 #pragma once
 
+#include "platform/foundation/LoopLink.h"
 #include "platform/images/ImageDecoder.h"
-#include "platform/services/LoopLink.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -7,7 +7,7 @@
 // Pure functions; any thread.
 #pragma once
 
-#include "platform/ui/ImageView.h"
+#include "platform/images/Pixmap.h"
 
 #include <cstdint>
 #include <map>

@@ -1,7 +1,7 @@
 #include "platform/images/ThemeFolder.h"
 
-#include "platform/services/AtomicFile.h"
-#include "platform/ui/PngFile.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/images/PngFile.h"
 
 #include <SDL.h>
 

@@ -12,7 +12,7 @@
 // Functions of the folder's contents; any thread.
 #pragma once
 
-#include "platform/ui/ImageView.h"
+#include "platform/images/Pixmap.h"
 
 #include <chrono>
 #include <filesystem>

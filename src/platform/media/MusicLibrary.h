@@ -12,8 +12,8 @@
 // a running scan and joins the worker.
 #pragma once
 
+#include "platform/foundation/LoopLink.h"
 #include "platform/media/Song.h"
-#include "platform/services/LoopLink.h"
 
 #include <atomic>
 #include <filesystem>

@@ -38,15 +38,7 @@ bool hasAudioExtension(const std::filesystem::path& file) {
     return std::any_of(kExtensions.begin(), kExtensions.end(), [&](const char* e) { return extension == e; });
 }
 
-std::filesystem::path tagModulePath() {
-    const std::filesystem::path here = executableDirectory();
-    for (const std::filesystem::path& folder : {here.parent_path() / ZVP_INSTALL_MODULES, here, here.parent_path()}) {
-        std::error_code ec;
-        const std::filesystem::path module = folder / kTagModuleFile;
-        if (std::filesystem::is_regular_file(module, ec)) return module;
-    }
-    return kTagModuleFile;
-}
+std::filesystem::path tagModulePath() { return modulePath(kTagModuleFile); }
 
 TagReader::TagReader() : module_(tagModulePath().c_str()) {
     if (!module_.resolve(kTagModuleFunction, readTags_))

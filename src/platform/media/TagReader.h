@@ -23,12 +23,7 @@ namespace zvp {
 // audio player read (mp3, ogg, oga, opus, flac, wav, aif, aiff; any case).
 bool hasAudioExtension(const std::filesystem::path& file);
 
-// Where the tag module is, found from the program's own folder: the
-// installed module folder (<prefix>/lib.../zelvora-pro beside <prefix>/bin),
-// else beside the program or one folder up (the build tree and its tests),
-// else the bare file name for the loader's search. A path of its own rather
-// than the loader's run-path search, which a dlopen seen through a
-// sanitizer's interceptor does not make.
+// Where the tag module is (modulePath).
 std::filesystem::path tagModulePath();
 
 class TagReader {

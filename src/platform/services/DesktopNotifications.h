@@ -15,7 +15,7 @@
 // for the bus to take that close.
 #pragma once
 
-#include "platform/services/LoopLink.h"
+#include "platform/foundation/LoopLink.h"
 
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "platform/services/MailHandoff.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
-#include "platform/services/AtomicFile.h"
 #include "platform/services/MimeMessage.h"
 
 #include <fcntl.h>
@@ -81,19 +81,39 @@ std::string randomBoundary() {
     return text;
 }
 
-// A new folder for one message: the stamp, or the stamp and a number.
+// A new folder for one message: the stamp, or the stamp and a number. The
+// Outbox must be a folder of the home itself, never a link: the message
+// would be written wherever it points. The new folder is made in the Outbox
+// that was checked, and nothing in it can be a link.
 bool makeMessageFolder(const std::filesystem::path& outbox, const std::string& stamp,
                        std::filesystem::path* folder, std::string* error) {
     if (::mkdir(outbox.c_str(), 0700) != 0 && errno != EEXIST) {
         *error = "cannot create " + outbox.string() + ": " + std::strerror(errno);
         return false;
     }
+    const int outboxFd = ::open(outbox.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (outboxFd < 0) {
+        const int code = errno;
+        struct stat found {};
+        if (lstat(outbox.c_str(), &found) == 0 && S_ISLNK(found.st_mode))
+            *error = outbox.string() + " is a symbolic link, not a folder of the home";
+        else if (code == ENOTDIR)
+            *error = outbox.string() + " is not a folder";
+        else
+            *error = "cannot open " + outbox.string() + ": " + std::strerror(code);
+        return false;
+    }
     for (int n = 1; n <= kMaxFoldersPerSecond; ++n) {
-        *folder = outbox / (n == 1 ? stamp : stamp + "-" + std::to_string(n));
-        if (::mkdir(folder->c_str(), 0700) == 0) return true;
+        const std::string name = n == 1 ? stamp : stamp + "-" + std::to_string(n);
+        *folder = outbox / name;
+        if (::mkdirat(outboxFd, name.c_str(), 0700) == 0) {
+            ::close(outboxFd);
+            return true;
+        }
         if (errno != EEXIST) break;
     }
     *error = "cannot create a folder in " + outbox.string() + ": " + std::strerror(errno);
+    ::close(outboxFd);
     return false;
 }
 

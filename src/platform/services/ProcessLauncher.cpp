@@ -103,32 +103,43 @@ std::optional<pid_t> ProcessLauncher::spawn(const std::vector<std::string>& argv
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
 
+    auto cannotStart = [&](int error) {
+        consoleLog("launch: cannot start " + program->string() + ": " + std::strerror(error));
+        return std::nullopt;
+    };
+    // Every step of the child's set-up must take, or it is not started: a
+    // child that kept our descriptors or our signal handling is not the one
+    // promised above. (The steps fail only without memory.)
     posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, 2, 1);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-
+    int failed = posix_spawn_file_actions_init(&actions);
+    if (failed != 0) return cannotStart(failed);
     posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
+    failed = posix_spawnattr_init(&attributes);
+    if (failed != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return cannotStart(failed);
+    }
     sigset_t none;
     sigemptyset(&none);
     sigset_t defaults;
     sigemptyset(&defaults);
     for (const int signal : {SIGPIPE, SIGCHLD, SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2})
         sigaddset(&defaults, signal);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+    // Each step is taken; the first that fails is the answer.
+    for (const int step : {posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0),
+                           posix_spawn_file_actions_adddup2(&actions, 2, 1),
+                           posix_spawn_file_actions_addclosefrom_np(&actions, 3),
+                           posix_spawnattr_setsigmask(&attributes, &none),
+                           posix_spawnattr_setsigdefault(&attributes, &defaults),
+                           posix_spawnattr_setflags(&attributes,
+                                                    POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID)})
+        if (failed == 0) failed = step;
 
     pid_t pid = -1;
-    const int failed = posix_spawn(&pid, program->c_str(), &actions, &attributes, args.data(), environ);
+    if (failed == 0) failed = posix_spawn(&pid, program->c_str(), &actions, &attributes, args.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) {
-        consoleLog("launch: cannot start " + program->string() + ": " + std::strerror(failed));
-        return std::nullopt;
-    }
+    if (failed != 0) return cannotStart(failed);
 
     std::lock_guard lock(mutex_);
     children_.push_back({pid, openPidfd(pid)});

@@ -183,7 +183,7 @@ void AlertView::highlight(int index) {
 }
 
 // A button is pressed when the touch that began on it also ends on it; the
-// finger may leave it and come back in between, as on the platform.
+// finger may leave it and come back in between, as on the phone.
 void AlertView::touchBegan(Point p) {
     pressedButton_ = buttonAt(p);
     highlight(pressedButton_);

@@ -1,4 +1,4 @@
-// Named view animations, the platform's way: open a block with a name and a
+// Named view animations, the phone's way: open a block with a name and a
 // duration, change view properties (alpha, centre, frame, bounds, 2-D or
 // layer transform), commit. The views take their new model values at once;
 // what is drawn moves over the duration (ease in and out). When the

@@ -23,11 +23,11 @@ public:
     // Text wrapped within box.width, lines from the top of box down; "\n"
     // breaks a line. Alignment is horizontal within the box.
     virtual void drawText(const std::string& text, Rect box, const std::string& fontName, float fontSize,
-                          Color color, TextAlignment alignment) = 0;
+                          Color color, TextAlignment alignment, TextOrigin origin = TextOrigin::Program) = 0;
     // One line without wrapping, centred vertically in box (labels, buttons).
     virtual void drawTextLine(const std::string& text, Rect box, const std::string& fontName, float fontSize,
-                              Color color, TextAlignment alignment) {
-        drawText(text, box, fontName, fontSize, color, alignment);
+                              Color color, TextAlignment alignment, TextOrigin origin = TextOrigin::Program) {
+        drawText(text, box, fontName, fontSize, color, alignment, origin);
     }
 };
 

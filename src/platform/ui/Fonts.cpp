@@ -59,12 +59,18 @@ TTF_Font* Fonts::font(const std::string& name, int pixelSize) {
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     TTF_Font* font = nullptr;
-    const fs::path file = fontFileFor(resources_, name);
+    const fs::path& file = this->file(name);
     if (!file.empty()) font = TTF_OpenFont(file.c_str(), pixelSize);
     if (!font && reported_.insert(name).second)
         consoleLog("text: no font for " + name + (file.empty() ? std::string() : ": " + std::string(TTF_GetError())));
     fonts_[key] = font;
     return font;
+}
+
+const fs::path& Fonts::file(const std::string& name) {
+    auto it = files_.find(name);
+    if (it == files_.end()) it = files_.emplace(name, fontFileFor(resources_, name)).first;
+    return it->second;
 }
 
 std::vector<std::string> wrapLines(TTF_Font* font, const std::string& text, int maxWidth) {

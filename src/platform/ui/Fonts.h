@@ -26,9 +26,13 @@ public:
 
     // Null when the name has no font; said once per name.
     TTF_Font* font(const std::string& name, int pixelSize);
+    // The file of the name's font (fontFileFor), looked up once; empty
+    // when there is none.
+    const std::filesystem::path& file(const std::string& name);
 
 private:
     std::filesystem::path resources_;
+    std::map<std::string, std::filesystem::path> files_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::set<std::string> reported_;
 };

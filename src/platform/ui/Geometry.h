@@ -53,7 +53,7 @@ struct AffineTransform {
     static AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
     // This transform applied after `first`.
     AffineTransform concat(const AffineTransform& first) const;
-    // The platform's convention: translate/scale in the transform's own space.
+    // The phone's convention: translate/scale in the transform's own space.
     AffineTransform translated(float x, float y) const { return concat(translation(x, y)); }
     AffineTransform scaled(float sx, float sy) const { return concat(scale(sx, sy)); }
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
@@ -74,7 +74,7 @@ struct Transform3D {
     float at(int row, int column) const { return m[(row - 1) * 4 + (column - 1)]; }
     // Result = other applied first, then this (p' = p other this).
     Transform3D concat(const Transform3D& other) const;
-    // Scale and translation in the transform's own space, as the platform's
+    // Scale and translation in the transform's own space, as the phone's
     // scale/translate calls do: the new step applies before this transform.
     Transform3D scaled(float sx, float sy, float sz) const;
     Transform3D translated(float tx, float ty, float tz) const;

@@ -39,6 +39,7 @@ ImagePicker::ImagePicker(UiContext& ui, fs::path folder, PictureLoader::Mode loa
     openingLabel_->setFont("Verdana-Bold", 14);
     openingLabel_->setTextColor(Color::white());
     openingLabel_->setAlignment(TextAlignment::Center);
+    openingLabel_->setTextOrigin(TextOrigin::Outside);  // it names the file
     openingShade_->addSubview(openingLabel_);
     addSubview(openingShade_);
 
@@ -102,12 +103,15 @@ void ImagePicker::showFiles(std::vector<fs::path> files) {
     files_ = std::move(files);
     grid_->reloadData();
     std::string text;
-    if (!listed_)
+    TextOrigin origin = TextOrigin::Program;
+    if (!listed_) {
         text = "Looking for pictures\u2026";
-    else if (files_.empty())
+    } else if (files_.empty()) {
         text = "No pictures in " + folder_.string() +
                ".\n\nDrop a PNG, JPEG or WebP picture on the window to use it.";
-    showPickerMessage(gridPage_, text);
+        origin = TextOrigin::Outside;  // the folder's name may be in any script
+    }
+    showPickerMessage(gridPage_, text, origin);
 }
 
 void ImagePicker::showStep(Step step) {
@@ -120,7 +124,8 @@ void ImagePicker::showStep(Step step) {
 void ImagePicker::chooseFile(const fs::path& file) {
     opening_ = file;
     openingLabel_->setText(ui_.textMetrics.fittedLine("Opening " + file.filename().string() + "\u2026",
-                                                      "Verdana-Bold", 14, openingLabel_->bounds().width));
+                                                      "Verdana-Bold", 14, openingLabel_->bounds().width,
+                                                      TextOrigin::Outside));
     showStep(Step::Opening);
     loader_->loadForEditing(file, PhotoEditorView::pictureSize(),
                             [this, file](ImageResult picture) { opened(file, std::move(picture)); });

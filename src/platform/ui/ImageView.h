@@ -1,34 +1,14 @@
 // A view that shows one image stretched to its bounds: a named resource (a
 // missing name shows nothing, silently), a file, or pixels the program made.
-// Like the platform's image views it does not take touches by default.
+// Like the phone's image views it does not take touches by default.
 #pragma once
 
+#include "platform/images/Pixmap.h"
 #include "platform/ui/View.h"
 
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace zvp {
-
-// Pixels made by the program: row-major RGBA, 8 bits a channel, straight alpha.
-struct Pixmap {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-};
-
-struct ImageSource {
-    enum class Kind { None, Resource, File, Pixels };
-    Kind kind = Kind::None;
-    std::string name;                        // resource name or file path
-    std::shared_ptr<const Pixmap> pixels;    // for Kind::Pixels
-
-    static ImageSource resource(std::string name) { return {Kind::Resource, std::move(name), nullptr}; }
-    static ImageSource file(std::string path) { return {Kind::File, std::move(path), nullptr}; }
-    static ImageSource fromPixels(std::shared_ptr<const Pixmap> p) { return {Kind::Pixels, {}, std::move(p)}; }
-    bool operator==(const ImageSource&) const = default;
-};
 
 class ImageView : public View {
 public:

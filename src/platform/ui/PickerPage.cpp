@@ -43,8 +43,9 @@ PickerPage makePickerPage(const std::string& backdrop, std::shared_ptr<View> lis
     return page;
 }
 
-void showPickerMessage(PickerPage& page, const std::string& text) {
+void showPickerMessage(PickerPage& page, const std::string& text, TextOrigin origin) {
     page.message->setText(text);
+    page.message->setTextOrigin(origin);
     page.message->setHidden(text.empty());
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/ui/Geometry.h"
+#include "platform/ui/TextView.h"
 
 #include <functional>
 #include <memory>
@@ -14,8 +15,6 @@
 namespace zvp {
 
 class Button;
-class Label;
-class TextView;
 class View;
 
 // The pickers' text colours on their dark pages.
@@ -34,7 +33,8 @@ struct PickerPage {
 // list goes in the panel at kListFrame; cancel is Cancel's action.
 PickerPage makePickerPage(const std::string& backdrop, std::shared_ptr<View> list, std::function<void()> cancel);
 
-// Shows text in the page's message, or hides the message when text is empty.
-void showPickerMessage(PickerPage& page, const std::string& text);
+// Shows text in the page's message, or hides the message when text is
+// empty; origin says whether it holds text from outside (a folder's name).
+void showPickerMessage(PickerPage& page, const std::string& text, TextOrigin origin = TextOrigin::Program);
 
 }  // namespace zvp

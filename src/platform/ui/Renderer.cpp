@@ -45,7 +45,7 @@ struct Renderer::Impl {
         bool drawOwn = true;
         if (measuring) {
             index = frame.size();
-            frame.push_back({&view, 0, {}});
+            frame.push_back({&view, 0, {}, {}});
             extents.push_back({});
         } else if (cull) {
             if (cursor >= frame.size() || frame[cursor].view != &view) {

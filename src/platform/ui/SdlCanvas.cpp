@@ -85,13 +85,13 @@ void SdlCanvas::drawImage(const ImageSource& image, Rect rect) {
 }
 
 void SdlCanvas::drawText(const std::string& text, Rect box, const std::string& fontName, float fontSize, Color color,
-                         TextAlignment alignment) {
-    text_(text, box, fontName, fontSize, color, alignment, true);
+                         TextAlignment alignment, TextOrigin origin) {
+    text_(text, box, fontName, fontSize, color, alignment, origin, true);
 }
 
 void SdlCanvas::drawTextLine(const std::string& text, Rect box, const std::string& fontName, float fontSize,
-                             Color color, TextAlignment alignment) {
-    text_(text, box, fontName, fontSize, color, alignment, false);
+                             Color color, TextAlignment alignment, TextOrigin origin) {
+    text_(text, box, fontName, fontSize, color, alignment, origin, false);
 }
 
 bool SdlCanvas::mayShow(Rect r) const {
@@ -190,9 +190,12 @@ void SdlCanvas::geometry(const Texture* image, const SDL_Vertex* v, int count, c
 }
 
 void SdlCanvas::text_(const std::string& text, Rect box, const std::string& fontName, float fontSize, Color color,
-                      TextAlignment alignment, bool wrap) {
+                      TextAlignment alignment, TextOrigin origin, bool wrap) {
     if (text.empty() || fontSize <= 0 || color.a <= 0) return;
     const int pixelSize = std::max(1, int(std::lround(fontSize * pixelScale_)));
+    if (origin == TextOrigin::Outside && needsShaping(text) &&
+        outsideText(text, box, fontName, pixelSize, color, alignment, wrap))
+        return;
     TTF_Font* font = texts_.font(fontName, pixelSize);
     if (!font) return;
     const std::string fontKey = fontName + "/" + std::to_string(pixelSize);
@@ -210,20 +213,60 @@ void SdlCanvas::text_(const std::string& text, Rect box, const std::string& font
     for (const std::string& line : lines) {
         if (wrap && y >= box.maxY()) break;  // the text view shows what starts inside it
         if (const Texture* t = texts_.line(font, fontKey, line)) {
-            const float w = float(t->width) / pixelScale_, h = float(t->height) / pixelScale_;
+            const float w = float(t->width) / pixelScale_;
             float x = box.x;
             if (alignment == TextAlignment::Center) x = box.x + (box.width - w) / 2;
             if (alignment == TextAlignment::Right) x = box.maxX() - w;
-            // Whole pixels keep the glyphs as sharp as they were rendered.
-            const Point origin = transform.apply({x, y});
-            const Point snapped{std::round(origin.x), std::round(origin.y)};
-            const AffineTransform saved = transform;
-            transform = AffineTransform::translation(snapped.x - origin.x, snapped.y - origin.y).concat(transform);
-            quad({x, y, w, h}, tint, tint, t);
-            transform = saved;
+            textImage(*t, {x, y}, tint);
         }
         y += lineSkip;
     }
+}
+
+// A text from outside, through the shaper, in the place the program's own
+// text of that font would take: aligned in the box by its advance, its first
+// baseline where the font's would be, so that rows of both kinds line up.
+// False when the shaper cannot draw it (no text module, no memory): the text
+// is then drawn as the program's own.
+bool SdlCanvas::outsideText(const std::string& text, Rect box, const std::string& fontName, int pixelSize,
+                            Color color, TextAlignment alignment, bool wrap) {
+    const TextShaper* shaper = TextShaper::get();
+    if (!shaper) return false;
+    const SDL_Color rgb = toSdl(color, 1);
+    ShapedStyle style{texts_.fontFile(fontName), pixelSize, rgb.r, rgb.g, rgb.b, alignment, 0, 0};
+    if (wrap) {
+        style.wrapWidth = std::max(1, int(std::floor(box.width * pixelScale_)));
+        style.maxHeight = std::max(1, int(std::ceil(box.height * pixelScale_)));
+    }
+    const ShapedTexture* shaped = texts_.shaped(*shaper, text, style);
+    if (!shaped) return false;
+    // Without a font of that name the shaper's own first line stands in.
+    TTF_Font* font = texts_.font(fontName, pixelSize);
+    const float ascent = float(font ? TTF_FontAscent(font) : shaped->extent.baseline) / pixelScale_;
+    const float lineHeight = float(font ? TTF_FontHeight(font) : shaped->extent.height) / pixelScale_;
+    const float baseline = (wrap ? box.y : box.y + (box.height - lineHeight) / 2) + ascent;
+    const float top = baseline - float(shaped->extent.baseline) / pixelScale_;
+    const float width = float(shaped->extent.width) / pixelScale_;
+    float left = box.x;
+    if (alignment == TextAlignment::Center) left = box.x + (box.width - width) / 2;
+    if (alignment == TextAlignment::Right) left = box.maxX() - width;
+    // The texture is drawn in its own colours: only the opacity applies.
+    textImage(shaped->texture,
+              {left - float(shaped->originX) / pixelScale_, top - float(shaped->originY) / pixelScale_},
+              toSdl({1, 1, 1, color.a}, opacity));
+    return true;
+}
+
+// A rendered text at its own size with its top left at topLeft, on whole
+// pixels, which keep the glyphs as sharp as they were rendered.
+void SdlCanvas::textImage(const Texture& texture, Point topLeft, SDL_Color tint) {
+    const float w = float(texture.width) / pixelScale_, h = float(texture.height) / pixelScale_;
+    const Point origin = transform.apply(topLeft);
+    const Point snapped{std::round(origin.x), std::round(origin.y)};
+    const AffineTransform saved = transform;
+    transform = AffineTransform::translation(snapped.x - origin.x, snapped.y - origin.y).concat(transform);
+    quad({topLeft.x, topLeft.y, w, h}, tint, tint, &texture);
+    transform = saved;
 }
 
 }  // namespace zvp

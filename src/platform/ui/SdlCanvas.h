@@ -29,9 +29,9 @@ public:
     void fillGradient(Rect rect, Color top, Color bottom) override;
     void drawImage(const ImageSource& image, Rect rect) override;
     void drawText(const std::string& text, Rect box, const std::string& fontName, float fontSize, Color color,
-                  TextAlignment alignment) override;
+                  TextAlignment alignment, TextOrigin origin = TextOrigin::Program) override;
     void drawTextLine(const std::string& text, Rect box, const std::string& fontName, float fontSize, Color color,
-                      TextAlignment alignment) override;
+                      TextAlignment alignment, TextOrigin origin = TextOrigin::Program) override;
 
 private:
     // Whether any of rect, in the current space, lies within the clip in force.
@@ -40,7 +40,10 @@ private:
     void quad(Rect r, SDL_Color top, SDL_Color bottom, const Texture* image);
     void geometry(const Texture* image, const SDL_Vertex* v, int count, const int* indices, int indexCount);
     void text_(const std::string& text, Rect box, const std::string& fontName, float fontSize, Color color,
-               TextAlignment alignment, bool wrap);
+               TextAlignment alignment, TextOrigin origin, bool wrap);
+    bool outsideText(const std::string& text, Rect box, const std::string& fontName, int pixelSize, Color color,
+                     TextAlignment alignment, bool wrap);
+    void textImage(const Texture& texture, Point topLeft, SDL_Color tint);
 
     SDL_Renderer* renderer_;
     ImageCache& images_;

@@ -40,12 +40,15 @@ void SongPicker::setMusicFolder(std::filesystem::path folder) {
 
 void SongPicker::showState() {
     std::string text;
-    if (!songsGiven_)
+    TextOrigin origin = TextOrigin::Program;
+    if (!songsGiven_) {
         text = "Looking for songs\u2026";
-    else if (songs_.empty())
+    } else if (songs_.empty()) {
         text = "No songs found.\n\nPut music files (MP3, Ogg, Opus, FLAC, WAV or AIFF) in " +
                (folder_.empty() ? std::string("your music folder") : folder_.string()) + " to pick one here.";
-    showPickerMessage(page_, text);
+        if (!folder_.empty()) origin = TextOrigin::Outside;  // the folder's name may be in any script
+    }
+    showPickerMessage(page_, text, origin);
 }
 
 void SongPicker::present(bool animated) {
@@ -84,19 +87,23 @@ void SongPicker::drawCell(const CellListView&, Canvas& canvas, int index, Rect r
     if (it == fitted_.end()) {
         const float width = rect.width - 2 * kTextLeft;
         it = fitted_
-                 .emplace(index, std::make_pair(ui_.textMetrics.fittedLine(song.title, "Arial-BoldMT", 15, width),
-                                                ui_.textMetrics.fittedLine(song.artist, "Arial", 12, width)))
+                 .emplace(index, std::make_pair(ui_.textMetrics.fittedLine(song.title, "Arial-BoldMT", 15, width,
+                                                                           TextOrigin::Outside),
+                                                ui_.textMetrics.fittedLine(song.artist, "Arial", 12, width,
+                                                                           TextOrigin::Outside)))
                  .first;
     }
     const auto& [title, artist] = it->second;
     const Rect text{rect.x + kTextLeft, rect.y, rect.width - 2 * kTextLeft, rect.height};
+    // Titles and artists come from the songs' tags: any script.
     if (artist.empty()) {
-        canvas.drawTextLine(title, text, "Arial-BoldMT", 15, kPickerText, TextAlignment::Left);
+        canvas.drawTextLine(title, text, "Arial-BoldMT", 15, kPickerText, TextAlignment::Left, TextOrigin::Outside);
         return;
     }
-    canvas.drawTextLine(title, {text.x, text.y + 5, text.width, 20}, "Arial-BoldMT", 15, kPickerText, TextAlignment::Left);
-    canvas.drawTextLine(artist, {text.x, text.y + 25, text.width, 15}, "Arial", 12, pressed ? kPickerText : kPickerDimText,
-                        TextAlignment::Left);
+    canvas.drawTextLine(title, {text.x, text.y + 5, text.width, 20}, "Arial-BoldMT", 15, kPickerText,
+                        TextAlignment::Left, TextOrigin::Outside);
+    canvas.drawTextLine(artist, {text.x, text.y + 25, text.width, 15}, "Arial", 12,
+                        pressed ? kPickerText : kPickerDimText, TextAlignment::Left, TextOrigin::Outside);
 }
 
 void SongPicker::describe(Json& object) const {

@@ -1,6 +1,7 @@
 #include "platform/ui/TextMetrics.h"
 
 #include "platform/ui/Fonts.h"
+#include "platform/ui/TextShaper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +23,23 @@ float TextMetrics::lineHeight(const std::string& fontName, float fontSize) {
     return f ? float(TTF_FontLineSkip(f)) : std::ceil(fontSize * 1.2f);
 }
 
-float TextMetrics::lineWidth(const std::string& text, const std::string& fontName, float fontSize) {
+std::optional<ShapedStyle> TextMetrics::outsideStyle(const std::string& text, TextOrigin origin,
+                                                     const std::string& fontName, float fontSize) {
+    if (origin != TextOrigin::Outside || !needsShaping(text) || !TextShaper::get()) return std::nullopt;
+    ShapedStyle style;
+    style.fontFile = fonts_->file(fontName);
+    style.pixelSize = std::max(1, int(std::lround(fontSize)));
+    return style;
+}
+
+float TextMetrics::lineWidth(const std::string& text, const std::string& fontName, float fontSize, TextOrigin origin) {
+    if (text.empty()) return 0;
+    if (const auto style = outsideStyle(text, origin, fontName, fontSize)) {
+        const auto extent = TextShaper::get()->measure(text, *style);
+        return extent ? float(extent->width) : 0;
+    }
     TTF_Font* f = font(fontName, fontSize);
-    if (!f || text.empty()) return 0;
+    if (!f) return 0;
     std::string line = text;
     std::replace(line.begin(), line.end(), '\n', ' ');
     int w = 0;
@@ -32,15 +47,23 @@ float TextMetrics::lineWidth(const std::string& text, const std::string& fontNam
     return float(w);
 }
 
-int TextMetrics::lineCount(const std::string& text, const std::string& fontName, float fontSize, float width) {
+int TextMetrics::lineCount(const std::string& text, const std::string& fontName, float fontSize, float width,
+                           TextOrigin origin) {
     if (text.empty()) return 0;
-    if (TTF_Font* f = font(fontName, fontSize))
-        return int(wrapLines(f, text, std::max(1, int(std::floor(width)))).size());
+    const int pixels = std::max(1, int(std::floor(width)));
+    if (auto style = outsideStyle(text, origin, fontName, fontSize)) {
+        style->wrapWidth = pixels;
+        const auto extent = TextShaper::get()->measure(text, *style);
+        return extent ? extent->lines : 1;
+    }
+    if (TTF_Font* f = font(fontName, fontSize)) return int(wrapLines(f, text, pixels).size());
     return int(std::count(text.begin(), text.end(), '\n')) + 1;
 }
 
 std::string TextMetrics::fittedLine(const std::string& text, const std::string& fontName, float fontSize,
-                                    float width) {
+                                    float width, TextOrigin origin) {
+    if (const auto style = outsideStyle(text, origin, fontName, fontSize))
+        if (auto fitted = TextShaper::get()->fit(text, *style, int(std::floor(width)))) return *fitted;
     if (lineWidth(text, fontName, fontSize) <= width) return text;
     static const std::string kEllipsis = "\u2026";
     // The places a cut may go: between UTF-8 characters.

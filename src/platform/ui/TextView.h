@@ -1,6 +1,6 @@
 // Text in a view. Fonts go by the program's names ("Arial-BoldMT", "Arial",
 // "Verdana", "Verdana-Bold"), sizes in points. A text view lays its text out
-// from the top with the platform's small inset; a label centres it
+// from the top with the phone's small inset; a label centres it
 // vertically in one line. Neither takes touches nor is editable here.
 #pragma once
 
@@ -11,6 +11,13 @@
 namespace zvp {
 
 enum class TextAlignment { Left, Center, Right };
+
+// Who wrote a text. The program's own texts are drawn in their fonts as
+// they always were. A text from outside (a song's title or artist, a file
+// name, the computer's name) may be in any script: it is shaped with font
+// fallback and in bidirectional order (TextShaper), in the font, size,
+// colour and alignment asked for, the font first.
+enum class TextOrigin { Program, Outside };
 
 class TextView : public View {
 public:
@@ -26,6 +33,8 @@ public:
     void setTextColor(Color color) { textColor_ = color; markSceneChanged(); }
     TextAlignment alignment() const { return alignment_; }
     void setAlignment(TextAlignment alignment) { alignment_ = alignment; markSceneChanged(); }
+    TextOrigin textOrigin() const { return origin_; }
+    void setTextOrigin(TextOrigin origin) { origin_ = origin; markSceneChanged(); }
     bool isEditable() const { return editable_; }
     void setEditable(bool editable) { editable_ = editable; }
 
@@ -33,7 +42,7 @@ public:
     void describe(Json& object) const override;
     // Wrapped within the width, from the top, inside the text view's inset.
     void drawContent(Canvas& canvas) const override;
-    // The platform text view's inset on every side, in points.
+    // The phone's text view inset on every side, in points.
     static constexpr float kTextInset = 8;
 
 private:
@@ -42,6 +51,7 @@ private:
     float fontSize_ = 17;
     Color textColor_ = Color::black();
     TextAlignment alignment_ = TextAlignment::Left;
+    TextOrigin origin_ = TextOrigin::Program;
     bool editable_ = true;
 };
 

@@ -55,7 +55,7 @@ Rect View::frame() const {
 }
 
 void View::setFrame(Rect frame) {
-    // As on the platform, frame sets the position and the size of the bounds;
+    // As on the phone, frame sets the position and the size of the bounds;
     // with a non-identity transform the result follows the same formula.
     willChange(AnimatableProperty::Center);
     center_ = {frame.x + anchor_.x * frame.width, frame.y + anchor_.y * frame.height};

@@ -3,11 +3,11 @@
 // plain non-owning pointer. Views are data: the renderer draws them, the
 // animator animates them, the touch router hit-tests them. Main thread only.
 //
-// Geometry follows the platform: `center` is the position of the anchor point
+// Geometry follows the phone's views: `center` is the position of the anchor point
 // in the parent's coordinates, `bounds` the view's own coordinate space, and
 // `transform` acts around the anchor point. `frame` is derived from them.
 // The 2-D `transform` and the 3-D `layerTransform` are one stored value, as on
-// the platform: the 2-D one is the affine part of the 3-D one, and setting the
+// the phone: the 2-D one is the affine part of the 3-D one, and setting the
 // 2-D one replaces the 3-D one (its perspective term m34 then reads 0).
 //
 // A view reaches its UI context (animator, scene changes) through the tree

@@ -12,7 +12,7 @@ namespace zvp {
 
 // The deepest visible, interaction-enabled view under p that takesTouches(),
 // or null. p is in the coordinates of root's parent (the window canvas for
-// a root view). As on the platform a view is reached only through ancestors
+// a root view). As on the phone a view is reached only through ancestors
 // that are visible (not hidden, alpha of at least 0.01), interaction-enabled
 // and contain the point; later siblings are tried first.
 View* touchTarget(View& root, Point p);

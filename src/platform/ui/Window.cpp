@@ -2,7 +2,7 @@
 
 #include "platform/foundation/FreeMemory.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/PngFile.h"
+#include "platform/images/PngFile.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/UiContext.h"
 #include "platform/ui/ViewTree.h"
@@ -34,12 +34,6 @@ std::shared_ptr<View> makeLayer(const char* name, UiContext& ui) {
     layer->setUiContext(&ui);
     return layer;
 }
-
-bool hasVisibleChild(const View& layer) {
-    for (const auto& child : layer.subviews())
-        if (!child->isHidden() && child->alpha() >= 0.01f) return true;
-    return false;
-}
 }  // namespace
 
 struct Window::Impl {
@@ -57,7 +51,6 @@ struct Window::Impl {
     double lastPump = -1;               // when SDL last pumped its events (monotonic)
     bool videoStarted = false;
     bool imageStarted = false;
-    float windowScale = 1;  // window coordinates per point (mouse events come in these)
 
     ~Impl() {
         drawer.reset();
@@ -107,7 +100,7 @@ bool Window::open(std::string* error) {
         if (!impl->canvas) return fail("cannot make the drawing surface");
         impl->renderer = SDL_CreateSoftwareRenderer(impl->canvas);
         if (!impl->renderer) return fail("cannot make the software renderer");
-        impl->windowScale = scale;
+        windowScale_ = scale;
     } else {
         // Software drawing presented through the window surface: no GL
         // context, no GL threads, a few megabytes.
@@ -169,13 +162,17 @@ bool Window::open(std::string* error) {
         if (!impl->renderer) return fail("cannot make the window's renderer");
         int w = 0, h = 0;
         SDL_GetWindowSize(impl->window, &w, &h);
-        impl->windowScale = float(w) / kPointsWide;
+        windowScale_ = float(w) / kPointsWide;
         impl->wakeEvent = SDL_RegisterEvents(1);
         if (impl->wakeEvent == Uint32(-1)) return fail("cannot register the wake-up event");
         impl->x11 = X11EventWait::attach(impl->window);
     }
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    // Every resource is a PNG: without its decoder the window would show
+    // nothing. JPEG only serves pictures from outside, refused one by one.
+    const int decoders = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     impl->imageStarted = true;
+    if ((decoders & IMG_INIT_PNG) == 0) return fail("cannot start the PNG decoder");
+    if ((decoders & IMG_INIT_JPG) == 0) consoleLog(std::string("window: no JPEG decoder: ") + IMG_GetError());
     int pixelsWide = 0, pixelsHigh = 0;
     if (SDL_GetRendererOutputSize(impl->renderer, &pixelsWide, &pixelsHigh) != 0)
         return fail("cannot read the renderer's size");
@@ -235,16 +232,21 @@ void Window::drawScene() {
     impl_->drawer->drawScene(layers());
 }
 
-void Window::present(const std::vector<PixelRect>& rects, bool everything) {
+bool Window::present(const std::vector<PixelRect>& rects, bool everything) {
     SDL_RenderFlush(impl_->renderer);  // the window surface holds every drawn pixel before it is sent
+    int result = 0;
     if (everything) {
-        SDL_UpdateWindowSurface(impl_->window);
-        return;
+        result = SDL_UpdateWindowSurface(impl_->window);
+    } else {
+        std::vector<SDL_Rect> parts;
+        parts.reserve(rects.size());
+        for (const PixelRect& r : rects) parts.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+        if (!parts.empty()) result = SDL_UpdateWindowSurfaceRects(impl_->window, parts.data(), int(parts.size()));
     }
-    std::vector<SDL_Rect> parts;
-    parts.reserve(rects.size());
-    for (const PixelRect& r : rects) parts.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
-    if (!parts.empty()) SDL_UpdateWindowSurfaceRects(impl_->window, parts.data(), int(parts.size()));
+    // One line when frames stop reaching the display, not one a frame.
+    if (result != 0 && !presentFailing_) consoleLog(std::string("window: cannot show the frame: ") + SDL_GetError());
+    presentFailing_ = result != 0;
+    return result == 0;
 }
 
 void Window::drawIfNeeded() {
@@ -269,20 +271,23 @@ void Window::drawIfNeeded() {
         needsFrame_ = true;
         firstFrameDrawn_ = false;
     }
+    bool shown = true;
     if (needsFrame_ && firstFrameDrawn_ && ui_.sceneGeneration() == drawnGeneration_) {
         // The first frame, drawn while the window was being mapped.
-        present({}, true);
+        shown = present({}, true);
     } else if (needsFrame_) {
         // Exposed, shown or resized: the window's pixels are not ours to trust.
         drawScene();
-        present({}, true);
+        shown = present({}, true);
     } else {
         ui_.animator.updatePresentation();
         const std::vector<PixelRect> changed = impl_->drawer->drawChanges(layers());
-        if (!changed.empty()) present(changed, false);
+        if (!changed.empty()) shown = present(changed, false);
     }
     drawnGeneration_ = ui_.sceneGeneration();
-    needsFrame_ = false;
+    // A frame the display did not take is drawn again whole, a frame later.
+    needsFrame_ = !shown;
+    if (!shown) pendingFrame_ = now + kFrameInterval;
     firstFrameDrawn_ = false;
     lastFrame_ = now;
     ++framesDrawn_;
@@ -322,71 +327,21 @@ bool Window::screenshot(const std::string& pngPath, std::string* error) {
     if (shot) SDL_FreeSurface(shot);
     if (!options_.headless && visible_) {
         // The window shows the same frame as the file.
-        present({}, true);
+        if (!present({}, true)) needsFrame_ = true;
         drawnGeneration_ = ui_.sceneGeneration();
     }
     return ok;
 }
 
-// --- Touches ---
+// --- Input as SDL would deliver it ---
 
-void Window::injectTouch(TouchPhase phase, Point p) { routeTouch(phase, p); }
-
-void Window::routeTouch(TouchPhase phase, Point p) {
-    // A finger or a pointer dragged past the window's edge stays on the canvas.
-    p = {std::clamp(p.x, 0.0f, float(kPointsWide)), std::clamp(p.y, 0.0f, float(kPointsHigh))};
-    if (phase != TouchPhase::Cancelled) lastTouchPoint_ = p;
-    if (phase == TouchPhase::Began) {
-        // A new touch while one is in progress ends the old one first.
-        if (touchOwner_ != TouchOwner::None) routeTouch(TouchPhase::Cancelled, p);
-        touchOwner_ = TouchOwner::Controller;
-        touchView_.reset();
-        for (View* layer : {alertLayer_.get(), modalLayer_.get(), rootView_.get()}) {
-            if (!layer) continue;
-            if (View* target = touchTarget(*layer, p)) {
-                touchOwner_ = TouchOwner::Widget;
-                touchView_ = target->weak_from_this();
-                break;
-            }
-            if (layer != rootView_.get() && hasVisibleChild(*layer)) {
-                touchOwner_ = TouchOwner::Swallowed;  // an alert or a modal screen is up
-                break;
-            }
-        }
-    }
-    const TouchOwner owner = touchOwner_ == TouchOwner::None ? TouchOwner::Controller : touchOwner_;
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) touchOwner_ = TouchOwner::None;
-
-    switch (owner) {
-        case TouchOwner::Widget: {
-            auto view = touchView_.lock();
-            if (!view) return;
-            const Point local = convertFromTreeTop(*view, p);
-            switch (phase) {
-                case TouchPhase::Began: view->touchBegan(local); break;
-                case TouchPhase::Moved: view->touchMoved(local); break;
-                case TouchPhase::Ended: view->touchEnded(local); break;
-                case TouchPhase::Cancelled: view->touchCancelled(); break;
-            }
-            break;
-        }
-        case TouchOwner::Controller: sendToController(phase, p); break;
-        case TouchOwner::Swallowed:
-        case TouchOwner::None: break;
-    }
-    if (touchOwner_ == TouchOwner::None) touchView_.reset();
+TouchTargets Window::touchTargets() const {
+    return {alertLayer_.get(), modalLayer_.get(), rootView_.get(), rootController_};
 }
 
-void Window::injectWheel(Point p, float notches) { routeWheel(p, notches); }
+void Window::injectTouch(TouchPhase phase, Point p) { touches_.route(phase, p, touchTargets()); }
 
-void Window::routeWheel(Point p, float notches) {
-    for (View* layer : {alertLayer_.get(), modalLayer_.get(), rootView_.get()}) {
-        if (!layer) continue;
-        for (View* view = touchTarget(*layer, p); view; view = view->superview())
-            if (view->wheelTurned(convertFromTreeTop(*view, p), notches)) return;
-        if (layer != rootView_.get() && hasVisibleChild(*layer)) return;  // an alert or a modal screen is up
-    }
-}
+void Window::injectWheel(Point p, float notches) { touches_.routeWheel(p, notches, touchTargets()); }
 
 bool Window::injectDrop(const std::string& path) {
     if (!dropHandler_) return false;
@@ -394,77 +349,10 @@ bool Window::injectDrop(const std::string& path) {
     return true;
 }
 
-void Window::sendToController(TouchPhase phase, Point p) {
-    if (!rootController_) return;
-    const TouchSet touches{Touch{rootView_ ? rootView_->convertFromSuperview(p) : p}};
-    switch (phase) {
-        case TouchPhase::Began: rootController_->touchesBegan(touches); break;
-        case TouchPhase::Moved: rootController_->touchesMoved(touches); break;
-        case TouchPhase::Ended: rootController_->touchesEnded(touches); break;
-        case TouchPhase::Cancelled: rootController_->touchesCancelled(touches); break;
-    }
-}
-
-// --- Events ---
+// --- Waiting for events ---
 
 void Window::wait(double timeoutSeconds) {
     if (!impl_) return;
-    auto handle = [this](const SDL_Event& e) {
-        const float s = impl_->windowScale;
-        switch (e.type) {
-            case SDL_QUIT: loop_.quit(); break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) loop_.quit();
-                // Shown is followed by its exposure, which the frame waits for.
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    needsFrame_ = true;
-                    exposeDeadline_ = -1;
-                }
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
-                    mouseDown_ = false;
-                    routeTouch(TouchPhase::Cancelled, lastTouchPoint_);
-                }
-                break;
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE)
-                    loop_.quit();
-                // A printable key's code is its character; the others carry the scancode flag.
-                else if (keyHandler_ && !e.key.repeat && (e.key.keysym.sym & SDLK_SCANCODE_MASK) == 0)
-                    keyHandler_(char32_t(e.key.keysym.sym));
-                break;
-            // Touch screens arrive here too: SDL turns the first finger into the mouse.
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown_ = true;
-                    routeTouch(TouchPhase::Began, {float(e.button.x) / s, float(e.button.y) / s});
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown_) routeTouch(TouchPhase::Moved, {float(e.motion.x) / s, float(e.motion.y) / s});
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                    mouseDown_ = false;
-                    routeTouch(TouchPhase::Ended, {float(e.button.x) / s, float(e.button.y) / s});
-                }
-                break;
-            case SDL_MOUSEWHEEL: {
-                const float notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
-                if (notches != 0) routeWheel({float(e.wheel.mouseX) / s, float(e.wheel.mouseY) / s}, notches);
-                break;
-            }
-            case SDL_DROPFILE:
-            case SDL_DROPTEXT:
-                // SDL hands over the text; only files count as drops.
-                if (e.drop.file) {
-                    const std::string path = e.drop.file;
-                    SDL_free(e.drop.file);
-                    if (e.type == SDL_DROPFILE) injectDrop(path);
-                }
-                break;
-            default: break;
-        }
-    };
     // SDL takes whole milliseconds in an int: a longer wait (over 24.8 days)
     // is cut to the longest it takes, after which the loop waits again.
     const double wanted = std::ceil(timeoutSeconds * 1000);
@@ -480,12 +368,12 @@ void Window::wait(double timeoutSeconds) {
             if (!impl_->x11->wait(ms < 0 ? limit : std::min(ms, limit))) return;  // nothing came
         }
         impl_->lastPump = loop_.clock().monotonicSeconds();
-        while (SDL_PollEvent(&event)) handle(event);
+        while (SDL_PollEvent(&event)) handleEvent(event);
         return;
     }
     if (SDL_WaitEventTimeout(&event, ms)) {
-        handle(event);
-        while (SDL_PollEvent(&event)) handle(event);
+        handleEvent(event);
+        while (SDL_PollEvent(&event)) handleEvent(event);
     }
 }
 

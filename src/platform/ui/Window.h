@@ -9,11 +9,9 @@
 //
 // Touches: one source, the left mouse button (SDL turns the first finger of
 // a touch screen into it), with points kept on the canvas; a touch still
-// down when the window loses the focus is cancelled at its last point. A
-// touch that starts on the deepest visible, interaction-enabled view that
-// takesTouches() belongs to that view for its whole life, in that view's
-// bounds space; every other touch goes to the root view controller's touch
-// callbacks in root-view points.
+// down when the window loses the focus is cancelled at its last point. The
+// touch router (TouchRouter.h) sends each touch to the widget it started on
+// or to the root view controller's touch callbacks.
 //
 // Windowed, the window is the run loop's event waiter (it blocks in SDL's
 // event wait until the next deadline and handles input there) and draws in
@@ -32,6 +30,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Damage.h"
+#include "platform/ui/TouchRouter.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
@@ -41,11 +40,11 @@
 #include <string>
 #include <vector>
 
+union SDL_Event;
+
 namespace zvp {
 
 class UiContext;
-
-enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 struct WindowOptions {
     bool headless = false;
@@ -121,6 +120,12 @@ public:
     // Frames drawn for the screen so far (screenshots not counted).
     uint64_t framesDrawn() const { return framesDrawn_; }
 
+    // Handles one event from SDL as the wait does (WindowEvents.cpp): quit
+    // and close, exposure, focus loss, keys, the mouse button, its motion and
+    // wheel in window coordinates (divided by the window's scale into canvas
+    // points), and dropped files. A drop's text is SDL's, freed here.
+    void handleEvent(const SDL_Event& event);
+
     // RunLoop::EventWaiter
     void wait(double timeoutSeconds) override;
     void wake() override;
@@ -133,14 +138,13 @@ private:
     void drawIfNeeded();
     void drawScene();
     // Copies the canvas to the window: the rectangles given, or all of it.
-    void present(const std::vector<PixelRect>& rects, bool everything);
+    // False when the display did not take it (SDL's window surface can go
+    // with a resize): the caller draws the next frame whole.
+    bool present(const std::vector<PixelRect>& rects, bool everything);
     std::vector<const View*> layers() const;
 
-    // Hit-testing and routing (Window.cpp)
-    enum class TouchOwner { None, Widget, Controller, Swallowed };
-    void routeTouch(TouchPhase phase, Point p);
-    void sendToController(TouchPhase phase, Point p);
-    void routeWheel(Point p, float notches);
+    // What a touch can reach now, for the router.
+    TouchTargets touchTargets() const;
 
     UiContext& ui_;
     RunLoop& loop_;
@@ -155,11 +159,10 @@ private:
     std::function<void(char32_t)> keyHandler_;
     std::function<void(const std::string&)> dropHandler_;
 
-    // The touch in progress
-    TouchOwner touchOwner_ = TouchOwner::None;
-    std::weak_ptr<View> touchView_;
-    bool mouseDown_ = false;
-    Point lastTouchPoint_;          // where a cancelled touch is reported
+    // Input
+    TouchRouter touches_;
+    bool mouseDown_ = false;        // the left button is down: a touch is in progress
+    float windowScale_ = 1;         // window coordinates per point (mouse events come in these)
 
     // Drawing (windowed only)
     bool visible_ = false;
@@ -170,6 +173,7 @@ private:
 
     double lastFrame_ = -1;
     std::optional<double> pendingFrame_;
+    bool presentFailing_ = false;   // the last frame did not reach the display
     double firstFrameTime_ = -1;
     uint64_t framesDrawn_ = 0;
 };

@@ -18,3 +18,12 @@ expect_field() { # OUTPUT_FILE INDEX NAME FIELD EXPECTED what
   got=$(view_field "$1" "$2" "$3" "$4") || fail "$6: $3 not found"
   [ "$got" = "$5" ] || fail "$6: $3.$4 is $got, expected $5"
 }
+# expect_golden SHOT.png NAME what: the screenshot matches tests/golden/NAME.png within the
+# pixel tolerance of the unit tests; ZVP_UPDATE_GOLDEN=1 renews the picture instead
+# (tests/tools/compare_screenshot.cpp). A screenshot that differs is kept in /tmp to look at.
+GOLDEN_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../golden" && pwd)
+expect_golden() {
+  "${ZVP_COMPARE_SCREENSHOT:?the path of compare_screenshot (ctest sets it)}" "$1" "$GOLDEN_DIR/$2.png" && return 0
+  cp "$1" "/tmp/zvp-golden-$2.png"
+  fail "$3: the screenshot differs from tests/golden/$2.png (it is kept as /tmp/zvp-golden-$2.png)"
+}

@@ -75,7 +75,7 @@ private:
     }
 
     std::unique_ptr<BatterySource> makeBattery() {
-        auto source = std::make_unique<ScriptBatterySource>(BatteryReading{0.85f, 1});
+        auto source = std::make_unique<ScriptBatterySource>(BatteryReading{0.85f, BatteryState::Unplugged});
         battery_ = source.get();
         return source;
     }

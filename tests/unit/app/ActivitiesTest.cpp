@@ -27,7 +27,7 @@ TEST_F(ControllerFixture, EachDeviceClassListsItsRowsWithRechargeTimeWhereTheCha
                           Case{{"iPod touch", "iPod4,1"}, 22, 4}, Case{{"iPod touch", "iPod3,1"}, 20, 4},
                           Case{{"iPad", "iPad2,1"}, 22, 4}, Case{{"Toaster", "T1,1"}, 20, 4}}) {
         SCOPED_TRACE(k.texts.machine);
-        auto& c = launch(k.texts, {0.5f, 2});
+        auto& c = launch(k.texts, {0.5f, BatteryState::Charging});
         EXPECT_EQ(int(c.activitiesLables.size()), k.rows);
         EXPECT_EQ(c.pickerView->numberOfRowsInComponent(0), k.rows);
         EXPECT_EQ(c.activitiesLables[size_t(k.rechargeRow)], "Recharge Time");
@@ -69,7 +69,7 @@ TEST_F(ControllerFixture, TimesAreTheLevelTimesTheDeviceFigureTruncated) {
 }
 
 TEST_F(ControllerFixture, PlainRowsLineUpTheHoursAndEitherModeIsRebuiltFromScratch) {
-    auto& c = launch({"iPhone", "iPhone3,1"}, {0.8f, 1});
+    auto& c = launch({"iPhone", "iPhone3,1"}, {0.8f, BatteryState::Unplugged});
     c.showIcons = 0;
     c.batteryLevel = 80;
     c.rebuildActivityList();
@@ -98,7 +98,7 @@ TEST_F(ControllerFixture, PlainRowsLineUpTheHoursAndEitherModeIsRebuiltFromScrat
 }
 
 TEST_F(ControllerFixture, ChoosingAnActivityRowStoresItAndTheUnpluggedRefreshReturnsToIt) {
-    auto& c = launchAndSettle({"iPhone", "iPhone2,1"}, {0.8f, 1});
+    auto& c = launchAndSettle({"iPhone", "iPhone2,1"}, {0.8f, BatteryState::Unplugged});
     c.pickerView->userSelectRow(12);
     wait(1);
     EXPECT_EQ(c.activitiesRowLast, 12);

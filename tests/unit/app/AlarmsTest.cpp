@@ -25,7 +25,7 @@ constexpr const char* kTip = "Quick Tip - How to Start a Full Cycle Charge";
 }  // namespace
 
 TEST_F(ControllerFixture, TheModesCycleAndTheStatusLineNamesWhatIsEnabled) {
-    auto& c = launch(phone(), {0.5f, 2});  // the dashboard is up
+    auto& c = launch(phone(), {0.5f, BatteryState::Charging});  // the dashboard is up
     EXPECT_EQ(c.chargeAlarmsStatusTextView->text(), "Full Enabled");  // a first run: rapid off, full on
     c.settingsRapidAlertOffOnRepeat = std::make_shared<ImageView>();
     struct Step {
@@ -62,10 +62,10 @@ TEST_F(ControllerFixture, AnAlarmOnSounds21TicksAndOneOnRepeatUntilANoticeIsDism
         start();
         store->setInteger(k.rapidMode, key::rapidChargeAlarmOffOnRepeat);
         store->setInteger(k.fullMode, key::fullChargeAlarmOffOnRepeat);
-        store->synchronize();
-        auto& c = launchAndSettle(phone(), {0.5f, 2});
+        ASSERT_TRUE(store->synchronize());
+        auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Charging});
         dismissAlerts();
-        setBattery(1.0f, 2);  // stage 1: its alarm starts
+        setBattery(1.0f, BatteryState::Charging);  // stage 1: its alarm starts
         EXPECT_TRUE(c.chargedUpAlarmPlaying);
         EXPECT_EQ(c.soundingAlarm, AlarmSound::BuiltIn);
         EXPECT_EQ(c.currentAlarmAlertOffOnRepeat, k.rapidMode);
@@ -98,10 +98,10 @@ TEST_F(ControllerFixture, AnAlarmOnSounds21TicksAndOneOnRepeatUntilANoticeIsDism
 TEST_F(ControllerFixture, BothModesOffStillShowBothNotices) {
     start();
     store->setInteger(0, key::fullChargeAlarmOffOnRepeat);
-    store->synchronize();
-    auto& c = launchAndSettle(phone(), {0.5f, 2});
+    ASSERT_TRUE(store->synchronize());
+    auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Charging});
     dismissAlerts();
-    setBattery(1.0f, 2);
+    setBattery(1.0f, BatteryState::Charging);
     EXPECT_EQ(frontAlert(), kRapidDone);
     ticks(181);
     EXPECT_EQ(frontAlert(), kToppingDone);
@@ -110,7 +110,7 @@ TEST_F(ControllerFixture, BothModesOffStillShowBothNotices) {
 }
 
 TEST_F(ControllerFixture, StoppingAnAlarmStopsWhatItStartedNotTheChoiceMadeSince) {
-    auto& c = launchAndSettle(phone(), {0.5f, 1});
+    auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Unplugged});
     int buzzes = 0;
     sounds->setVibrationHook([&buzzes] { ++buzzes; });
     c.alarmSoundNum = 15;  // "Vibrate Only"
@@ -139,7 +139,7 @@ TEST_F(ControllerFixture, StoppingAnAlarmStopsWhatItStartedNotTheChoiceMadeSince
 
 TEST_F(ControllerFixture, ASongAlarmPlaysTheSongOfThatTitleOrElseTheBuiltInSound) {
     writeSong(home / "Music" / "Morning Song.wav");
-    auto& c = launchAndSettle(phone(), {0.5f, 1});
+    auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Unplugged});
     c.alarmUsesSound = 0;
     c.alarmSongTitle = "Morning Song";
     c.alarmVol = 7;
@@ -158,7 +158,7 @@ TEST_F(ControllerFixture, ASongAlarmPlaysTheSongOfThatTitleOrElseTheBuiltInSound
 }
 
 TEST_F(ControllerFixture, BeforeTheLateLoadingAnAlarmFindsNoSoundAndNoPlayerExists) {
-    auto& c = launch(phone(), {0.5f, 1});
+    auto& c = launch(phone(), {0.5f, BatteryState::Unplugged});
     c.startChargeAlarm(1);
     EXPECT_EQ(c.soundingAlarm, AlarmSound::None);
     c.playButtonPushSound();  // no player yet: nothing, and no crash
@@ -210,10 +210,10 @@ TEST_F(ControllerFixture, ClicksTakeTurnsOnFivePlayersAndOnlyWithSoundEffectsOn)
 TEST_F(ControllerFixture, EachAlertIsAnsweredByWhichAlertItIs) {
     start();
     store->setInteger(2, key::rapidChargeAlarmOffOnRepeat);
-    store->synchronize();
-    auto& c = launchAndSettle(phone(), {0.5f, 2});
+    ASSERT_TRUE(store->synchronize());
+    auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Charging});
     ASSERT_EQ(frontAlert(), kTip);
-    setBattery(1.0f, 2);  // the notice stacks in front of the tip
+    setBattery(1.0f, BatteryState::Charging);  // the notice stacks in front of the tip
     EXPECT_EQ(alertTitles(), (std::vector<std::string>{kTip, kRapidDone}));
     EXPECT_TRUE(c.chargedUpAlarmPlaying);
     pressFrontAlert(0);  // "OK" on the notice: the repeat alarm stops
@@ -233,10 +233,10 @@ TEST_F(ControllerFixture, EachAlertIsAnsweredByWhichAlertItIs) {
 TEST_F(ControllerFixture, ANoticeDismissedOnTheDesktopLeavesTheWindowAndStopsTheAlarm) {
     start();
     store->setInteger(2, key::rapidChargeAlarmOffOnRepeat);
-    store->synchronize();
-    auto& c = launchAndSettle(phone(), {0.5f, 2});
+    ASSERT_TRUE(store->synchronize());
+    auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Charging});
     dismissAlerts();
-    setBattery(1.0f, 2);
+    setBattery(1.0f, BatteryState::Charging);
     EXPECT_EQ(c.desktopNoticeTitle, kRapidDone);
     c.notificationDismissedOnDesktop(kRapidDone);
     EXPECT_TRUE(alertTitles().empty());

@@ -91,7 +91,8 @@ protected:
     }
 
     // Builds the services and the controller and runs its init, as a start would.
-    ZelvoraProViewController& start(const DeviceTexts& texts = {}, BatteryReading reading = {0.5f, 1}) {
+    ZelvoraProViewController& start(const DeviceTexts& texts = {},
+                                    BatteryReading reading = {0.5f, BatteryState::Unplugged}) {
         stop();
         // A new process: the program-wide flags start again.
         deviceIsCharging = false;

@@ -17,7 +17,7 @@ protected:
         auto& c = launchAndSettle(texts);
         dismissAlerts();
         tap(291, 455);
-        EXPECT_TRUE(c.appsScreenActive);
+        EXPECT_TRUE(c.appsScreenActive());
         return c;
     }
 };
@@ -44,7 +44,7 @@ TEST_F(AppsScreenTest, EachApplicationsAreaOpensItsLinkAndTheGapsOpenNothing) {
     }
     // The nav strip still answers through the picture.
     tap(26, 455);
-    EXPECT_TRUE(c.mainScreenActive);
+    EXPECT_TRUE(c.mainScreenActive());
     EXPECT_TRUE(c.appScreenView->isHidden());
 }
 

@@ -25,7 +25,7 @@ TEST_F(ControllerFixture, TheUnpluggedEstimateAddsAFewPercentAndHoldsForTenMinut
     for (auto [draw, addOn] : {std::pair{0, 1}, {49, 1}, {50, 2}, {70, 2}, {71, 0}, {99, 0}})
         EXPECT_EQ(unpluggedEstimateAddOn(draw), addOn) << draw;
 
-    auto& c = launch(phone(), {0.85f, 1});
+    auto& c = launch(phone(), {0.85f, BatteryState::Unplugged});
     const int first = c.batteryLevel;
     EXPECT_EQ(first, 85 + c.nonChargingBatteryLevelEstimateAddOn);
     EXPECT_EQ(store->integerForKey(key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted1), first);
@@ -34,7 +34,7 @@ TEST_F(ControllerFixture, TheUnpluggedEstimateAddsAFewPercentAndHoldsForTenMinut
     // A restart 599 seconds later at the same level shows the same number,
     // and the estimate is not renewed.
     wait(599);
-    EXPECT_EQ(launch(phone(), {0.85f, 1}).batteryLevel, first);
+    EXPECT_EQ(launch(phone(), {0.85f, BatteryState::Unplugged}).batteryLevel, first);
     EXPECT_EQ(controller->lastTimeAppOpenedWhileNotChargingUnixTime, drawn);
     // 601 seconds after its draw it is replaced, even at the same level.
     wait(2);
@@ -53,11 +53,11 @@ TEST_F(ControllerFixture, AnEarlyLevelChangeShowsANudgedEstimateWithoutARefresh)
     for (const Case& k : {Case{3, 80, 83}, Case{4, 81, 84}, Case{3, 82, 84}, Case{4, 82, 84}, Case{4, 80, 84}})
         EXPECT_EQ(k.level + nudgedEarlyAddOn(k.addOn, k.level), k.shown) << k.addOn << " on " << k.level;
 
-    auto& c = launchAndSettle(phone(), {0.85f, 1});
+    auto& c = launchAndSettle(phone(), {0.85f, BatteryState::Unplugged});
     dismissAlerts();
     const int refreshed = c.batteryLevel;
     ticks(30);
-    setBattery(0.80f, 1);
+    setBattery(0.80f, BatteryState::Unplugged);
     EXPECT_EQ(c.batteryLevel, refreshed);  // no refresh ran
     const int shown = refreshed + c.nonChargingBatteryLevelEstimateAddOn;
     EXPECT_GE(c.nonChargingBatteryLevelEstimateAddOn, 1);
@@ -65,7 +65,7 @@ TEST_F(ControllerFixture, AnEarlyLevelChangeShowsANudgedEstimateWithoutARefresh)
     EXPECT_EQ(store->integerForKey(key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted2), shown);
     // After the first minute a change refreshes, with a new draw for 80.
     ticks(31);
-    setBattery(0.75f, 1);
+    setBattery(0.75f, BatteryState::Unplugged);
     EXPECT_GE(c.batteryLevel, 75);
     EXPECT_LE(c.batteryLevel, 77);
 }
@@ -78,7 +78,7 @@ TEST_F(ControllerFixture, ThePlatformLevelIsSnappedToAWholePercentBeforeTruncati
     };
     for (const Case& k : {Case{0.53f, 53}, Case{0.29f, 29}, Case{0.57f, 57}, Case{0.999f, 99}, Case{0.994f, 99},
                           Case{1.0f, 100}, Case{0.0f, 0}, Case{-1.0f, -100}}) {
-        setBattery(k.fraction, 1);
+        setBattery(k.fraction, BatteryState::Unplugged);
         EXPECT_EQ(c.platformWholePercent(), k.percent) << k.fraction;
     }
 }
@@ -91,11 +91,11 @@ TEST_F(ControllerFixture, PluggingInSwitchesToTheChargeScreenAndTracksOnlyFrom95
     for (const Case& k : {Case{0.40f, true}, Case{0.95f, true}, Case{0.96f, false}, Case{0.97f, false},
                           Case{-1.0f, false}}) {
         SCOPED_TRACE(k.level);
-        auto& c = launchAndSettle(phone(), {0.9f, 1});
+        auto& c = launchAndSettle(phone(), {0.9f, BatteryState::Unplugged});
         dismissAlerts();
-        EXPECT_TRUE(c.mainScreenActive);
-        setBattery(k.level, 2);
-        EXPECT_TRUE(c.chargeScreenActive);
+        EXPECT_TRUE(c.mainScreenActive());
+        setBattery(k.level, BatteryState::Charging);
+        EXPECT_TRUE(c.chargeScreenActive());
         EXPECT_EQ(deviceIsCharging, k.tracked);
         EXPECT_EQ(c.rechargingDashView->isHidden(), !k.tracked);
         EXPECT_EQ(c.rechargingDashNotPluggedInView->isHidden(), k.tracked);
@@ -109,8 +109,8 @@ TEST_F(ControllerFixture, PluggingInSwitchesToTheChargeScreenAndTracksOnlyFrom95
         if (k.tracked) continue;
         // An untracked charge never reaches a stage.
         dismissAlerts();
-        setBattery(1.0f, 2);
-        setBattery(1.0f, 3);
+        setBattery(1.0f, BatteryState::Charging);
+        setBattery(1.0f, BatteryState::Full);
         ticks(200);
         EXPECT_EQ(c.chargingStageCompleted, 0);
         EXPECT_FALSE(shows(alertTitles(), "Rapid Charging to 100% Completed"));
@@ -128,7 +128,7 @@ TEST_F(ControllerFixture, TheCountdownKeepsAFloorUnderTheRapidCharge) {
     for (const Case& k : {Case{0.42f, 42, 6360, 6575}, Case{0.42f, 42, 6361, 6360}, Case{0.53f, 53, 5640, 5855},
                           Case{0.97f, 97, 1, 216}, Case{0.97f, 97, 10, 9}}) {
         SCOPED_TRACE(k.before);
-        auto& c = launch(phone(), {k.platform, 2});
+        auto& c = launch(phone(), {k.platform, BatteryState::Charging});
         c.batteryLevel = k.level;
         c.secondsRemaining = k.before;
         c.chargingUpdateOfOneSecond();
@@ -136,15 +136,15 @@ TEST_F(ControllerFixture, TheCountdownKeepsAFloorUnderTheRapidCharge) {
         EXPECT_EQ(c.secondsToChargeOneTenthPercent, k.platform < 0.95f ? 7 : 55);
     }
     for (auto [fraction, seconds] : {std::pair{0.5f, 6000}, {0.95f, 2760}, {1.0f, 2400}}) {
-        launch(phone(), {fraction, 2});
+        launch(phone(), {fraction, BatteryState::Charging});
         EXPECT_EQ(controller->getRemainingChargeSecondsPreToppingCharge(), seconds) << fraction;
     }
-    launch({"iPad", "iPad1,1", "4.2"}, {1.0f, 2});
+    launch({"iPad", "iPad1,1", "4.2"}, {1.0f, BatteryState::Charging});
     EXPECT_EQ(controller->getRemainingChargeSecondsPreToppingCharge(), 1710);
 }
 
 TEST_F(ControllerFixture, TheTenthsCountUpAndThePercentRollsOverWithinItsFiveStep) {
-    auto& c = launch(phone(), {0.5f, 2});
+    auto& c = launch(phone(), {0.5f, BatteryState::Charging});
     c.secondsToChargeOneTenthPercent = 7;
     struct Case {
         int seconds, tenths;
@@ -174,7 +174,7 @@ TEST_F(ControllerFixture, TheTenthsCountUpAndThePercentRollsOverWithinItsFiveSte
 
     // A device without a charging rate neither rolls over every tick nor
     // counts below zero.
-    auto& unknown = launchAndSettle({"Toaster", "T1,1", "4.2"}, {0.5f, 2});
+    auto& unknown = launchAndSettle({"Toaster", "T1,1", "4.2"}, {0.5f, BatteryState::Charging});
     ASSERT_TRUE(deviceIsCharging);
     const int level = unknown.batteryLevel;
     ticks(3000);
@@ -184,7 +184,7 @@ TEST_F(ControllerFixture, TheTenthsCountUpAndThePercentRollsOverWithinItsFiveSte
 }
 
 TEST_F(ControllerFixture, TheDashboardDrawsTheLevelAndTheCountdownAsDigits) {
-    auto& c = launch(phone(), {0.5f, 2});
+    auto& c = launch(phone(), {0.5f, BatteryState::Charging});
     struct Level {
         int level, tenths;
         const char *hundreds, *tens, *ones, *tenth, *night;
@@ -217,14 +217,14 @@ TEST_F(ControllerFixture, TheDashboardDrawsTheLevelAndTheCountdownAsDigits) {
 }
 
 TEST_F(ControllerFixture, AChargeGoesThroughBothStagesWithTheToppingCountdownOf180Seconds) {
-    auto& c = launchAndSettle(phone(), {0.9f, 2});
+    auto& c = launchAndSettle(phone(), {0.9f, BatteryState::Charging});
     dismissAlerts();
     ASSERT_TRUE(deviceIsCharging);
     EXPECT_EQ(c.pickerSelectRow, 7);  // "Recharge Time" on a phone
     EXPECT_EQ(c.pickerView->selectedRowInComponent(0), 7);
     EXPECT_TRUE(idleTimer->isIdleTimerDisabled());
 
-    setBattery(1.0f, 2);
+    setBattery(1.0f, BatteryState::Charging);
     EXPECT_EQ(c.chargingStageCompleted, 1);
     EXPECT_EQ(c.batteryLevel, 100);
     EXPECT_EQ(c.secondsRemaining, 180);
@@ -235,9 +235,9 @@ TEST_F(ControllerFixture, AChargeGoesThroughBothStagesWithTheToppingCountdownOf1
 
     // A wobble to 99 % keeps the topping countdown.
     ticks(100);
-    setBattery(0.99f, 2);
+    setBattery(0.99f, BatteryState::Charging);
     EXPECT_EQ(c.secondsRemaining, 80);
-    setBattery(1.0f, 2);
+    setBattery(1.0f, BatteryState::Charging);
     ticks(79);
     EXPECT_EQ(c.chargingStageCompleted, 1);
     EXPECT_EQ(c.secondsRemaining, 1);
@@ -251,36 +251,36 @@ TEST_F(ControllerFixture, AChargeGoesThroughBothStagesWithTheToppingCountdownOf1
     // Left plugged in and full, the machine may sleep again.
     EXPECT_FALSE(idleTimer->isIdleTimerDisabled());
     pressFrontAlert();
-    setBattery(1.0f, 3);
+    setBattery(1.0f, BatteryState::Full);
     EXPECT_EQ(c.chargeTypeStatusTextView->text(), "NA");
     EXPECT_FALSE(shows(alertTitles(), "Topping Charge Completed"));
 }
 
 TEST_F(ControllerFixture, ReportedFullStraightFromTheRapidChargeSkipsItsNotice) {
-    auto& c = launchAndSettle(phone(), {0.9f, 2});
+    auto& c = launchAndSettle(phone(), {0.9f, BatteryState::Charging});
     dismissAlerts();
-    setBattery(1.0f, 3);
+    setBattery(1.0f, BatteryState::Full);
     EXPECT_EQ(c.chargingStageCompleted, 2);
     EXPECT_TRUE(shows(alertTitles(), "Topping Charge Completed"));
     EXPECT_FALSE(shows(alertTitles(), "Rapid Charging to 100% Completed"));
 }
 
 TEST_F(ControllerFixture, ASecondChargeInOneRunGoesThroughBothStagesAgain) {
-    auto& c = launchAndSettle(phone(), {0.5f, 2});
+    auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Charging});
     for (int charge = 1; charge <= 2; ++charge) {
         SCOPED_TRACE(charge);
         dismissAlerts();
         EXPECT_EQ(c.chargingStageCompleted, 0);
-        setBattery(1.0f, 2);
+        setBattery(1.0f, BatteryState::Charging);
         EXPECT_EQ(frontAlert(), "Rapid Charging to 100% Completed");
         dismissAlerts();
         ticks(181);
         EXPECT_EQ(frontAlert(), "Topping Charge Completed");
         dismissAlerts();
-        setBattery(1.0f, 1);  // unplugged
+        setBattery(1.0f, BatteryState::Unplugged);  // unplugged
         ticks(600);
-        setBattery(0.5f, 1);
-        setBattery(0.5f, 2);  // and plugged in again
+        setBattery(0.5f, BatteryState::Unplugged);
+        setBattery(0.5f, BatteryState::Charging);  // and plugged in again
         EXPECT_TRUE(deviceIsCharging);
         EXPECT_FALSE(c.toppingChargeTimerDone);
     }
@@ -300,8 +300,8 @@ TEST_F(ControllerFixture, AChargingPositionSavedLessThanTenMinutesAgoIsResumed) 
         store->setInteger(50, key::lastTimeAppOpenedWhileChargingBatteryLevel5Percent);
         store->setInteger(2, key::lastTimeAppOpenedWhileChargingBatteryLevel1Percent);
         store->setInteger(33, key::lastTimeAppOpenedWhileChargingSecondsInThisOnePercent);
-        store->synchronize();
-        auto& c = launch(phone(), {k.platform, 2});
+        ASSERT_TRUE(store->synchronize());
+        auto& c = launch(phone(), {k.platform, BatteryState::Charging});
         if (k.resumed) {
             EXPECT_EQ(c.batteryLevel, 52);
             EXPECT_EQ(c.secondsInThisOnePercentCharging, 33);
@@ -328,19 +328,19 @@ TEST_F(ControllerFixture, AFullCycleStartsLowStaysAliveThreeDaysAndIsRecordedOnc
         // The cycle was last seen this long before the plug-in, a minute on.
         if (k.lastSeenAgo != 0)
             store->setInteger(int64_t(clock.wallSeconds() + 62.5 - k.lastSeenAgo), key::fullChargeCycleProgressUnixTime);
-        store->synchronize();
-        launchAndSettle(phone(), {0.9f, 1});
-        ticks(60);  // after the first minute the level is the platform's own
-        setBattery(k.plugIn, 2);
+        ASSERT_TRUE(store->synchronize());
+        launchAndSettle(phone(), {0.9f, BatteryState::Unplugged});
+        ticks(60);  // after the first minute the level is the battery's own
+        setBattery(k.plugIn, BatteryState::Charging);
         EXPECT_EQ(controller->chargeTypeStatusTextView->text(), k.type);
     }
 
     wipeStore();
-    auto& c = launchAndSettle(phone(), {0.2f, 2});
+    auto& c = launchAndSettle(phone(), {0.2f, BatteryState::Charging});
     dismissAlerts();
     EXPECT_TRUE(c.startedFullChargeCycle);
     EXPECT_FALSE(c.customizeBadgeExclamationView->isHidden());  // never recorded: due
-    setBattery(1.0f, 2);
+    setBattery(1.0f, BatteryState::Charging);
     const DateFormatter dates("MM/dd/yy");
     const double recorded = clock.wallSeconds();
     EXPECT_TRUE(shows(alertTitles(), "Full Cycle Charge Completed\nNext Full Cycle Due On"));
@@ -352,9 +352,9 @@ TEST_F(ControllerFixture, AFullCycleStartsLowStaysAliveThreeDaysAndIsRecordedOnc
     dismissAlerts();
     // A level change after the record does not bring the cycle back to life,
     // and unplugging at 100 % records nothing more.
-    setBattery(0.99f, 2);
+    setBattery(0.99f, BatteryState::Charging);
     EXPECT_EQ(c.fullChargeCycleProgressUnixTime, 0);
-    setBattery(1.0f, 1);
+    setBattery(1.0f, BatteryState::Unplugged);
     EXPECT_TRUE(alertTitles().empty());
 
     // The badge: hidden up to 30 days after the record, shown from then on
@@ -369,19 +369,19 @@ TEST_F(ControllerFixture, AFullCycleStartsLowStaysAliveThreeDaysAndIsRecordedOnc
 TEST_F(ControllerFixture, OpeningAtFullWithinThreeDaysOfACycleRecordsIt) {
     start();
     store->setInteger(int64_t(clock.wallSeconds() - kDay), key::fullChargeCycleProgressUnixTime);
-    store->synchronize();
-    launch(phone(), {1.0f, 1});
+    ASSERT_TRUE(store->synchronize());
+    launch(phone(), {1.0f, BatteryState::Unplugged});
     EXPECT_TRUE(shows(alertTitles(), "Full Cycle Charge Completed\nNext Full Cycle Due On"));
     EXPECT_NE(store->integerForKey(key::fullChargeLastCompletedUnix), 0);
 }
 
 TEST_F(ControllerFixture, ALevelChangeLeavesAnOpenPickerAndAStateChangeClosesIt) {
-    launchAndSettle(phone(), {0.8f, 1});
+    launchAndSettle(phone(), {0.8f, BatteryState::Unplugged});
     dismissAlerts();
     ui->modals.present(std::make_shared<View>(Rect{0, 0, 320, 480}), "songPicker", false);
     ticks(61);
-    setBattery(0.79f, 1);
+    setBattery(0.79f, BatteryState::Unplugged);
     EXPECT_EQ(ui->modals.presentedName(), "songPicker");  // the user's pick goes on
-    setBattery(0.79f, 2);
+    setBattery(0.79f, BatteryState::Charging);
     EXPECT_EQ(ui->modals.presentedName(), "");
 }

@@ -18,7 +18,8 @@ protected:
     // A phone by default: its 72-second percent keeps the numbers small.
     static DeviceTexts phone() { return {"iPhone", "iPhone2,1", "4.2"}; }
 
-    ZelvoraProViewController& launch(const DeviceTexts& texts = phone(), BatteryReading reading = {0.5f, 1}) {
+    ZelvoraProViewController& launch(const DeviceTexts& texts = phone(),
+                                     BatteryReading reading = {0.5f, BatteryState::Unplugged}) {
         auto& c = start(texts, reading);
         c.view();
         loop.runPending();
@@ -28,7 +29,7 @@ protected:
     // Launches and lets the opening animation end: the late loading has run
     // and the one-second tick is going.
     ZelvoraProViewController& launchAndSettle(const DeviceTexts& texts = phone(),
-                                              BatteryReading reading = {0.5f, 1}) {
+                                              BatteryReading reading = {0.5f, BatteryState::Unplugged}) {
         auto& c = launch(texts, reading);
         wait(2.5);
         EXPECT_TRUE(c.lateLoadingDone);
@@ -47,7 +48,7 @@ protected:
         loop.runPending();
     }
 
-    void setBattery(float level, int state) {
+    void setBattery(float level, BatteryState state) {
         battery->set({level, state});
         loop.runPending();
     }

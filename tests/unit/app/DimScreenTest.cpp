@@ -53,9 +53,9 @@ class DimScreenTest : public ControllerFixture {
 protected:
     // Charging from half full, on the charge screen with its tip answered.
     ZelvoraProViewController& launchCharging() {
-        auto& c = launchAndSettle(phone(), {0.5f, 2});
+        auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Charging});
         dismissAlerts();
-        EXPECT_TRUE(c.chargeScreenActive && deviceIsCharging);
+        EXPECT_TRUE(c.chargeScreenActive() && deviceIsCharging);
         return c;
     }
     void raise(ZelvoraProViewController& c) {
@@ -76,12 +76,12 @@ TEST_F(DimScreenTest, TheMoonRaisesItAndOnlyATouchOnTheChargeScreenLowersIt) {
 
     // Switching screens leaves it up; their rows do not lower it.
     tap(132, 455);
-    EXPECT_TRUE(c.settingsScreenActive);
+    EXPECT_TRUE(c.settingsScreenActive());
     tap(247, 61);
     EXPECT_TRUE(c.dimScreenUp);
     // The Charge button switches back and lowers it in one touch.
     traced = tracedLines([&] { tap(238, 455); });
-    EXPECT_TRUE(c.chargeScreenActive);
+    EXPECT_TRUE(c.chargeScreenActive());
     EXPECT_FALSE(c.dimScreenUp);
     EXPECT_TRUE(contains(traced, "sound play screen_up_down.mp3"));
     wait(0.8);
@@ -157,7 +157,7 @@ TEST_F(DimScreenTest, TheDriftTimerRunsOnlyWhileTheNightViewIsUp) {
     auto& c = launchCharging();
     raise(c);
     EXPECT_GE(wakeUpsWithin(loop, clock, 1.0), 20);
-    setBattery(0.5f, 1);  // unplugged: it stays up, and the glow ends
+    setBattery(0.5f, BatteryState::Unplugged);  // unplugged: it stays up, and the glow ends
     EXPECT_TRUE(c.dimScreenUp);
     tap(160, 240);
     EXPECT_FALSE(c.fastTimer);

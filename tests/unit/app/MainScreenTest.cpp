@@ -68,7 +68,7 @@ TEST_F(ControllerFixture, StoredIndexesOutsideTheirRangeReadAsFirstLaunchValues)
              {key::lastTimeAppOpenedWhileChargingSecondsInThisOnePercent, -3}})
         store->setInteger(value, key);
     store->setObject("nan", key::skinRowSelected);
-    store->synchronize();
+    ASSERT_TRUE(store->synchronize());
     auto& c = launch();
     EXPECT_EQ(c.percentFontSize, 2);
     EXPECT_EQ(c.alarmSoundNum, 0);
@@ -96,12 +96,12 @@ TEST_F(ControllerFixture, TheFillerScaleFollowsTheLevelAndVanishesOnTheChargeScr
                           Case{-100, 1.0f}})
         EXPECT_FLOAT_EQ(transformSizeForLevel(k.level), k.scale) << k.level;
 
-    auto& c = launch(phone(), {0.62f, 1});
+    auto& c = launch(phone(), {0.62f, BatteryState::Unplugged});
     wait(2.5);
     EXPECT_FLOAT_EQ(c.imageSliceView->transform().a, transformSizeForLevel(c.batteryLevel));
-    setBattery(0.62f, 2);  // plugged in: the charge screen
+    setBattery(0.62f, BatteryState::Charging);  // plugged in: the charge screen
     wait(2.5);
-    EXPECT_TRUE(c.chargeScreenActive);
+    EXPECT_TRUE(c.chargeScreenActive());
     EXPECT_FLOAT_EQ(c.imageSliceView->transform().a, 0.001f);
     // Back on the main screen the battery shows the level, not full.
     c.navButtonPushed(1, 1);
@@ -157,7 +157,7 @@ TEST_F(ControllerFixture, TheNavStripAnswersInsideItsButtonsOnceStartUpHasFinish
     auto& c = launch();
     dismissAlerts();
     c.touchesBegan(at(185, 455));  // Tips, before the opening animation has ended
-    EXPECT_TRUE(c.mainScreenActive);
+    EXPECT_TRUE(c.mainScreenActive());
     wait(2.5);
 
     struct Case {
@@ -251,7 +251,7 @@ TEST_F(ControllerFixture, ThePercentageIsDraggedAboveTheWheelAndItsNewPlaceStore
 }
 
 TEST_F(ControllerFixture, AnIdleTickOnTheMainScreenChangesNothingTheWindowWouldRedraw) {
-    launchAndSettle(phone(), {0.62f, 1});
+    launchAndSettle(phone(), {0.62f, BatteryState::Unplugged});
     dismissAlerts();
     wait(3);  // the opening animation and its completions are over
     const uint64_t before = ui->sceneGeneration();

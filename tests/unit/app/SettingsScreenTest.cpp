@@ -36,7 +36,7 @@ protected:
         auto& c = launchAndSettle();
         dismissAlerts();
         tap(132, 455);
-        EXPECT_TRUE(c.settingsScreenActive);
+        EXPECT_TRUE(c.settingsScreenActive());
         dismissAlerts();
         return c;
     }
@@ -76,7 +76,7 @@ TEST_F(SettingsScreenTest, EachRowChangesItsSettingStoresItAtOnceAndClicksAsItSh
     for (const Point p : {Point{247, 42}, Point{219, 61}, Point{275, 100}, Point{247, 210}, Point{165, 350}})
         tap(p.x, p.y);
     EXPECT_EQ(storedSettings(*store), before);
-    EXPECT_TRUE(c.settingsScreenActive);
+    EXPECT_TRUE(c.settingsScreenActive());
 }
 
 TEST_F(SettingsScreenTest, TheOverlaysShowEachSettingAsTheTogglesChangeIt) {
@@ -141,7 +141,7 @@ TEST_F(SettingsScreenTest, AChosenSongGoneFromTheLibraryIsSaidOnceAndTheBuiltInS
     store->setInteger(0, key::alarmUsesSoundFile);
     store->setObject("Gone Song", key::alarmSongTitle);
     store->setInteger(8, key::alarmSoundNumber);
-    store->synchronize();
+    ASSERT_TRUE(store->synchronize());
     auto& c = launchAndSettle();
     dismissAlerts();
     tap(132, 455);

@@ -92,8 +92,8 @@ TEST_F(SoundChooserTest, ThePanelPreviewsTheSoundItShowsAndStopsItOnAnotherChoic
     EXPECT_NE(c.soundSlotView[0], firstRow);
     EXPECT_EQ(c.thisSoundSlot, 16);
     // Plugging in switches to the charge screen: the panel closes on the way.
-    setBattery(0.5f, 2);
-    EXPECT_TRUE(c.chargeScreenActive);
+    setBattery(0.5f, BatteryState::Charging);
+    EXPECT_TRUE(c.chargeScreenActive());
     EXPECT_FALSE(c.showingAlarmSoundsPicker);
     EXPECT_FALSE(c.navDashView->isHidden());
 }
@@ -136,7 +136,7 @@ TEST_F(SoundChooserTest, APickStoresTheSongsTitleAndItsSampleEndsOnTheNinthTick)
     tap(26, 455);
     EXPECT_FALSE(c.showingAlarmSoundsPicker);
     EXPECT_EQ(ui->modals.presentedScreen(), nullptr);
-    EXPECT_TRUE(c.settingsScreenActive);
+    EXPECT_TRUE(c.settingsScreenActive());
     ticks(8 - c.playSongSampleSecondsPlayed);  // a tick may have come while the picker slid away
     EXPECT_TRUE(c.playSongSampleNow);
     traced = tracedLines([&] { ticks(1); });

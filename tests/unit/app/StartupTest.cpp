@@ -95,7 +95,8 @@ TEST_F(AppFixture, EveryStoredKeyIsLoadedIntoItsField) {
     using C = ZelvoraProViewController;
     using Field = std::variant<std::monostate, int C::*, float C::*, double C::*, std::string C::*>;
     // Each key with the field its value lands in; none for the two date
-    // texts, which their Parts read from the store when they show them.
+    // texts, which the charging dashboard and the full-cycle record read
+    // from the store each time they show them.
     const std::map<std::string, Field> fieldOf = {
         {key::zvpVersion, &C::zvpVersion},
         {key::skinFileInUse, &C::skinFileInUse},
@@ -166,7 +167,7 @@ TEST_F(AppFixture, EveryStoredKeyIsLoadedIntoItsField) {
                 stored->setObject(std::to_string(valueOf[k.key]), k.key);
         }
         stored->setObject("5.5", key::zvpVersion);
-        stored->synchronize();
+        ASSERT_TRUE(stored->synchronize());
     }
     auto& c = start();
     for (const auto& [name, field] : fieldOf) {
@@ -193,7 +194,7 @@ TEST_F(AppFixture, AnOlderLayoutIsResetAndTheCurrentOneIsLoadedWithoutWrites) {
         old->setObject("01/02/26", "full_charge_last_completed_string");
         old->setInteger(1'700'000'000, "full_charge_last_completed_unix");
         old->setInteger(3, "percent_font_size");
-        old->synchronize();
+        ASSERT_TRUE(old->synchronize());
     }
     start();
     EXPECT_EQ(text(*store, "zvp_version"), "5.5");
@@ -209,12 +210,12 @@ TEST_F(AppFixture, AnOlderLayoutIsResetAndTheCurrentOneIsLoadedWithoutWrites) {
     store->setInteger(160, "battery_percentage_center_x");
     store->setInteger(1'765'999'000, "last_time_app_opened_whilecharging_unix_time");
     store->setObject("Ocean Song", "alarm_song_title");
-    store->synchronize();
+    ASSERT_TRUE(store->synchronize());
     stop();
     CommitCounter commits(paths.storeFile);
     auto& c = start();
     // What the program would save when it quits: nothing, if the load wrote nothing.
-    store->synchronize();
+    ASSERT_TRUE(store->synchronize());
     EXPECT_EQ(c.percentFontSize, 3);
     EXPECT_EQ(c.skinRowSelected, 12);
     EXPECT_EQ(c.skinFileInUse, theme);
@@ -229,7 +230,7 @@ TEST_F(AppFixture, MissingKeysAfterTheLayoutCheckReadAsZeroOrNothing) {
         auto s = UserDefaults::open(paths.storeFile);
         s->setObject("5.5", "zvp_version");
         s->setObject("not a number", "skin_row_selected");
-        s->synchronize();
+        ASSERT_TRUE(s->synchronize());
     }
     auto& c = start();
     EXPECT_EQ(c.skinRowSelected, 0);
@@ -250,7 +251,7 @@ TEST_F(AppFixture, AStoredSkinRowOutsideTheCatalogueReadsAsTheFirstLaunchRow) {
             auto s = UserDefaults::open(paths.storeFile);
             s->setObject("5.5", "zvp_version");
             s->setObject(text, "skin_row_selected");
-            s->synchronize();
+            ASSERT_TRUE(s->synchronize());
         }
         EXPECT_EQ(start().skinRowSelected, row);
     }
@@ -306,7 +307,7 @@ TEST_F(AppFixture, TheFirstStateNotificationIsOnlyTheInitialReport) {
     auto& c = start();
     EXPECT_TRUE(deviceStateHasBeenCheckedOnce);  // the report after monitoring was switched on
     c.secondsInThisOnePercentCharging = 12;
-    battery->set({0.5f, 2});
+    battery->set({0.5f, BatteryState::Charging});
     loop.runPending();
     EXPECT_EQ(c.secondsInThisOnePercentCharging, 0);
 }

@@ -43,26 +43,26 @@ TEST(StatusReport, TheShownLevelFollowsTheRulesOfTheMainScreen) {
         const StoredBatteryRecords& records;
         std::optional<int> expected;
     } cases[] = {
-        {"unplugged at the estimate's level", {0.85f, 1}, recent, 87},
-        {"unplugged at another level", {0.80f, 1}, recent, 80},
-        {"unplugged, the estimate 601 s old", {0.85f, 1}, old, 85},
-        {"unplugged, the estimate 600 s old", {0.85f, 1}, atTheEdge, 87},
-        {"unplugged, the estimate stamped in the future", {0.85f, 1}, future, 85},
-        {"unplugged at 99 %", {0.99f, 1}, recent, 100},
-        {"an unknown state counts as unplugged", {0.85f, 0}, recent, 87},
-        {"a level between whole percents", {0.855f, 1}, recent, 85},
-        {"charging at the saved step", {0.50f, 2}, recent, 52},
-        {"charging at the saved step, saved 600 s ago", {0.50f, 2}, atTheEdge, 50},
-        {"charging at the saved step, saved in the future", {0.50f, 2}, future, 50},
-        {"charging at another step", {0.55f, 2}, recent, 55},
-        {"charging at 95 %: tracked, no estimate", {0.95f, 2}, recent, 95},
-        {"charging above 95 %: untracked, the estimate", {0.97f, 2}, highEstimate, 98},
-        {"charging above 95 %, no estimate", {0.97f, 2}, recent, 97},
-        {"charging at 99 %, untracked", {0.99f, 2}, recent, 100},
-        {"full", {0.96f, 3}, recent, 100},
-        {"full at an unknown level", {-1.0f, 3}, recent, 100},
-        {"an unknown level", {-1.0f, 1}, recent, std::nullopt},
-        {"an unknown level charging", {-1.0f, 2}, recent, std::nullopt},
+        {"unplugged at the estimate's level", {0.85f, BatteryState::Unplugged}, recent, 87},
+        {"unplugged at another level", {0.80f, BatteryState::Unplugged}, recent, 80},
+        {"unplugged, the estimate 601 s old", {0.85f, BatteryState::Unplugged}, old, 85},
+        {"unplugged, the estimate 600 s old", {0.85f, BatteryState::Unplugged}, atTheEdge, 87},
+        {"unplugged, the estimate stamped in the future", {0.85f, BatteryState::Unplugged}, future, 85},
+        {"unplugged at 99 %", {0.99f, BatteryState::Unplugged}, recent, 100},
+        {"an unknown state counts as unplugged", {0.85f, BatteryState::Unknown}, recent, 87},
+        {"a level between whole percents", {0.855f, BatteryState::Unplugged}, recent, 85},
+        {"charging at the saved step", {0.50f, BatteryState::Charging}, recent, 52},
+        {"charging at the saved step, saved 600 s ago", {0.50f, BatteryState::Charging}, atTheEdge, 50},
+        {"charging at the saved step, saved in the future", {0.50f, BatteryState::Charging}, future, 50},
+        {"charging at another step", {0.55f, BatteryState::Charging}, recent, 55},
+        {"charging at 95 %: tracked, no estimate", {0.95f, BatteryState::Charging}, recent, 95},
+        {"charging above 95 %: untracked, the estimate", {0.97f, BatteryState::Charging}, highEstimate, 98},
+        {"charging above 95 %, no estimate", {0.97f, BatteryState::Charging}, recent, 97},
+        {"charging at 99 %, untracked", {0.99f, BatteryState::Charging}, recent, 100},
+        {"full", {0.96f, BatteryState::Full}, recent, 100},
+        {"full at an unknown level", {-1.0f, BatteryState::Full}, recent, 100},
+        {"an unknown level", {-1.0f, BatteryState::Unplugged}, recent, std::nullopt},
+        {"an unknown level charging", {-1.0f, BatteryState::Charging}, recent, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -75,32 +75,32 @@ TEST_F(ControllerFixture, TheStatusShowsTheLevelTheProgramShows) {
     auto status = [this](BatteryReading r) {
         return shownLevelNow(r, readStoredBatteryRecords(*store), clock.wallSeconds());
     };
-    auto& unplugged = launch(phone(), {0.85f, 1});
-    EXPECT_EQ(status({0.85f, 1}), unplugged.batteryLevel);
+    auto& unplugged = launch(phone(), {0.85f, BatteryState::Unplugged});
+    EXPECT_EQ(status({0.85f, BatteryState::Unplugged}), unplugged.batteryLevel);
     wait(600);
-    EXPECT_EQ(launch(phone(), {0.85f, 1}).batteryLevel, status({0.85f, 1}));
+    EXPECT_EQ(launch(phone(), {0.85f, BatteryState::Unplugged}).batteryLevel, status({0.85f, BatteryState::Unplugged}));
     wait(1);
-    EXPECT_EQ(status({0.85f, 1}), 85) << "the estimate has expired; nothing new is drawn";
+    EXPECT_EQ(status({0.85f, BatteryState::Unplugged}), 85) << "the estimate has expired; nothing new is drawn";
 
     // A tracked charge three percents on (70 s a percent on a phone) and then a
     // restart: the saved position is resumed, and the status says the same.
-    launchAndSettle(phone(), {0.50f, 2});
+    launchAndSettle(phone(), {0.50f, BatteryState::Charging});
     dismissAlerts();
     ticks(215);
     stop();
     wait(100);
-    auto& resumed = launch(phone(), {0.50f, 2});
+    auto& resumed = launch(phone(), {0.50f, BatteryState::Charging});
     EXPECT_GT(resumed.batteryLevel, 50);
-    EXPECT_EQ(status({0.50f, 2}), resumed.batteryLevel);
+    EXPECT_EQ(status({0.50f, BatteryState::Charging}), resumed.batteryLevel);
 
     // A reading after the first minute of ticks sets the whole percent (the
     // tick starts when the opening animation ends, two seconds after launch).
     ticks(63);
     ASSERT_GT(resumed.secondsSinceAppLaunch, 59);
-    setBattery(0.55f, 2);
+    setBattery(0.55f, BatteryState::Charging);
     ticks(10);
     EXPECT_EQ(resumed.batteryLevel, 55);
-    EXPECT_EQ(status({0.55f, 2}), 55);
+    EXPECT_EQ(status({0.55f, BatteryState::Charging}), 55);
 }
 
 TEST(StatusReport, TheLineAndTheObjectSayLevelTimeAndFullCycles) {
@@ -112,18 +112,21 @@ TEST(StatusReport, TheLineAndTheObjectSayLevelTimeAndFullCycles) {
         const char* line;
     } cases[] = {
         // 72 × (95 − 42) + 2760 seconds
-        {"charging at the profile's rate", {"sysfs", {{0.42f, 2}, {}}}, kPhoneRate, "charging 42 %, full in 1:49:36"},
-        {"charging, the battery's own time", {"upower", {{0.42f, 2}, {{}, 5025}}}, kPhoneRate,
+        {"charging at the profile's rate", {"sysfs", {{0.42f, BatteryState::Charging}, {}}}, kPhoneRate,
+         "charging 42 %, full in 1:49:36"},
+        {"charging, the battery's own time", {"upower", {{0.42f, BatteryState::Charging}, {{}, 5025}}}, kPhoneRate,
          "charging 42 %, full in 1:23:45"},
-        {"charging at 100 %: the topping charge", {"sysfs", {{1.0f, 2}, {}}}, kPhoneRate,
+        {"charging at 100 %: the topping charge", {"sysfs", {{1.0f, BatteryState::Charging}, {}}}, kPhoneRate,
          "charging 100 %, full in 0:03:00"},
-        {"charging on a device without a rate", {"sysfs", {{0.42f, 2}, {}}}, kNoRate, "charging 42 %"},
-        {"charging at an unknown level", {"sysfs", {{-1.0f, 2}, {}}}, kPhoneRate, "charging"},
-        {"unplugged with a time", {"sysfs", {{0.87f, 1}, {14700, {}}}}, kPhoneRate, "unplugged 87 %, empty in 4:05:00"},
-        {"unplugged without one", {"sysfs", {{0.87f, 1}, {}}}, kPhoneRate, "unplugged 87 %"},
-        {"an unknown state", {"sysfs", {{0.5f, 0}, {}}}, kPhoneRate, "unplugged 50 %"},
-        {"full", {"upower", {{1.0f, 3}, {}}}, kPhoneRate, "full 100 %"},
-        {"no reading", {"upower", {{-1.0f, 0}, {}}}, kPhoneRate, "unknown"},
+        {"charging on a device without a rate", {"sysfs", {{0.42f, BatteryState::Charging}, {}}}, kNoRate,
+         "charging 42 %"},
+        {"charging at an unknown level", {"sysfs", {{-1.0f, BatteryState::Charging}, {}}}, kPhoneRate, "charging"},
+        {"unplugged with a time", {"sysfs", {{0.87f, BatteryState::Unplugged}, {14700, {}}}}, kPhoneRate,
+         "unplugged 87 %, empty in 4:05:00"},
+        {"unplugged without one", {"sysfs", {{0.87f, BatteryState::Unplugged}, {}}}, kPhoneRate, "unplugged 87 %"},
+        {"an unknown state", {"sysfs", {{0.5f, BatteryState::Unknown}, {}}}, kPhoneRate, "unplugged 50 %"},
+        {"full", {"upower", {{1.0f, BatteryState::Full}, {}}}, kPhoneRate, "full 100 %"},
+        {"no reading", {"upower", {{-1.0f, BatteryState::Unknown}, {}}}, kPhoneRate, "unknown"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,18 +137,19 @@ TEST(StatusReport, TheLineAndTheObjectSayLevelTimeAndFullCycles) {
     recorded.fullCycleLastCompletedUnixTime = kNow - 3 * 86400;
     recorded.fullCycleLastCompleted = "12/14/25";
     recorded.fullCycleNextDue = "01/13/26";
-    EXPECT_EQ(statusJson(batteryStatus({"sysfs", {{0.42f, 2}, {}}}, recorded, kPhoneRate, kNow)),
+    EXPECT_EQ(statusJson(batteryStatus({"sysfs", {{0.42f, BatteryState::Charging}, {}}}, recorded, kPhoneRate, kNow)),
               R"({"source": "sysfs", "levelFraction": 0.42, "state": "charging", "shownLevel": 42, )"
               R"("secondsToFull": 6576, "secondsToEmpty": null, "timeSource": "profile", )"
               R"("fullCycleLastCompleted": "12/14/25", "fullCycleNextDue": "01/13/26", "fullCycleDue": false})");
     // Never recorded: no dates (the store's "na"), and a cycle is due.
     StoredBatteryRecords never;
     never.fullCycleLastCompleted = never.fullCycleNextDue = "na";
-    EXPECT_EQ(statusJson(batteryStatus({"upower", {{-1.0f, 0}, {}}}, never, kPhoneRate, kNow)),
+    EXPECT_EQ(statusJson(batteryStatus({"upower", {{-1.0f, BatteryState::Unknown}, {}}}, never, kPhoneRate, kNow)),
               R"({"source": "upower", "levelFraction": null, "state": "unknown", "shownLevel": null, )"
               R"("secondsToFull": null, "secondsToEmpty": null, "timeSource": null, )"
               R"("fullCycleLastCompleted": null, "fullCycleNextDue": null, "fullCycleDue": true})");
-    EXPECT_NE(statusJson(batteryStatus({"sysfs", {{0.87f, 1}, {14700, {}}}}, never, kPhoneRate, kNow))
-                  .find(R"("secondsToEmpty": 14700, "timeSource": "battery")"),
-              std::string::npos);
+    EXPECT_NE(
+        statusJson(batteryStatus({"sysfs", {{0.87f, BatteryState::Unplugged}, {14700, {}}}}, never, kPhoneRate, kNow))
+            .find(R"("secondsToEmpty": 14700, "timeSource": "battery")"),
+        std::string::npos);
 }

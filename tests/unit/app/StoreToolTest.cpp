@@ -74,3 +74,30 @@ TEST_F(AppFixture, SetDefaultOnAStoreThatCannotBeWrittenIsNotStored) {
     EXPECT_EQ(setDefaultFromText(*store, "alarm_vol=3", false, &error), SetDefaultResult::NotSaved);
     EXPECT_NE(error.find("alarm_vol was not stored"), std::string::npos) << error;
 }
+
+// A store of 100,000 rows prints whole and in order: the writer is linear
+// (it took seconds when each key was looked for among those before it).
+TEST_F(AppFixture, PrintingTheSettingsOfALargeStoreGivesEveryRowInOrder) {
+    constexpr int kRows = 100'000;
+    std::string expected = "{";
+    {
+        auto writing = UserDefaults::open(paths.storeFile);
+        for (int n = 0; n < kRows; ++n) {
+            const std::string key = "key" + std::to_string(n);
+            if (n % 2) {
+                writing->setInteger(n, key);
+                expected += "\"" + key + "\": " + std::to_string(n);
+            } else {
+                writing->setObject("v\"" + std::to_string(n), key);
+                expected += "\"" + key + "\": \"v\\\"" + std::to_string(n) + "\"";
+            }
+            expected += n + 1 < kRows ? ", " : "}";
+        }
+        ASSERT_TRUE(writing->synchronize());
+    }
+    StoreOptions reading;
+    reading.access = StoreOptions::Access::ReadOnly;
+    store = UserDefaults::open(paths.storeFile, reading);
+    EXPECT_EQ(store->entries().size(), size_t(kRows));
+    EXPECT_TRUE(defaultsAsJson(*store) == expected) << "the JSON differs from the rows";
+}

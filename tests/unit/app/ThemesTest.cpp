@@ -54,7 +54,7 @@ protected:
     void openThemeScreen() {
         tap(80, 455);
         wait(0.5);
-        ASSERT_TRUE(controller->themeScreenActive);
+        ASSERT_TRUE(controller->themeScreenActive());
     }
     // Import, then the picture chosen and framed as it comes.
     void importPicture(const fs::path& file) {
@@ -120,7 +120,7 @@ TEST_F(ThemesTest, LeavingOrSavingMakesThePreviewTheSkinInUseAndStoresItsRow) {
     EXPECT_EQ(c.pickerView->selectedRowInComponent(0), 20);
     pickRow(30);
     tap(60, 190);  // Save
-    EXPECT_TRUE(c.mainScreenActive);
+    EXPECT_TRUE(c.mainScreenActive());
     EXPECT_EQ(stored(key::skinFileInUse), "snow_leopard_skin.png");
     EXPECT_EQ(stored(key::skinRowSelected), "30");
     EXPECT_EQ(skinShown(), "snow_leopard_skin.png");
@@ -134,7 +134,7 @@ TEST_F(ThemesTest, LeavingOrSavingMakesThePreviewTheSkinInUseAndStoresItsRow) {
 }
 
 TEST_F(ThemesTest, AtLowBatteryTheMainScreenShowsRedWhileTheThemeScreenStillPreviews) {
-    auto& c = launchAndSettle(phone(), {0.15f, 1});
+    launchAndSettle(phone(), {0.15f, BatteryState::Unplugged});
     EXPECT_EQ(skinShown(), "red_skin.png");
     openThemeScreen();
     EXPECT_EQ(skinShown(), "neon_green_skin.png");
@@ -147,9 +147,9 @@ TEST_F(ThemesTest, AtLowBatteryTheMainScreenShowsRedWhileTheThemeScreenStillPrev
 
 // The topping charge ends on a tick while the user turns the skin wheel.
 TEST_F(ThemesTest, ARefreshOnTheThemeScreenKeepsTheSkinWheelAndItsPreview) {
-    auto& c = launchAndSettle(phone(), {0.5f, 2});
+    auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Charging});
     ASSERT_TRUE(deviceIsCharging);
-    setBattery(1.0f, 2);
+    setBattery(1.0f, BatteryState::Charging);
     ASSERT_EQ(c.chargingStageCompleted, 1);
     openThemeScreen();
     pickRow(10);
@@ -166,14 +166,14 @@ TEST_F(ThemesTest, ARefreshOnTheThemeScreenKeepsTheSkinWheelAndItsPreview) {
 }
 
 TEST_F(ThemesTest, APlugInWhileTheThemeScreenIsUpIsTrackedWhenItCloses) {
-    auto& c = launchAndSettle(phone(), {0.3f, 1});
+    auto& c = launchAndSettle(phone(), {0.3f, BatteryState::Unplugged});
     openThemeScreen();
-    setBattery(0.3f, 2);
-    EXPECT_TRUE(c.themeScreenActive);
+    setBattery(0.3f, BatteryState::Charging);
+    EXPECT_TRUE(c.themeScreenActive());
     EXPECT_FALSE(deviceIsCharging);
     tap(26, 455);  // Main
     EXPECT_TRUE(deviceIsCharging);
-    EXPECT_TRUE(c.chargeScreenActive);
+    EXPECT_TRUE(c.chargeScreenActive());
     EXPECT_TRUE(c.startedFullChargeCycle);
 }
 
@@ -220,6 +220,17 @@ TEST_F(ThemesTest, AnImportedPhotoIsTheFirstRowKeptAcrossAStartAndDeletedByItsPa
     EXPECT_EQ(again.skinsFiles.size(), 93u);
     tap(26, 455);
     EXPECT_EQ(stored(key::skinFileInUse), "blue_skin.png");
+}
+
+TEST_F(ThemesTest, AFirstLaunchShowsTheFourthSkinRowUntilTheStoredSkinIsLoaded) {
+    // A theme lists before the built-in skins, so the fourth row is the navy
+    // skin; the store gets the first-launch skin, which the next start shows.
+    test::writeBytes(theme(1), test::pngBytes(scene(272, 143)));
+    auto& first = launch();
+    EXPECT_EQ(first.skinFileInUse, "navy_skin.png");
+    EXPECT_EQ(stored(key::skinFileInUse), "neon_green_skin.png");
+    stop();
+    EXPECT_EQ(launch().skinFileInUse, "neon_green_skin.png");
 }
 
 TEST_F(ThemesTest, NineteenThemesAndMoreAllGetAWheelRow) {
@@ -319,7 +330,7 @@ TEST_F(ThemesTest, ASkinFileThatIsNoPictureShowsTheFirstLaunchSkinAndNeverHangs)
         SCOPED_TRACE(theme(n).string());
         start();
         store->setObject(theme(n).string(), key::skinFileInUse);
-        store->synchronize();
+        ASSERT_TRUE(store->synchronize());
         auto& c = launchAndSettle();
         EXPECT_EQ(skinShown(), "neon_green_skin.png");
         // Listed are the regular files with a theme's name: the huge one too,
@@ -330,17 +341,17 @@ TEST_F(ThemesTest, ASkinFileThatIsNoPictureShowsTheFirstLaunchSkinAndNeverHangs)
     // A theme in use replaced behind the program's back: the next refresh sees it.
     start();
     store->setObject(theme(1).string(), key::skinFileInUse);
-    store->synchronize();
+    ASSERT_TRUE(store->synchronize());
     auto& c = launchAndSettle();
     ticks(61);  // from now on every level change is a refresh
     EXPECT_EQ(skinShown(), theme(1).string());
     fs::rename(theme(1), paths.documents / "kept.png");
     fs::rename(theme(3), theme(1));
-    setBattery(0.49f, 1);
+    setBattery(0.49f, BatteryState::Unplugged);
     EXPECT_EQ(skinShown(), "neon_green_skin.png");
     fs::remove(theme(1));
     fs::rename(paths.documents / "kept.png", theme(1));
-    setBattery(0.48f, 1);
+    setBattery(0.48f, BatteryState::Unplugged);
     EXPECT_EQ(skinShown(), theme(1).string());
     EXPECT_TRUE(fs::exists(theme(2)) && fs::is_symlink(theme(2))) << "a link is never removed";
     EXPECT_EQ(c.skinFileInUse, theme(1).string());
@@ -367,7 +378,7 @@ TEST_F(ThemesTest, MailingACustomThemeSavesTheMessageAndSaysWhereWithoutAMailPro
     EXPECT_NE(message.find("Subject: My Custom Zelvora Pro Theme!"), std::string::npos);
     EXPECT_EQ(c.emailBody, themeMailBody(std::nullopt));
     dismissAlerts();
-    EXPECT_TRUE(c.themeScreenActive) << "the theme screen stays as it was";
+    EXPECT_TRUE(c.themeScreenActive()) << "the theme screen stays as it was";
     EXPECT_TRUE(shown(c.btnEmailThemeView));
 }
 

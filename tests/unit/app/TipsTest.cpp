@@ -14,7 +14,7 @@ protected:
         auto& c = launchAndSettle();
         dismissAlerts();
         tap(185, 455);
-        EXPECT_TRUE(c.tipsScreenActive);
+        EXPECT_TRUE(c.tipsScreenActive());
         return c;
     }
     // The page shown, or the one a scroll under way goes to.

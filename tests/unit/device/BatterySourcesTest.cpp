@@ -44,8 +44,8 @@ TEST(BatterySources, SysfsKindCanNameItsFolder) {
 TEST(BatterySources, ScriptStartsWithTheGivenReading) {
     BatteryOptions options;
     options.kind = "script";
-    options.scriptStart = {0.3f, 2};
-    EXPECT_EQ(makeBatterySource(options, nullptr)->current(), (BatteryReading{0.3f, 2}));
+    options.scriptStart = {0.3f, BatteryState::Charging};
+    EXPECT_EQ(makeBatterySource(options, nullptr)->current(), (BatteryReading{0.3f, BatteryState::Charging}));
 }
 
 TEST(BatterySources, UnknownKindIsAnError) {

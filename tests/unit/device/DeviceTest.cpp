@@ -24,7 +24,7 @@ struct DeviceOnScript : ::testing::Test {
     std::vector<std::string> delivered;  // what observers saw, with the reading at delivery
 
     void SetUp() override {
-        auto source = std::make_unique<ScriptBatterySource>(BatteryReading{0.5f, 1});
+        auto source = std::make_unique<ScriptBatterySource>(BatteryReading{0.5f, BatteryState::Unplugged});
         script = source.get();
         device = std::make_unique<Device>(loop, center, std::move(source),
                                           DeviceInfo{"Desktop", "6.1", "x86_64", "ID"});
@@ -34,7 +34,7 @@ struct DeviceOnScript : ::testing::Test {
                 const bool level = n.name == kBatteryLevelDidChangeNotification;
                 char text[64];
                 std::snprintf(text, sizeof text, "%s %g/%d", level ? "level" : "state",
-                              device->batteryLevel(), device->batteryState());
+                              device->batteryLevel(), batteryStateNumber(device->batteryState()));
                 delivered.push_back(text);
             });
         }
@@ -53,9 +53,9 @@ using Strings = std::vector<std::string>;
 }  // namespace
 
 TEST_F(DeviceOnScript, MonitoringOffReadsUnknownAndPostsNothing) {
-    script->set({0.8f, 2});
+    script->set({0.8f, BatteryState::Charging});
     EXPECT_FLOAT_EQ(device->batteryLevel(), -1.0f);
-    EXPECT_EQ(device->batteryState(), 0);
+    EXPECT_EQ(device->batteryState(), BatteryState::Unknown);
     EXPECT_TRUE(deliveredSinceLast().empty());
 
     device->setBatteryMonitoringEnabled(true);
@@ -64,9 +64,9 @@ TEST_F(DeviceOnScript, MonitoringOffReadsUnknownAndPostsNothing) {
     EXPECT_FALSE(device->isBatteryMonitoringEnabled());
     deliveredSinceLast();
 
-    script->set({0.3f, 1});
+    script->set({0.3f, BatteryState::Unplugged});
     EXPECT_FLOAT_EQ(device->batteryLevel(), -1.0f);
-    EXPECT_EQ(device->batteryState(), 0);
+    EXPECT_EQ(device->batteryState(), BatteryState::Unknown);
     EXPECT_TRUE(deliveredSinceLast().empty());
 }
 
@@ -85,21 +85,21 @@ TEST_F(DeviceOnScript, ChangesPostLevelThenStateOnlyForWhatChanged) {
         Strings expected;
     };
     const Step steps[] = {
-        {{0.45f, 1}, {"level 0.45/1"}},
-        {{0.45f, 2}, {"state 0.45/2"}},
-        {{0.45f, 2}, {}},  // a duplicate from the source
-        {{1.0f, 3}, {"level 1/3", "state 1/3"}},
-        {{-1.0f, 0}, {"level -1/0", "state -1/0"}},
+        {{0.45f, BatteryState::Unplugged}, {"level 0.45/1"}},
+        {{0.45f, BatteryState::Charging}, {"state 0.45/2"}},
+        {{0.45f, BatteryState::Charging}, {}},  // a duplicate from the source
+        {{1.0f, BatteryState::Full}, {"level 1/3", "state 1/3"}},
+        {{-1.0f, BatteryState::Unknown}, {"level -1/0", "state -1/0"}},
         // A level that is no number is the unknown level, and the same one each time.
-        {{0.6f, 1}, {"level 0.6/1", "state 0.6/1"}},
-        {{std::nanf(""), 1}, {"level -1/1"}},
-        {{std::nanf(""), 1}, {}},
-        {{HUGE_VALF, 1}, {}},
+        {{0.6f, BatteryState::Unplugged}, {"level 0.6/1", "state 0.6/1"}},
+        {{std::nanf(""), BatteryState::Unplugged}, {"level -1/1"}},
+        {{std::nanf(""), BatteryState::Unplugged}, {}},
+        {{HUGE_VALF, BatteryState::Unplugged}, {}},
     };
     for (const Step& step : steps) {
         script->set(step.reading);
         EXPECT_EQ(deliveredSinceLast(), step.expected)
-            << "after " << step.reading.level << "/" << step.reading.state;
+            << "after " << step.reading.level << "/" << batteryStateName(step.reading.state);
     }
 }
 
@@ -107,8 +107,8 @@ TEST_F(DeviceOnScript, EveryNotificationEmitsATraceLine) {
     trace::setEnabled(true);
     ::testing::internal::CaptureStdout();
     device->setBatteryMonitoringEnabled(true);
-    script->set({0.42f, 2});
-    script->set({0.07f, 2});
+    script->set({0.42f, BatteryState::Charging});
+    script->set({0.07f, BatteryState::Charging});
     loop.runPending();
     const std::string out = ::testing::internal::GetCapturedStdout();
     trace::setEnabled(false);
@@ -122,7 +122,7 @@ TEST_F(DeviceOnScript, EveryNotificationEmitsATraceLine) {
 TEST_F(DeviceOnScript, SwitchingOnAgainGivesAFreshInitialReport) {
     device->setBatteryMonitoringEnabled(true);
     device->setBatteryMonitoringEnabled(false);
-    script->set({0.2f, 2});
+    script->set({0.2f, BatteryState::Charging});
     deliveredSinceLast();
     device->setBatteryMonitoringEnabled(true);
     EXPECT_EQ(deliveredSinceLast(), Strings{"state 0.2/2"});

@@ -16,7 +16,7 @@ struct Seen {
 };
 
 void PrintTo(const Seen& s, std::ostream* os) {
-    *os << "{" << s.at << "s " << s.reading.level << "/" << s.reading.state << "}";
+    *os << "{" << s.at << "s " << s.reading.level << "/" << batteryStateNumber(s.reading.state) << "}";
 }
 
 struct Simulator : ::testing::Test {
@@ -43,24 +43,27 @@ struct Simulator : ::testing::Test {
 
 TEST_F(Simulator, UnpluggedDrainsOnePercentPer90SecondsDownToEmpty) {
     auto sim = start(0.02f, false);
-    EXPECT_EQ(sim->current(), (BatteryReading{0.02f, 1}));
+    EXPECT_EQ(sim->current(), (BatteryReading{0.02f, BatteryState::Unplugged}));
     loop.advanceBy(1000);
-    EXPECT_EQ(seen, (std::vector<Seen>{{90, {0.01f, 1}}, {180, {0.0f, 1}}}));
+    EXPECT_EQ(seen,
+              (std::vector<Seen>{{90, {0.01f, BatteryState::Unplugged}}, {180, {0.0f, BatteryState::Unplugged}}}));
     EXPECT_FALSE(loop.nextDeadline()) << "an empty battery leaves no timer behind";
 }
 
 TEST_F(Simulator, PluggedChargesTo100ThenReportsFull120SecondsLater) {
     auto sim = start(0.98f, true);
-    EXPECT_EQ(sim->current().state, 2);
+    EXPECT_EQ(sim->current().state, BatteryState::Charging);
     loop.advanceBy(10'000);
-    EXPECT_EQ(seen, (std::vector<Seen>{{60, {0.99f, 2}}, {120, {1.0f, 2}}, {240, {1.0f, 3}}}));
+    EXPECT_EQ(seen, (std::vector<Seen>{{60, {0.99f, BatteryState::Charging}},
+                                       {120, {1.0f, BatteryState::Charging}},
+                                       {240, {1.0f, BatteryState::Full}}}));
     EXPECT_FALSE(loop.nextDeadline());
 }
 
 TEST_F(Simulator, SpeedDividesEveryInterval) {
     auto sim = start(0.99f, true, 10.0);
     loop.advanceBy(100);
-    EXPECT_EQ(seen, (std::vector<Seen>{{6, {1.0f, 2}}, {18, {1.0f, 3}}}));
+    EXPECT_EQ(seen, (std::vector<Seen>{{6, {1.0f, BatteryState::Charging}}, {18, {1.0f, BatteryState::Full}}}));
 }
 
 TEST_F(Simulator, TogglingReportsAtOnceAndRestartsTheStep) {
@@ -72,21 +75,22 @@ TEST_F(Simulator, TogglingReportsAtOnceAndRestartsTheStep) {
     sim->togglePlugged();
     loop.advanceBy(90);
     EXPECT_EQ(seen, (std::vector<Seen>{
-                        {45, {0.5f, 2}},     // plugged in
-                        {105, {0.51f, 2}},   // a whole charge step after plugging
-                        {105, {0.51f, 1}},   // unplugged
-                        {195, {0.5f, 1}},    // a whole drain step after unplugging
+                        {45, {0.5f, BatteryState::Charging}},     // plugged in
+                        {105, {0.51f, BatteryState::Charging}},   // a whole charge step after plugging
+                        {105, {0.51f, BatteryState::Unplugged}},   // unplugged
+                        {195, {0.5f, BatteryState::Unplugged}},    // a whole drain step after unplugging
                     }));
 }
 
 TEST_F(Simulator, UnpluggingWhenFullDrainsAgain) {
     auto sim = start(1.0f, true);
     loop.advanceBy(120);
-    ASSERT_EQ(sim->current(), (BatteryReading{1.0f, 3}));
+    ASSERT_EQ(sim->current(), (BatteryReading{1.0f, BatteryState::Full}));
     seen.clear();
     sim->togglePlugged();
     loop.advanceBy(90);
-    EXPECT_EQ(seen, (std::vector<Seen>{{120, {1.0f, 1}}, {210, {0.99f, 1}}}));
+    EXPECT_EQ(seen,
+              (std::vector<Seen>{{120, {1.0f, BatteryState::Unplugged}}, {210, {0.99f, BatteryState::Unplugged}}}));
 }
 
 TEST_F(Simulator, StopEndsTheSteps) {

@@ -1,11 +1,20 @@
 #include "FakePowerSupply.h"
+#include "LoopWaits.h"
+#include "unit/ProcessState.h"
 
 #include "platform/device/SysfsBatterySource.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+
+#include <cerrno>
+#include <cstddef>
 
 #include <chrono>
 #include <filesystem>
@@ -62,106 +71,111 @@ Attributes chargeBattery(const std::string& now, const std::string& full, const 
 
 TEST(SysfsBatterySource, ReadsAndCombinesTheBatteriesOfTheFolder) {
     const Case cases[] = {
-        {"one discharging", {{"BAT0", battery("42", "Discharging")}}, {0.42f, 1}},
-        {"mains supply ignored", {{"AC", kMains}, {"BAT0", battery("57", "Charging")}}, {0.57f, 2}},
+        {"one discharging", {{"BAT0", battery("42", "Discharging")}}, {0.42f, BatteryState::Unplugged}},
+        {"mains supply ignored", {{"AC", kMains}, {"BAT0", battery("57", "Charging")}},
+         {0.57f, BatteryState::Charging}},
         {"weighted by energy_full",
          {{"BAT0", with(battery("80", "Charging"), {{"energy_full", "30000000"}})},
           {"BAT1", with(battery("20", "Discharging"), {{"energy_full", "10000000"}})}},
-         {0.65f, 2}},
+         {0.65f, BatteryState::Charging}},
         {"weighted by charge_full",
          {{"BAT0", with(battery("90", "Full"), {{"charge_full", "1000"}})},
           {"BAT1", with(battery("30", "Not charging"), {{"charge_full", "3000"}})}},
-         {0.45f, 3}},
+         {0.45f, BatteryState::Full}},
         {"equal weights when one lacks energy_full",
          {{"BAT0", with(battery("80", "Full"), {{"energy_full", "30000000"}})},
           {"BAT1", battery("20", "Discharging")}},
-         {0.5f, 1}},
+         {0.5f, BatteryState::Unplugged}},
         {"full and an unknown status without mains: unplugged",
          {{"BAT0", battery("100", "Full")}, {"BAT1", battery("60", "Unknown")}},
-         {0.8f, 1}},
-        {"Unknown status without mains: unplugged", {{"BAT0", battery("33", "Unknown")}}, {0.33f, 1}},
-        {"Unknown status on mains: charging", {{"AC", kMains}, {"BAT0", battery("60", "Unknown")}}, {0.6f, 2}},
-        {"Unknown status on mains at 100 %: full", {{"AC", kMains}, {"BAT0", battery("100", "Unknown")}}, {1.0f, 3}},
+         {0.8f, BatteryState::Unplugged}},
+        {"Unknown status without mains: unplugged", {{"BAT0", battery("33", "Unknown")}},
+         {0.33f, BatteryState::Unplugged}},
+        {"Unknown status on mains: charging", {{"AC", kMains}, {"BAT0", battery("60", "Unknown")}},
+         {0.6f, BatteryState::Charging}},
+        {"Unknown status on mains at 100 %: full", {{"AC", kMains}, {"BAT0", battery("100", "Unknown")}},
+         {1.0f, BatteryState::Full}},
         {"Unknown status with mains offline: unplugged",
          {{"AC", kMainsOff}, {"BAT0", battery("60", "Unknown")}},
-         {0.6f, 1}},
+         {0.6f, BatteryState::Unplugged}},
         {"Not charging at a charge threshold stays full",
          {{"AC", kMains}, {"BAT0", battery("80", "Not charging")}},
-         {0.8f, 3}},
+         {0.8f, BatteryState::Full}},
         {"an energy and a charge battery weighted by energy through the design voltage",
          {{"BAT0", energyBattery("10000000", "50000000", "Discharging")},  // 10 of 50 Wh
           {"BAT1", with(chargeBattery("3000000", "4000000", "Discharging"),
                         {{"voltage_min_design", "3800000"}})}},  // 11.4 of 15.2 Wh
-         {float(21.4 / 65.2), 1}},
+         {float(21.4 / 65.2), BatteryState::Unplugged}},
         {"the maximum design voltage comes before the minimum",
          {{"BAT0", with(battery("100", "Full"), {{"charge_full", "2000000"}, {"voltage_max_design", "12000000"},
                                                  {"voltage_min_design", "10000000"}})},  // 24 Wh
           {"BAT1", with(battery("0", "Discharging"), {{"energy_full", "24000000"}})}},
-         {0.5f, 1}},
+         {0.5f, BatteryState::Unplugged}},
         {"without a design voltage the present one",
          {{"BAT0", with(battery("100", "Full"), {{"charge_full", "2000000"}, {"voltage_now", "12000000"}})},
           {"BAT1", with(battery("0", "Discharging"), {{"energy_full", "24000000"}})}},
-         {0.5f, 1}},
+         {0.5f, BatteryState::Unplugged}},
         {"without any voltage above 1 V an assumed 10 V",
          {{"BAT0", with(battery("100", "Full"), {{"charge_full", "2400000"}, {"voltage_now", "900000"}})},
           {"BAT1", with(battery("0", "Discharging"), {{"energy_full", "24000000"}})}},
-         {0.5f, 1}},
+         {0.5f, BatteryState::Unplugged}},
         {"energy_now with only charge_full",
          {{"BAT0", with(without(energyBattery("12000000", "", "Discharging"), "energy_full"),
                         {{"charge_full", "2000000"}, {"voltage_min_design", "12000000"}})}},
-         {0.5f, 1}},
+         {0.5f, BatteryState::Unplugged}},
         {"the design capacity before any full charge is learnt",
          {{"BAT0", with(without(energyBattery("48000000", "", "Discharging"), "energy_full"),
                         {{"energy_full_design", "80000000"}})}},
-         {0.6f, 1}},
+         {0.6f, BatteryState::Unplugged}},
         {"capacity counts before the energy ratio",
          {{"BAT0", with(energyBattery("30000000", "60000000", "Discharging"), {{"capacity", "90"}})}},
-         {0.9f, 1}},
+         {0.9f, BatteryState::Unplugged}},
         {"on a MacBook the energy ratio counts, not capacity",
          {{"BAT0", with(energyBattery("30000000", "60000000", "Discharging"), {{"capacity", "90"}})}},
-         {0.5f, 1},
+         {0.5f, BatteryState::Unplugged},
          true,
          "MacBookPro11,1"},
         {"a BMS and a charge pump are no batteries",
          {{"bms", {{"type", "BMS"}, {"capacity", "50"}}}, {"pump", {{"type", "Charge_Pump"}, {"capacity", "50"}}}},
-         {-1.0f, 0},
+         {-1.0f, BatteryState::Unknown},
          false},
         {"an infinite full energy is no reading",
          {{"BAT0", energyBattery("5000000", "inf", "Discharging")}},
-         {-1.0f, 1}},
-        {"a capacity that is not a number is no reading", {{"BAT0", battery("nan", "Discharging")}}, {-1.0f, 1}},
+         {-1.0f, BatteryState::Unplugged}},
+        {"a capacity that is not a number is no reading", {{"BAT0", battery("nan", "Discharging")}},
+         {-1.0f, BatteryState::Unplugged}},
         {"energies at the edge of a double still average",
          {{"BAT0", with(battery("40", "Discharging"), {{"energy_full", "1e308"}})},
           {"BAT1", with(battery("60", "Discharging"), {{"energy_full", "1e308"}})}},
-         {0.5f, 1}},
+         {0.5f, BatteryState::Unplugged}},
         {"a charge too large to convert leaves equal weights",
          {{"BAT0", with(battery("40", "Discharging"), {{"charge_full", "1e308"}})},
           {"BAT1", with(battery("60", "Discharging"), {{"energy_full", "1000"}})}},
-         {0.5f, 1}},
-        {"capacity above 100", {{"BAT0", battery("150", "Full")}}, {1.0f, 3}},
-        {"empty capacity", {{"BAT0", battery("", "Discharging")}}, {-1.0f, 1}},
-        {"non-numeric capacity", {{"BAT0", battery("n/a", "Discharging")}}, {-1.0f, 1}},
+         {0.5f, BatteryState::Unplugged}},
+        {"capacity above 100", {{"BAT0", battery("150", "Full")}}, {1.0f, BatteryState::Full}},
+        {"empty capacity", {{"BAT0", battery("", "Discharging")}}, {-1.0f, BatteryState::Unplugged}},
+        {"non-numeric capacity", {{"BAT0", battery("n/a", "Discharging")}}, {-1.0f, BatteryState::Unplugged}},
         {"capacity from energy_now",
          {{"BAT0", with(without(battery("", "Charging"), "capacity"),
                         {{"energy_now", "5000000"}, {"energy_full", "20000000"}})}},
-         {0.25f, 2}},
+         {0.25f, BatteryState::Charging}},
         {"capacity from charge_now",
          {{"BAT0", with(without(battery("", "Discharging"), "capacity"),
                         {{"charge_now", "2700"}, {"charge_full", "3000"}})}},
-         {0.9f, 1}},
-        {"battery with only a type", {{"BAT0", {{"type", "Battery"}}}}, {-1.0f, 1}},
+         {0.9f, BatteryState::Unplugged}},
+        {"battery with only a type", {{"BAT0", {{"type", "Battery"}}}}, {-1.0f, BatteryState::Unplugged}},
         {"unknown level left out of the mix",
          {{"BAT0", battery("70", "Discharging")}, {"BAT1", battery("", "Discharging")}},
-         {0.7f, 1}},
+         {0.7f, BatteryState::Unplugged}},
         {"a mouse's battery ignored",
          {{"hidpp_battery_0", with(battery("10", "Discharging"), {{"scope", "Device"}})}},
-         {-1.0f, 0},
+         {-1.0f, BatteryState::Unknown},
          false},
         {"removed battery ignored", {{"BAT1", with(battery("0", "Unknown"), {{"present", "0"}})}},
-         {-1.0f, 0},
+         {-1.0f, BatteryState::Unknown},
          false},
-        {"mains only", {{"AC", kMains}}, {-1.0f, 0}, false},
-        {"empty folder", {}, {-1.0f, 0}, false},
+        {"mains only", {{"AC", kMains}}, {-1.0f, BatteryState::Unknown}, false},
+        {"empty folder", {}, {-1.0f, BatteryState::Unknown}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,7 +209,8 @@ TEST(SysfsBatterySource, AnAttributeThatIsNotASmallRegularFileIsNoReading) {
         FakePowerSupply fake;
         fake.add("BAT0", without(battery("", "Discharging"), "capacity"));
         c.make(std::filesystem::path(fake.folder()) / "BAT0" / "capacity");
-        EXPECT_EQ(SysfsBatterySource::read(fake.folder(), fake.productNameFile("")), (BatteryReading{-1.0f, 1}));
+        EXPECT_EQ(SysfsBatterySource::read(fake.folder(), fake.productNameFile("")),
+                  (BatteryReading{-1.0f, BatteryState::Unplugged}));
     }
 }
 
@@ -211,38 +226,87 @@ TEST(SysfsBatterySource, FallbackTimerPicksUpChangesUntilStopped) {
     fake.add("BAT0", battery("80", "Discharging"));
     VirtualClock clock{1'700'000'000.0};
     RunLoop loop{clock};
+    zvp::testing::LoopPosts posts(loop);
     SysfsBatterySource source(fake.folder(), fake.productNameFile(""));
     std::vector<BatteryReading> readings;
     source.start(loop, [&](BatteryReading r) { readings.push_back(r); });
-    EXPECT_EQ(source.current(), (BatteryReading{0.8f, 1}));
-
-    auto runUntil = [&](auto done) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!done() && std::chrono::steady_clock::now() < giveUp) {
-            loop.runPending();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    };
+    EXPECT_EQ(source.current(), (BatteryReading{0.8f, BatteryState::Unplugged}));
 
     fake.set("BAT0", "capacity", "79");
     loop.advanceBy(SysfsBatterySource::kFallbackIntervalSeconds);
-    runUntil([&] { return !readings.empty(); });
+    zvp::testing::runLoopUntil(loop, [&] { return !readings.empty(); });
     ASSERT_EQ(readings.size(), 1u);
-    EXPECT_EQ(readings[0], (BatteryReading{0.79f, 1}));
+    EXPECT_EQ(readings[0], (BatteryReading{0.79f, BatteryState::Unplugged}));
     EXPECT_EQ(source.current(), readings[0]);
 
-    // A read already queued on the loop must not arrive after stop(). (On a
-    // busy machine the read may instead arrive while advanceBy still runs the
-    // loop, before stop: what counts is that nothing comes after it.)
+    // A reading the watcher has posted must not arrive after stop(). (The
+    // loop may already have delivered it while advanceBy ran, before stop:
+    // what counts is that nothing comes after it.)
     fake.set("BAT0", "capacity", "78");
+    const int postedBefore = posts.count();
     loop.advanceBy(SysfsBatterySource::kFallbackIntervalSeconds);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(posts.waitBeyond(postedBefore)) << "the watcher posted no new reading";
     const size_t deliveredBeforeStop = readings.size();
     source.stop();
     loop.advanceBy(3 * SysfsBatterySource::kFallbackIntervalSeconds);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    loop.runPending();
     EXPECT_EQ(readings.size(), deliveredBeforeStop);
+    EXPECT_EQ(posts.count(), postedBefore + 1) << "a stopped source went on reading";
+}
+
+namespace {
+
+// Starts the source on a thread of its own whose poll() fails, as a poll can
+// (without memory, say). The source's watcher thread inherits that thread's
+// seccomp filter; the test's own thread, and the rest of the process, keep
+// theirs. False where the kernel takes no filter.
+bool startWithFailingPoll(SysfsBatterySource& source, RunLoop& loop, std::function<void(BatteryReading)> onReading) {
+    sock_filter failPoll[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+#ifdef __NR_poll
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_poll, 2, 0),
+#endif
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_ppoll, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOMEM & SECCOMP_RET_DATA)),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(failPoll)), failPoll};
+    bool filtered = false;
+    std::thread([&] {
+        filtered = prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+        if (filtered) source.start(loop, std::move(onReading));
+    }).join();
+    return filtered;
+}
+
+}  // namespace
+
+// A watcher whose poll fails ends; the slow timer then reads the folder
+// itself, so the readings go on.
+TEST(SysfsBatterySource, ReadingsGoOnAfterTheWatcherHasEnded) {
+    FakePowerSupply fake;
+    fake.add("BAT0", battery("80", "Discharging"));
+    VirtualClock clock{1'700'000'000.0};
+    RunLoop loop{clock};
+    SysfsBatterySource source(fake.folder(), fake.productNameFile(""));
+    std::vector<BatteryReading> readings;
+    const int threadsBefore = zvp::testing::threadCount();
+    if (!startWithFailingPoll(source, loop, [&](BatteryReading r) { readings.push_back(r); }))
+        GTEST_SKIP() << "no seccomp filter to make poll() fail";
+    EXPECT_EQ(source.current(), (BatteryReading{0.8f, BatteryState::Unplugged}));
+    // The watcher's end is the event: its thread is gone.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (zvp::testing::threadCount() > threadsBefore && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(zvp::testing::threadCount(), threadsBefore) << "the watcher did not end";
+
+    fake.set("BAT0", "capacity", "70");
+    loop.advanceBy(SysfsBatterySource::kFallbackIntervalSeconds);
+    ASSERT_FALSE(readings.empty());
+    EXPECT_EQ(readings.back(), (BatteryReading{0.7f, BatteryState::Unplugged}));
+    fake.set("BAT0", "status", "Charging");
+    loop.advanceBy(SysfsBatterySource::kFallbackIntervalSeconds);
+    EXPECT_EQ(readings.back(), (BatteryReading{0.7f, BatteryState::Charging}));
+    source.stop();
 }
 
 // The time left: one battery's own estimate, else energy (or charge) over

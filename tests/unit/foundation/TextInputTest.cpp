@@ -1,7 +1,7 @@
 // Text from outside the program: numbers typed by a user, files read from
 // disk, JSON written from stored bytes.
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/BoundedRead.h"
-#include "platform/foundation/FileWrite.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/NumberText.h"
 

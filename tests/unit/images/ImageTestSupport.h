@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/ui/ImageView.h"
-#include "platform/ui/PngFile.h"
+#include "platform/images/PngFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

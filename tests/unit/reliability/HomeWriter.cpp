@@ -1,7 +1,7 @@
 #include "HomeWriter.h"
 
+#include "app/RatingPrompt.h"
 #include "app/SettingsKeys.h"
-#include "platform/services/RatingPrompt.h"
 
 #include <cstdlib>
 

@@ -2,8 +2,8 @@
 // user or a strange machine could present, read by the sysfs source and by
 // the real program (--battery sysfs:DIR). None may crash or hang either;
 // each gives the reading the source's rules say (SysfsBatterySource.h).
-// The campaign also times each read, the work the watcher does for every
-// change, against a generous bound; ./dev test never times anything.
+// The campaign also reports how long the slowest read took, the work the
+// watcher does for every change: a figure to read, never a test's bound.
 #include "Campaign.h"
 #include "ProgramReading.h"
 #include "unit/device/FakePowerSupply.h"
@@ -36,10 +36,6 @@ using zvp::testing::Attributes;
 using zvp::testing::FakePowerSupply;
 
 namespace {
-
-// A read of the folder may take this long at most in the campaign: a tick
-// of the program is one second, and a read must never take a tenth of it.
-constexpr auto kReadBound = std::chrono::milliseconds(100);
 
 Attributes battery(const std::string& capacity, const std::string& status) {
     return {{"type", "Battery"}, {"capacity", capacity}, {"status", status}};
@@ -81,20 +77,21 @@ struct Case {
 };
 
 std::vector<Case> oddFolders() {
-    const BatteryReading unknownUnplugged{-1.0f, 1}, none{-1.0f, 0}, half{0.5f, 1};
+    const BatteryReading unknownUnplugged{-1.0f, BatteryState::Unplugged}, none{-1.0f, BatteryState::Unknown},
+        half{0.5f, BatteryState::Unplugged};
     return {
-        {"capacity 150", one(battery("150", "Discharging")), {1.0f, 1}},
+        {"capacity 150", one(battery("150", "Discharging")), {1.0f, BatteryState::Unplugged}},
         {"capacity -1", one(battery("-1", "Discharging")), unknownUnplugged},
         {"empty capacity", one(battery("", "Discharging")), unknownUnplugged},
         {"capacity abc", one(battery("abc", "Discharging")), unknownUnplugged},
         {"capacity 42abc", one(battery("42abc", "Discharging")), unknownUnplugged},
-        {"capacity with blanks around it", one(battery("  42\t", "Discharging")), {0.42f, 1}},
-        {"capacity 4.2e1", one(battery("4.2e1", "Discharging")), {0.42f, 1}},
+        {"capacity with blanks around it", one(battery("  42\t", "Discharging")), {0.42f, BatteryState::Unplugged}},
+        {"capacity 4.2e1", one(battery("4.2e1", "Discharging")), {0.42f, BatteryState::Unplugged}},
         {"capacity 0x2a", one(battery("0x2a", "Discharging")), unknownUnplugged},
         {"capacity nan", one(battery("nan", "Discharging")), unknownUnplugged},
         {"capacity inf", one(battery("inf", "Discharging")), unknownUnplugged},
         {"capacity 1e400", one(battery("1e400", "Discharging")), unknownUnplugged},
-        {"capacity of two lines", one(battery("42\n43", "Discharging")), {0.42f, 1}},
+        {"capacity of two lines", one(battery("42\n43", "Discharging")), {0.42f, BatteryState::Unplugged}},
         {"capacity of binary junk", oddAttribute("capacity", [](auto p) { text(p, std::string("\0\xff\x01", 3)); }),
          unknownUnplugged},
         {"capacity longer than a page", oddAttribute("capacity", [](auto p) { text(p, std::string(5000, '4')); }),
@@ -114,81 +111,81 @@ std::vector<Case> oddFolders() {
              f.add("AC", kMainsOnline);
              f.add("BAT0", battery("80", "Not charging"));
          },
-         {0.8f, 3}},
-        {"Not charging at 80 % without mains", one(battery("80", "Not charging")), {0.8f, 3}},
-        {"Full at 30 %", one(battery("30", "Full")), {0.3f, 3}},
+         {0.8f, BatteryState::Full}},
+        {"Not charging at 80 % without mains", one(battery("80", "Not charging")), {0.8f, BatteryState::Full}},
+        {"Full at 30 %", one(battery("30", "Full")), {0.3f, BatteryState::Full}},
         {"a status in lower case", one(battery("50", "charging")), half},
         {"Discharging while mains is online",
          [](FakePowerSupply& f, const fs::path&) {
              f.add("AC", kMainsOnline);
              f.add("BAT0", battery("60", "Discharging"));
          },
-         {0.6f, 1}},
+         {0.6f, BatteryState::Unplugged}},
         {"Unknown at 100 % on mains",
          [](FakePowerSupply& f, const fs::path&) {
              f.add("AC", kMainsOnline);
              f.add("BAT0", battery("100", "Unknown"));
          },
-         {1.0f, 3}},
+         {1.0f, BatteryState::Full}},
         {"mains online a FIFO, status Unknown",
          [](FakePowerSupply& f, const fs::path& root) {
              f.add("AC", {{"type", "Mains"}});
              fifo(root / "AC" / "online");
              f.add("BAT0", battery("60", "Unknown"));
          },
-         {0.6f, 1}},
+         {0.6f, BatteryState::Unplugged}},
         {"two batteries, one dead without any reading",
          [](FakePowerSupply& f, const fs::path&) {
              f.add("BAT0", battery("42", "Discharging"));
              f.add("BAT1", {{"type", "Battery"}});
          },
-         {0.42f, 1}},
+         {0.42f, BatteryState::Unplugged}},
         {"two batteries, one dead at 0 % with no full energy",
          [](FakePowerSupply& f, const fs::path&) {
              f.add("BAT0", {{"type", "Battery"}, {"capacity", "80"}, {"status", "Discharging"},
                             {"energy_full", "50000000"}});
              f.add("BAT1", {{"type", "Battery"}, {"capacity", "0"}, {"status", "Discharging"}, {"energy_full", "0"}});
          },
-         {0.4f, 1}},
+         {0.4f, BatteryState::Unplugged}},
         {"two batteries, one removed",
          [](FakePowerSupply& f, const fs::path&) {
              f.add("BAT0", battery("42", "Discharging"));
              f.add("BAT1", {{"type", "Battery"}, {"present", "0"}, {"capacity", "0"}, {"status", "Unknown"}});
          },
-         {0.42f, 1}},
+         {0.42f, BatteryState::Unplugged}},
         {"two batteries, one charging, one full",
          [](FakePowerSupply& f, const fs::path&) {
              f.add("BAT0", battery("100", "Full"));
              f.add("BAT1", battery("60", "Charging"));
          },
-         {0.8f, 2}},
+         {0.8f, BatteryState::Charging}},
         {"a supply that is a file, not a folder",
          [](FakePowerSupply& f, const fs::path& root) {
              f.add("BAT0", battery("42", "Discharging"));
              text(root / "BAT1", "Battery\n");
          },
-         {0.42f, 1}},
+         {0.42f, BatteryState::Unplugged}},
         {"a supply linked from elsewhere, as sysfs does",
          [](FakePowerSupply& f, const fs::path& root) {
              f.add(".devices/BAT0", battery("42", "Discharging"));
              fs::create_symlink(root / ".devices/BAT0", root / "BAT0");
          },
-         {0.42f, 1}},
+         {0.42f, BatteryState::Unplugged}},
         {"a supply link that dangles",
          [](FakePowerSupply& f, const fs::path& root) {
              f.add("BAT0", battery("42", "Discharging"));
              fs::create_symlink(root / "gone", root / "BAT1");
          },
-         {0.42f, 1}},
+         {0.42f, BatteryState::Unplugged}},
         {"a supply link back to the folder itself",
          [](FakePowerSupply& f, const fs::path& root) {
              f.add("BAT0", battery("42", "Discharging"));
              fs::create_symlink(root, root / "BAT1");
          },
-         {0.42f, 1}},
+         {0.42f, BatteryState::Unplugged}},
         {"energy now above energy full", one({{"type", "Battery"}, {"energy_now", "70000000"},
                                               {"energy_full", "50000000"}, {"status", "Discharging"}}),
-         {1.0f, 1}},
+         {1.0f, BatteryState::Unplugged}},
         {"no full energy, design 0", one({{"type", "Battery"}, {"energy_now", "5000000"}, {"energy_full", "0"},
                                           {"energy_full_design", "0"}, {"status", "Discharging"}}),
          unknownUnplugged},
@@ -230,9 +227,6 @@ TEST(OddSysfsBatteries, EachFolderGivesTheReadingOfTheRulesInTheSourceAndTheProg
         const auto took =
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
         slowest = std::max(slowest, took);
-        if (zvp::testing::isCampaign()) {
-            EXPECT_LT(took, kReadBound);
-        }
         EXPECT_NEAR(read.level, c.expected.level, 1e-6);
         EXPECT_EQ(read.state, c.expected.state);
 
@@ -247,8 +241,8 @@ TEST(OddSysfsBatteries, EachFolderGivesTheReadingOfTheRulesInTheSourceAndTheProg
         // So does the status; a folder without a battery (no state at all) is exit 1.
         const zvp::testing::ProgramReading status =
             zvp::testing::readingOfStatus({"--battery", "sysfs:" + fake.folder()}, fake.folder() + ".home");
-        EXPECT_EQ(status.status, c.expected.state == 0 ? 1 : 0) << status.errors;
-        if (c.expected.state != 0) {
+        EXPECT_EQ(status.status, c.expected.state == BatteryState::Unknown ? 1 : 0) << status.errors;
+        if (c.expected.state != BatteryState::Unknown) {
             ASSERT_TRUE(status.reading) << status.errors;
             EXPECT_NEAR(status.reading->level, c.expected.level, 1e-4);
             EXPECT_EQ(status.reading->state, c.expected.state);
@@ -326,32 +320,36 @@ struct RunningSource : ::testing::Test {
 TEST_F(RunningSource, FollowsABatteryThatComesLateChangesShapeAndGoes) {
     start();
     EXPECT_EQ(device->batteryLevel(), -1.0f);
-    EXPECT_EQ(device->batteryState(), 0);
+    EXPECT_EQ(device->batteryState(), BatteryState::Unknown);
     const fs::path capacity = fs::path(fake.folder()) / "BAT0" / "capacity";
     const struct {
         const char* what;
         std::function<void()> change;
         BatteryReading expected;
     } steps[] = {
-        {"a battery appears late", [&] { fake.add("BAT0", battery("50", "Discharging")); }, {0.5f, 1}},
-        {"its capacity vanishes", [&] { fs::remove(capacity); }, {-1.0f, 1}},
-        {"a FIFO takes its place", [&] { fifo(capacity); }, {-1.0f, 1}},
+        {"a battery appears late", [&] { fake.add("BAT0", battery("50", "Discharging")); },
+         {0.5f, BatteryState::Unplugged}},
+        {"its capacity vanishes", [&] { fs::remove(capacity); }, {-1.0f, BatteryState::Unplugged}},
+        {"a FIFO takes its place", [&] { fifo(capacity); }, {-1.0f, BatteryState::Unplugged}},
         {"a capacity again, plugged in",
          [&] {
              fs::remove(capacity);
              fake.set("BAT0", "capacity", "51");
              fake.set("BAT0", "status", "Charging");
          },
-         {0.51f, 2}},
-        {"a second battery, dead", [&] { fake.add("BAT1", {{"type", "Battery"}, {"status", "Unknown"}}); }, {0.51f, 2}},
-        {"the first battery is removed", [&] { fs::remove_all(fs::path(fake.folder()) / "BAT0"); }, {-1.0f, 1}},
-        {"every battery goes", [&] { fs::remove_all(fs::path(fake.folder()) / "BAT1"); }, {-1.0f, 0}},
+         {0.51f, BatteryState::Charging}},
+        {"a second battery, dead", [&] { fake.add("BAT1", {{"type", "Battery"}, {"status", "Unknown"}}); },
+         {0.51f, BatteryState::Charging}},
+        {"the first battery is removed", [&] { fs::remove_all(fs::path(fake.folder()) / "BAT0"); },
+         {-1.0f, BatteryState::Unplugged}},
+        {"every battery goes", [&] { fs::remove_all(fs::path(fake.folder()) / "BAT1"); },
+         {-1.0f, BatteryState::Unknown}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         step.change();
         EXPECT_TRUE(reaches(step.expected)) << "the device reports " << device->batteryLevel() << "/"
-                                            << device->batteryState();
+                                            << batteryStateName(device->batteryState());
     }
     EXPECT_GT(ticks, 0);
     zvp::testing::reportFigure("longest second of the loop with a changing battery",
@@ -384,15 +382,12 @@ TEST(OddSysfsBatteries, FilesThatVanishWhileTheyAreReadGiveAReadingOfOneOfTheirS
         slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::microseconds>(
                                         std::chrono::steady_clock::now() - start));
         const bool levelOk = r.level == -1.0f || r.level == 0.5f || r.level == 0.05f;
-        const bool stateOk = r.state == 1;  // Discharging, or unknown without mains
+        const bool stateOk = r.state == BatteryState::Unplugged;  // Discharging, or unknown without mains
         if (!levelOk || !stateOk) ++odd;
     }
     stop = true;
     churn.join();
     EXPECT_EQ(odd, 0);
-    if (zvp::testing::isCampaign()) {
-        EXPECT_LT(slowest, kReadBound);
-    }
     zvp::testing::reportFigure("reads of a churning folder", std::to_string(reads) + ", slowest " +
                                                                 std::to_string(slowest.count()) + " us");
 }

@@ -114,22 +114,22 @@ Reply failing() {
 TEST(OddUPower, EachReplyGivesTheReadingOfTheRulesInTheSourceAndTheProgram) {
     zvp::testing::FakeSystemBus bus;
     if (!bus.ok()) GTEST_SKIP() << "no dbus-daemon to stand in for the system bus";
-    const BatteryReading none{-1.0f, 0};
+    const BatteryReading none{-1.0f, BatteryState::Unknown};
     const Case cases[] = {
-        {"42 % discharging", with(42, 2), kRightTypes, {0.42f, 1}},
-        {"a percentage that is not a number", with(std::nan(""), 2), kRightTypes, {-1.0f, 1}},
-        {"an infinite percentage", with(HUGE_VAL, 1), kRightTypes, {-1.0f, 2}},
-        {"a negative percentage", with(-5, 2), kRightTypes, {0.0f, 1}},
-        {"150 %", with(150, 4), kRightTypes, {1.0f, 3}},
-        {"1e308 %", with(1e308, 2), kRightTypes, {1.0f, 1}},
-        {"0 % and no list of batteries", with(0, 2), kRightTypes, {0.0f, 1}},
-        {"a state beyond UPower's", with(42, 99), kRightTypes, {0.42f, 0}},
-        {"pending charge at 80 %", with(80, 5), kRightTypes, {0.8f, 3}},
+        {"42 % discharging", with(42, 2), kRightTypes, {0.42f, BatteryState::Unplugged}},
+        {"a percentage that is not a number", with(std::nan(""), 2), kRightTypes, {-1.0f, BatteryState::Unplugged}},
+        {"an infinite percentage", with(HUGE_VAL, 1), kRightTypes, {-1.0f, BatteryState::Charging}},
+        {"a negative percentage", with(-5, 2), kRightTypes, {0.0f, BatteryState::Unplugged}},
+        {"150 %", with(150, 4), kRightTypes, {1.0f, BatteryState::Full}},
+        {"1e308 %", with(1e308, 2), kRightTypes, {1.0f, BatteryState::Unplugged}},
+        {"0 % and no list of batteries", with(0, 2), kRightTypes, {0.0f, BatteryState::Unplugged}},
+        {"a state beyond UPower's", with(42, 99), kRightTypes, {0.42f, BatteryState::Unknown}},
+        {"pending charge at 80 %", with(80, 5), kRightTypes, {0.8f, BatteryState::Full}},
         {"no battery present", with(42, 2, 0), kRightTypes, none},
-        {"a percentage as text", with(42, 2), kPercentageAsText, {-1.0f, 1}},
-        {"a percentage as a whole number", with(42, 2), kPercentageAsWholeNumber, {-1.0f, 1}},
-        {"a state as text", with(42, 2), kStateAsText, {0.42f, 0}},
-        {"no percentage at all", with(42, 2), kNoPercentage, {-1.0f, 1}},
+        {"a percentage as text", with(42, 2), kPercentageAsText, {-1.0f, BatteryState::Unplugged}},
+        {"a percentage as a whole number", with(42, 2), kPercentageAsWholeNumber, {-1.0f, BatteryState::Unplugged}},
+        {"a state as text", with(42, 2), kStateAsText, {0.42f, BatteryState::Unknown}},
+        {"no percentage at all", with(42, 2), kNoPercentage, {-1.0f, BatteryState::Unplugged}},
         {"every property fails", failing(), kRightTypes, none},
         {"UPower without a DisplayDevice", with(42, 2), nullptr, none, Service::NoDisplayDevice},
         {"UPower that never answers", with(42, 2), nullptr, none, Service::Silent},
@@ -209,13 +209,16 @@ TEST(OddUPower, ChangesOfAnyShapeWhileRunningGiveTheReadingOfTheRules) {
         last = r;
         ++deliveries;
     });
-    ASSERT_EQ(source.current(), (BatteryReading{0.42f, 1}));
+    ASSERT_EQ(source.current(), (BatteryReading{0.42f, BatteryState::Unplugged}));
     const struct {
         double percentage;
         uint32_t state;
         BatteryReading expected;
     } steps[] = {
-        {std::nan(""), 1, {-1.0f, 2}}, {43, 1, {0.43f, 2}}, {-HUGE_VAL, 1, {-1.0f, 2}}, {200, 4, {1.0f, 3}},
+        {std::nan(""), 1, {-1.0f, BatteryState::Charging}},
+        {43, 1, {0.43f, BatteryState::Charging}},
+        {-HUGE_VAL, 1, {-1.0f, BatteryState::Charging}},
+        {200, 4, {1.0f, BatteryState::Full}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.percentage);

@@ -51,8 +51,9 @@ inline ProgramReading readingOfProgram(const std::vector<std::string>& batteryAr
     for (std::string line; std::getline(lines, line);) {
         float level = 0;
         int state = 0;
-        if (std::sscanf(line.c_str(), "{\"batteryLevel\": %f, \"batteryState\": %d}", &level, &state) == 2)
-            result.reading = BatteryReading{level, state};
+        if (std::sscanf(line.c_str(), "{\"batteryLevel\": %f, \"batteryState\": %d}", &level, &state) == 2 &&
+            state >= 0 && state <= 3)
+            result.reading = BatteryReading{level, static_cast<BatteryState>(state)};
     }
     return result;
 }
@@ -73,7 +74,7 @@ inline ProgramReading readingOfStatus(const std::vector<std::string>& batteryArg
     const std::string name = output.substr(state + 10, output.find('"', state + 10) - state - 10);
     const char* names[] = {"unknown", "unplugged", "charging", "full"};
     for (int s = 0; s < 4; ++s)
-        if (name == names[s]) reading.state = s;
+        if (name == names[s]) reading.state = static_cast<BatteryState>(s);
     result.reading = reading;
     return result;
 }

@@ -211,17 +211,29 @@ TEST_F(DesktopNotificationsTest, QuittingClosesTheNotificationShowing) {
     EXPECT_TRUE(waitFor([&] { return !server.closedIds().empty(); }));
 }
 
+// Notifications that nobody can show leave no thread waiting, one after the
+// other, and reach no handler.
 TEST_F(DesktopNotificationsTest, WithoutAServiceOrABusNothingHappens) {
-    {
+    const int before = threadCount();
+    std::vector<std::string> dismissed;
+    auto showNowhere = [&](const char* why) {
         DesktopNotifications notifications(loop, DesktopNotifications::Mode::Bus);
-        notifications.show("A", "no service on the bus");
+        notifications.setDismissHandler([&](const std::string& title) { dismissed.push_back(title); });
+        for (const char* title : {"A", "B"}) {
+            notifications.show(title, why);
+            EXPECT_TRUE(pumpUntil(loop, [&] { return threadCount() == before; }))
+                << why << ": the bus thread stayed although nothing shows";
+        }
         notifications.close();
+    };
+    showNowhere("no service on the bus");
+    {
+        ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", std::string("unix:path=/nonexistent/bus"));
+        showNowhere("no bus");
     }
-    ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", std::string("unix:path=/nonexistent/bus"));
-    DesktopNotifications notifications(loop, DesktopNotifications::Mode::Bus);
-    notifications.show("A", "no bus");
-    notifications.close();
     loop.runPending();
+    EXPECT_TRUE(dismissed.empty());
+    EXPECT_EQ(server.notifyCount(), 0u);
 }
 
 TEST_F(DesktopNotificationsTest, TraceOnlyTracesAndLeavesTheBusAlone) {

@@ -7,6 +7,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 
@@ -27,28 +28,6 @@ std::shared_ptr<ImageView> image(Rect frame, ImageSource source) {
     auto v = std::make_shared<ImageView>(frame);
     v->setImage(std::move(source));
     return v;
-}
-
-// The columns and rows of a region whose pixels are brighter than a threshold.
-struct Ink {
-    int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1;
-    long count = 0;
-    bool any() const { return count > 0; }
-    float midX() const { return (minX + maxX + 1) / 2.0f; }
-};
-
-Ink inkIn(const Shot& shot, int x0, int y0, int x1, int y1, int threshold = 100) {
-    Ink ink;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (shot.brightness(x, y) > threshold) {
-                ink.minX = std::min(ink.minX, x);
-                ink.maxX = std::max(ink.maxX, x);
-                ink.minY = std::min(ink.minY, y);
-                ink.maxY = std::max(ink.maxY, y);
-                ++ink.count;
-            }
-    return ink;
 }
 
 struct RenderTest : UiFixture {
@@ -104,9 +83,11 @@ TEST_F(RenderTest, RealWindowShowsTheSameAsHeadless) {
     auto window = openWindow({false, 1});
     window->setRootViewController(&controller);
     window->makeKeyAndVisible();
-    // The first frame comes with the window's exposure, drawn once.
-    for (int i = 0; i < 200 && window->framesDrawn() == 0; ++i) {
-        window->wait(0.01);
+    // The first frame comes with the window's exposure, drawn once. The
+    // time is a guard against a hang, not a bound on how long it takes.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (window->framesDrawn() == 0 && std::chrono::steady_clock::now() < giveUp) {
+        window->wait(0.05);
         loop.runPending();
     }
     EXPECT_EQ(window->framesDrawn(), 1u);

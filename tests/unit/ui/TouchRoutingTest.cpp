@@ -3,6 +3,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
 
+#include <SDL.h>
+
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,7 +18,20 @@ struct Event {
     std::string who;
     std::string phase;
     Point at;
+    float notches = 0;  // of a wheel turn
 };
+
+// "who phase x,y", and the notches of a wheel turn.
+std::vector<std::string> lines(const std::vector<Event>& log) {
+    std::vector<std::string> out;
+    for (const Event& e : log) {
+        std::ostringstream line;
+        line << e.who << ' ' << e.phase << ' ' << e.at.x << ',' << e.at.y;
+        if (e.phase == "wheel") line << ' ' << e.notches;
+        out.push_back(line.str());
+    }
+    return out;
+}
 
 // A widget that writes down what it gets.
 struct Pad : View {
@@ -25,6 +41,10 @@ struct Pad : View {
     void touchMoved(Point p) override { log_.push_back({debugName(), "moved", p}); }
     void touchEnded(Point p) override { log_.push_back({debugName(), "ended", p}); }
     void touchCancelled() override { log_.push_back({debugName(), "cancelled", {}}); }
+    bool wheelTurned(Point p, float notches) override {
+        log_.push_back({debugName(), "wheel", p, notches});
+        return true;
+    }
     std::vector<Event>& log_;
 };
 
@@ -171,4 +191,97 @@ TEST_F(TouchRoutingTest, WidgetRemovedDuringItsTouchGetsNoMoreAndTheNextTouchIsF
     window->injectTouch(TouchPhase::Ended, {20, 450});
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(ownerOf({10, 450}), "controller");
+}
+
+// SDL's own events, as the window's wait takes them from SDL, in a window of
+// scale 2: the mouse comes in window pixels, two to a point.
+TEST_F(TouchRoutingTest, SdlEventsArriveInCanvasPointsAtTheWindowScale) {
+    window = openWindow({true, 2});
+    window->setRootViewController(&controller);
+    std::vector<std::string> drops;
+    window->setDropHandler([&](const std::string& path) { drops.push_back(path); });
+    std::vector<char32_t> keys;
+    window->setKeyHandler([&](char32_t key) { keys.push_back(key); });
+
+    auto send = [&](SDL_Event e) { window->handleEvent(e); };
+    auto button = [](Uint32 type, Uint8 which, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = which;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    };
+    auto motion = [](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        return e;
+    };
+    auto wheel = [](int x, int y, float preciseY, Uint32 direction) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.mouseX = x;
+        e.wheel.mouseY = y;
+        e.wheel.preciseY = preciseY;
+        e.wheel.direction = direction;
+        return e;
+    };
+    auto focusLost = [] {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        return e;
+    };
+    auto drop = [](Uint32 type, const char* text) {
+        SDL_Event e{};
+        e.type = type;
+        e.drop.file = SDL_strdup(text);  // SDL's to free, as a real drop's
+        return e;
+    };
+    auto key = [](SDL_Keycode sym, Uint8 repeat) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
+        return e;
+    };
+
+    // A touch on a widget, from press to release.
+    send(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 40));
+    send(motion(60, 100));
+    send(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 160));
+    // The other buttons, and motion with no button down, are no touch.
+    send(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 20, 40));
+    send(motion(30, 30));
+    // A touch of the controller, cancelled where it last was when the focus goes.
+    send(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 300, 940));
+    send(motion(200, 600));
+    send(focusLost());
+    send(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 200, 600));  // that touch is over
+    // The wheel, either way round, at the pointer.
+    send(wheel(40, 40, 1, SDL_MOUSEWHEEL_NORMAL));
+    send(wheel(40, 40, 1, SDL_MOUSEWHEEL_FLIPPED));
+    send(wheel(40, 40, 0, SDL_MOUSEWHEEL_NORMAL));  // sideways only
+    EXPECT_EQ(lines(log), (std::vector<std::string>{
+                              "plain began 10,20",
+                              "plain moved 30,50",
+                              "plain ended 50,80",
+                              "controller began 150,470",
+                              "controller moved 100,300",
+                              "controller cancelled 100,300",
+                              "plain wheel 20,20 1",
+                              "plain wheel 20,20 -1",
+                          }));
+
+    // Files dropped are handed on; dropped text is not a file.
+    send(drop(SDL_DROPFILE, "/pictures/holiday.png"));
+    send(drop(SDL_DROPTEXT, "some text"));
+    EXPECT_EQ(drops, std::vector<std::string>{"/pictures/holiday.png"});
+    // A printable key once, not its repeats nor keys without a character.
+    send(key(SDLK_p, 0));
+    send(key(SDLK_p, 1));
+    send(key(SDLK_F1, 0));
+    EXPECT_EQ(keys, std::vector<char32_t>{U'p'});
 }

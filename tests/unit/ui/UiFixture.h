@@ -6,6 +6,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UiContext.h"
 #include "platform/ui/Window.h"
+#include "unit/PixelTolerance.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -62,9 +63,6 @@ private:
     SDL_Surface* surface_ = nullptr;
 };
 
-// How far a drawn channel may be from the expected one: blending rounds.
-constexpr int kChannelTolerance = 2;
-
 inline ::testing::AssertionResult pixelIs(const Shot& shot, int x, int y, std::array<int, 3> rgb,
                                           int tolerance = kChannelTolerance) {
     auto c = shot.at(x, y);
@@ -74,6 +72,28 @@ inline ::testing::AssertionResult pixelIs(const Shot& shot, int x, int y, std::a
                                                  << ", " << c[2] << "), expected (" << rgb[0] << ", " << rgb[1]
                                                  << ", " << rgb[2] << ") within " << tolerance;
     return ::testing::AssertionSuccess();
+}
+
+// The columns and rows of a region whose pixels are brighter than a threshold.
+struct Ink {
+    int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1;
+    long count = 0;
+    bool any() const { return count > 0; }
+    float midX() const { return (minX + maxX + 1) / 2.0f; }
+};
+
+inline Ink inkIn(const Shot& shot, int x0, int y0, int x1, int y1, int threshold = 100) {
+    Ink ink;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (shot.brightness(x, y) > threshold) {
+                ink.minX = std::min(ink.minX, x);
+                ink.maxX = std::max(ink.maxX, x);
+                ink.minY = std::min(ink.minY, y);
+                ink.maxY = std::max(ink.maxY, y);
+                ++ink.count;
+            }
+    return ink;
 }
 
 struct UiFixture : ::testing::Test {

@@ -6,7 +6,7 @@
 #include "platform/ui/CellListView.h"
 #include "platform/ui/ImagePicker.h"
 #include "platform/ui/PhotoEditorView.h"
-#include "platform/ui/PngFile.h"
+#include "platform/images/PngFile.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 

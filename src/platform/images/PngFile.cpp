@@ -1,6 +1,6 @@
-#include "platform/ui/PngFile.h"
+#include "platform/images/PngFile.h"
 
-#include "platform/foundation/FileWrite.h"
+#include "platform/foundation/AtomicFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,14 +1,13 @@
 // The rating prompt over a series of launches on a virtual clock: when it
 // asks, what its three answers keep, and how an update starts it over.
-#include "ServicesTestSupport.h"
-
+#include "app/RatingPrompt.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/NetworkReachability.h"
-#include "platform/services/RatingPrompt.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/UiContext.h"
 #include "platform/ui/View.h"
+#include "unit/services/ServicesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +177,27 @@ TEST_F(RatingPromptTest, ARateThatCouldNotOpenTheReviewPageIsNotKeptAsRated) {
     press(1);
     EXPECT_EQ(stored(ratingKey::rated), 0);
     EXPECT_TRUE(launch(unopenable));
+}
+
+TEST_F(RatingPromptTest, AStoredLaunchCountOutOfRangeIsReadAsTheNearestEnd) {
+    launch();
+    loop.advanceBy(3 * kDay);
+    const struct {
+        int64_t stored;
+        bool asks;
+        int64_t counted;
+    } cases[] = {
+        {INT64_MAX, true, RatingPrompt::kMostLaunchesCounted},
+        {RatingPrompt::kMostLaunchesCounted, true, RatingPrompt::kMostLaunchesCounted},
+        {-5, false, 1},
+        {INT64_MIN, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        store->setInteger(c.stored, ratingKey::launchCount);
+        EXPECT_EQ(launch(), c.asks);
+        EXPECT_EQ(stored(ratingKey::launchCount), c.counted);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/services/AtomicFile.h"
+#include "platform/foundation/AtomicFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,22 +15,28 @@ bool fail(std::string* error, const std::string& what) {
     return false;
 }
 
+// False with errno set when not every byte went out; a write that takes
+// nothing means the disk is full.
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;
         if (n <= 0) return false;
         bytes.remove_prefix(static_cast<size_t>(n));
     }
     return true;
 }
 
-// The rename itself is durable only once the folder is flushed.
-void syncFolder(const std::filesystem::path& folder) {
+// A rename or a link is durable only once its folder is flushed.
+bool syncFolder(const std::filesystem::path& folder, std::string* error) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+    if (fd < 0) return fail(error, "cannot flush the folder " + folder.string());
+    const bool synced = ::fsync(fd) == 0;
+    const int savedErrno = errno;
     ::close(fd);
+    errno = savedErrno;
+    return synced || fail(error, "cannot flush the folder " + folder.string());
 }
 
 }  // namespace
@@ -82,7 +88,12 @@ StagedFile::Placed StagedFile::placeAt(const std::filesystem::path& target, Exis
         }
         temporary_.clear();
     }
-    syncFolder(folder_);
+    if (!syncFolder(folder_, error)) {
+        // A name that may not survive a crash is not reported as made; a new
+        // name can be taken back, a replaced file cannot.
+        if (existing == ExistingFile::Keep) ::unlink(target.c_str());
+        return Placed::Failed;
+    }
     return Placed::Done;
 }
 
@@ -99,6 +110,23 @@ bool writeFileAtomically(const std::filesystem::path& target, std::string_view b
         case StagedFile::Placed::Failed: return false;
     }
     return false;
+}
+
+bool writeWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string* error) {
+    const std::string what = "cannot write " + file.string();
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    if (fd < 0) return fail(error, what);
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!writeAll(fd, bytes)) {
+        const int savedErrno = errno;
+        ::close(fd);
+        errno = savedErrno;
+        return fail(error, what);
+    }
+    // Some file systems report a full disk only when the file is closed.
+    if (::close(fd) != 0) return fail(error, what);
+    return true;
 }
 
 }  // namespace zvp
