@@ -25,6 +25,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/ProgramVersion.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/images/PictureFolder.h"
@@ -35,10 +36,6 @@
 
 #include <cstdio>
 #include <iostream>
-
-#ifndef ZVP_VERSION
-#define ZVP_VERSION "5.6"
-#endif
 
 using namespace zvp;
 
@@ -90,7 +87,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.version) {
-        std::printf("zelvora-pro %s\n", ZVP_VERSION);
+        std::printf("zelvora-pro %s\n", kProgramVersion);
         return 0;
     }
 
@@ -146,7 +143,6 @@ int main(int argc, char** argv) {
     choices.musicFolder = cl.music ? std::filesystem::path(*cl.music) : defaultMusicFolder();
     choices.picturesFolder = cl.pictures ? std::filesystem::path(*cl.pictures) : defaultPicturesFolder();
     choices.networkUp = cl.networkUp.value_or(true);  // headless runs never ask the host: --network says
-    choices.version = ZVP_VERSION;
     ProgramServices program(loop, notificationCenter, *defaults, device, paths, config, choices);
     AppServices& services = program.services();
     UiContext& ui = program.ui();

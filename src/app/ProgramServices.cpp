@@ -1,6 +1,7 @@
 #include "app/ProgramServices.h"
 
 #include "app/AppStoreLinks.h"
+#include "platform/foundation/ProgramVersion.h"
 #include "platform/services/ProcessLauncher.h"
 
 namespace zvp {
@@ -30,7 +31,7 @@ ProgramServices::ProgramServices(RunLoop& loop, NotificationCenter& center, User
       urlOpener_(choices.headless ? UrlOpener::Mode::TraceOnly : UrlOpener::Mode::Launch, {kStoreScheme}),
       network_(choices.headless ? std::optional<bool>(choices.networkUp) : std::nullopt),
       ratingPrompt_(loop, choices.ratingStore ? *choices.ratingStore : store, ui_, urlOpener_, network_,
-                    {"Zelvora Elite", choices.version, promotion_.reviewPageUrl()}),
+                    {"Zelvora Elite", kProgramVersion, promotion_.reviewPageUrl()}),
       musicLibrary_(loop, choices.musicFolder),
       notifications_(loop, choices.headless ? DesktopNotifications::Mode::TraceOnly : DesktopNotifications::Mode::Bus),
       mail_(loop.clock(), paths.home, mailHandOff(choices)),

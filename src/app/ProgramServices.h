@@ -49,7 +49,6 @@ struct ServiceChoices {
     std::filesystem::path asoundFolder = "/proc/asound";  // where other programs' sound shows
     // Where the rating prompt keeps its counts; none: the settings store.
     UserDefaults* ratingStore = nullptr;
-    std::string version = "5.6";  // the version the rating prompt counts launches of
 };
 
 class ProgramServices {

@@ -1,19 +1,17 @@
 #include "platform/services/HttpClient.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ProgramVersion.h"
 #include "platform/services/CurlLibrary.h"
 
 #include <algorithm>
-
-#ifndef ZVP_VERSION
-#define ZVP_VERSION "5.6"
-#endif
 
 namespace zvp {
 
 namespace {
 
 constexpr long kMaxRedirects = 3;
+const std::string kUserAgent = std::string("zelvora-pro/") + kProgramVersion;
 
 // Whether an HttpLibrary has set libcurl up; requests are refused before.
 std::atomic<bool> libraryReady{false};
@@ -121,7 +119,7 @@ HttpResult HttpClient::get(const std::string& url) {
     curl->easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl->easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl->easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
-    curl->easySetopt(easy, CURLOPT_USERAGENT, "zelvora-pro/" ZVP_VERSION);
+    curl->easySetopt(easy, CURLOPT_USERAGENT, kUserAgent.c_str());
     curl->easySetopt(easy, CURLOPT_WRITEFUNCTION, &BodySink::write);
     curl->easySetopt(easy, CURLOPT_WRITEDATA, &sink);
     curl->easySetopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);

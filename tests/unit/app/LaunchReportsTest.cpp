@@ -7,6 +7,7 @@
 
 #include "app/ZelvoraProAppDelegate.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ProgramVersion.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/HttpClient.h"
 #include "platform/ui/Window.h"
@@ -209,6 +210,8 @@ TEST_F(LaunchReportsTest, NeitherTheLaunchNorTheQuitWaitsForAServerThatHangsOrDr
         // The traces show where each request went, never a secret or what proves one.
         EXPECT_NE(traced.find("/redeem.php?uuid=ID&appid=123456&k=***\n"), std::string::npos) << traced;
         EXPECT_NE(traced.find("&sig=***\n"), std::string::npos) << traced;
+        // The connect request names the program's version, the one of the build.
+        EXPECT_NE(traced.find(std::string("&version=") + kProgramVersion + "&time="), std::string::npos) << traced;
         for (const char* secret : {"4815162342", kHashedIdAndSecret, "FFEEDDCC-1111-4222-8333-444455556666"})
             EXPECT_EQ(traced.find(secret), std::string::npos) << secret << " in " << traced;
     }
