@@ -2,6 +2,7 @@
 // then the main run loop (or, headless, the script that drives it).
 #include "app/CommandLine.h"
 #include "app/DefaultDeviceTexts.h"
+#include "app/DeviceIdentifier.h"
 #include "app/ProgramServices.h"
 #include "app/PromotionSettings.h"
 #include "app/StatusReport.h"
@@ -14,7 +15,6 @@
 #include "platform/automation/ScreenCommands.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/device/Device.h"
-#include "platform/device/DeviceIdentifier.h"
 #include "platform/device/ScriptBatterySource.h"
 #include "platform/device/SimulatedBatterySource.h"
 #include "platform/foundation/BoundedRead.h"
@@ -109,8 +109,9 @@ int main(int argc, char** argv) {
     // libcurl is loaded and set up only when a service is configured, here
     // on the main thread before any other thread exists; it outlives the
     // delegate, which joins the report threads.
+    const bool sendsRequests = PromotionSettings::read(config).sendsRequests();
     std::optional<HttpLibrary> httpLibrary;
-    if (PromotionSettings::read(config).sendsRequests()) httpLibrary.emplace();
+    if (sendsRequests) httpLibrary.emplace();
 
     RealClock realClock;
     VirtualClock virtualClock(cl.now.value_or(realClock.wallSeconds()));
@@ -133,8 +134,13 @@ int main(int argc, char** argv) {
     }
     auto* scriptBattery = dynamic_cast<ScriptBatterySource*>(source.get());
     auto* simulatedBattery = dynamic_cast<SimulatedBatterySource*>(source.get());
+    // Only a report or the advertising network sends the identifier, and
+    // deriving it loads libcrypto: without one of them there is none.
+    const std::string identifier =
+        sendsRequests ? appSpecificDeviceIdentifier(config.get("machine_id_file", kMachineIdFile), paths.deviceIdFile)
+                      : "";
     DeviceInfo info{modelText(cl, config), cl.osVersion.value_or(config.get("os_version", systemVersionText())),
-                    machineText(cl, config), appSpecificDeviceIdentifier()};
+                    machineText(cl, config), identifier};
     Device device(loop, notificationCenter, std::move(source), info);
 
     ServiceChoices choices;
