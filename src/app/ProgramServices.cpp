@@ -21,7 +21,8 @@ MailHandoff::HandOff mailHandOff(const ServiceChoices& choices) {
 
 ProgramServices::ProgramServices(RunLoop& loop, NotificationCenter& center, UserDefaults& store, Device& device,
                                  const AppPaths& paths, const Config& config, const ServiceChoices& choices)
-    : promotion_(PromotionSettings::read(config)),
+    : headless_(choices.headless),
+      promotion_(PromotionSettings::read(config)),
       random_(choices.seed),
       audioOutput_(loop, !choices.headless),
       systemSounds_(audioOutput_, paths.resources),
@@ -40,10 +41,11 @@ ProgramServices::ProgramServices(RunLoop& loop, NotificationCenter& center, User
       services_{loop,          center,         store,    device,        paths,          config,
                 random_,       audioSession_,  systemSounds_, ui_,      locationServices_, idleTimer_,
                 ratingPrompt_, promotion_,     audioOutput_,  musicLibrary_, notifications_, mail_,
-                photoLibrary_, urlOpener_} {
+                photoLibrary_, urlOpener_} {}
+
+void ProgramServices::startMusicScan() {
     musicLibrary_.scan();
-    // A headless run's script sees the same library every time.
-    if (choices.headless) musicLibrary_.finishScan();
+    if (headless_) musicLibrary_.finishScan();
 }
 
 }  // namespace zvp

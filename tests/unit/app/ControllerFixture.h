@@ -21,7 +21,7 @@ protected:
     ZelvoraProViewController& launch(const DeviceTexts& texts = phone(), BatteryReading reading = {0.5f, 1}) {
         auto& c = start(texts, reading);
         c.view();
-        loop.runPending();
+        loop().runPending();
         return c;
     }
 
@@ -35,7 +35,14 @@ protected:
         return c;
     }
 
-    void wait(double seconds) { loop.advanceBy(seconds); }
+    // Time passes: the program's timers and animations run in order; with no
+    // program running, only the wall clock moves until the next start.
+    void wait(double seconds) {
+        if (program)
+            loop().advanceBy(seconds);
+        else
+            passTimeWhileStopped(seconds);
+    }
     // Ticks just after the whole second: the tick fires first.
     void ticks(int count) { wait(double(count)); }
 
@@ -44,12 +51,12 @@ protected:
         const TouchSet touch{Touch{{x, y}}};
         controller->touchesBegan(touch);
         controller->touchesEnded(touch);
-        loop.runPending();
+        loop().runPending();
     }
 
     void setBattery(float level, int state) {
         battery->set({level, state});
-        loop.runPending();
+        loop().runPending();
     }
 
     std::vector<std::string> alertTitles() const {
@@ -65,7 +72,7 @@ protected:
         auto alert = ui->alerts.front();
         ASSERT_TRUE(alert) << "no alert is up";
         alert->pressButton(button);
-        loop.runPending();
+        loop().runPending();
     }
     void dismissAlerts() {
         while (ui->alerts.front()) pressFrontAlert(0);
