@@ -314,6 +314,26 @@ TEST_F(ControllerFixture, AChargingPositionSavedLessThanTenMinutesAgoIsResumed) 
     }
 }
 
+// In a run's own order (the state report the init posts arrives after the
+// first screen has resumed the position), the report changes nothing: the
+// tenths go on from the saved seconds.
+TEST_F(ControllerFixture, AResumedChargeKeepsItsSecondsThroughTheLaunchStateReport) {
+    start();
+    store->setInteger(int64_t(clock().wallSeconds() - 300), key::lastTimeAppOpenedWhileChargingUnixTime);
+    store->setInteger(50, key::lastTimeAppOpenedWhileChargingBatteryLevel5Percent);
+    store->setInteger(2, key::lastTimeAppOpenedWhileChargingBatteryLevel1Percent);
+    store->setInteger(33, key::lastTimeAppOpenedWhileChargingSecondsInThisOnePercent);
+    store->synchronize();
+    auto& c = launchProgram(phone(), {0.50f, 2});
+    EXPECT_TRUE(c.deviceStateHasBeenCheckedOnce);
+    EXPECT_EQ(c.batteryLevel, 52);
+    EXPECT_EQ(c.secondsInThisOnePercentCharging, 33);
+    wait(2.5);  // the opening animation: the tick starts
+    ticks(1);
+    EXPECT_EQ(c.secondsInThisOnePercentCharging, 34);
+    EXPECT_EQ(imageOf(c.batteryPercentageChargingTenthsView), "charging_4.png");  // 34 s of 72: .4
+}
+
 TEST_F(ControllerFixture, AFullCycleStartsLowStaysAliveThreeDaysAndIsRecordedOnce) {
     struct Case {
         float plugIn;
