@@ -54,10 +54,6 @@ class SoundPlayer;
 class MusicPlayer;
 class Timer;
 
-// The tracked-charge flags belong to the whole process, not to the controller.
-extern bool deviceIsCharging;               // a charge is being tracked (set only by initChargeCycle)
-extern bool deviceStateHasBeenCheckedOnce;  // the first battery-state notification has arrived
-
 // What an alarm is sounding now, so that stopping it stops that and not
 // whatever the user has chosen since.
 enum class AlarmSound { None, BuiltIn, Song, Vibration };
@@ -74,9 +70,13 @@ public:
     ~ZelvoraProViewController() override;
 
     // --- Lifecycle (core.cpp) ---
+    // What init found in the settings store: settings of this layout, which
+    // it loaded, or none (a new home, another layout version), so that it
+    // wrote the first-launch values.
+    enum class StoredSettings { Loaded, FirstLaunch };
     // Runs the start-up steps that need the services, in order (every field
-    // already holds its start-up value); false when the base could not start.
-    bool init();
+    // already holds its start-up value). Nothing in them stops the start.
+    StoredSettings init();
     bool shouldAutorotateToInterfaceOrientation(int orientation) override;
     void didReceiveMemoryWarning() override;
 
@@ -350,6 +350,8 @@ public:
 
     // --- Battery engine: level and refresh (set by the handlers and loadScreen) ---
     int batteryLevel = 0;                       // the level shown and computed with, whole percent
+    bool deviceIsCharging = false;              // a charge is being tracked (set only by initChargeCycle)
+    bool deviceStateHasBeenCheckedOnce = false; // the first battery-state notification has arrived
     int nonChargingBatteryLevelEstimateAddOn = 0;
     int myRandNum = 0;                          // the draw of calculateOrGetBatteryLevelInit, 0..99
     int chargingStageCompleted = 0;             // 0 rapid charge, 1 topping charge, 2 done

@@ -32,6 +32,9 @@ files() { (cd "$1" && find . -type f ! -name .stamp | sort); }
 # Run from the prefix, the program finds its resources there and draws what
 # it draws from the build tree.
 "$INSTALLED" --version | grep -q "zelvora-pro" || fail "the installed binary runs"
+# The software centre lists the version the program says it is.
+version=$("$INSTALLED" --version | awk '{print $2}')
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
 shoot() { # binary name
   printf 'screenshot %s\nquit\n' "$WORK/$2.png" |
     env -u ZVP_RESOURCES "$1" --headless --home "$WORK/home-$2" --script - --now 1766000000 --seed 1 --os-version 2.0

@@ -69,16 +69,18 @@ float transformSizeForLevel(int level) {
 // ============================================================================
 
 void ZelvoraProViewController::batteryStateDidChange() {
+    if (!deviceStateHasBeenCheckedOnce && !pickingSkins) {
+        // The first state notification is the initial report after
+        // monitoring starts: nothing changed, so a charge position resumed
+        // at launch keeps its seconds.
+        deviceStateHasBeenCheckedOnce = true;
+        return;
+    }
     secondsInThisOnePercentCharging = 0;  // the current percent starts again
     if (pickingSkins) {
         // Handled when the theme screen closes, so that a charge begun
         // while the user picks a skin is still tracked.
         batteryStateChangeHeld = true;
-        return;
-    }
-    if (!deviceStateHasBeenCheckedOnce) {
-        // The first state notification is the initial report after monitoring starts.
-        deviceStateHasBeenCheckedOnce = true;
         return;
     }
     // Until the view is built there is no screen to switch: its building

@@ -29,6 +29,7 @@
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/LocationServices.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/UiContext.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,8 +43,6 @@ namespace fs = std::filesystem;
 
 namespace zvp {
 
-bool deviceIsCharging = false;
-bool deviceStateHasBeenCheckedOnce = false;
 
 float leadingFloat(const std::string& text) {
     errno = 0;
@@ -64,10 +63,22 @@ ZelvoraProViewController::~ZelvoraProViewController() {
     services.notificationCenter.removeObserver(stateObserver_);
     services.notifications.setDismissHandler({});
     if (oneSecondTimer) oneSecondTimer->invalidate();
+    // The views the controller is the delegate of may outlive it: alerts
+    // stay up in the UI context until they are answered, the song and photo
+    // pickers in its modal host, a wheel or the slides in an animation that
+    // holds them. None may call back into a controller that is gone.
+    services.ui.alerts.forgetDelegate(this);
+    for (PickerView* wheel : {pickerView.get(), soundsPickerView.get()}) {
+        if (!wheel) continue;
+        wheel->setDelegate(nullptr);
+        wheel->setDataSource(nullptr);
+    }
+    if (sv) sv->setDelegate(nullptr);
+    if (songPicker) songPicker->setDelegate(nullptr);
     if (imagePicker) imagePicker->setDelegate(nullptr);
 }
 
-bool ZelvoraProViewController::init() {
+ZelvoraProViewController::StoredSettings ZelvoraProViewController::init() {
     // The flags and counters start with their start-up values from their
     // declarations; init only does the steps that need the services (sound,
     // disk, location, device, settings store).
@@ -123,10 +134,10 @@ bool ZelvoraProViewController::init() {
 
     if (!storedVersion || *storedVersion != kLayoutVersion) {
         writeFirstLaunchSettings();
-    } else {
-        loadSettings();
+        return StoredSettings::FirstLaunch;
     }
-    return true;
+    loadSettings();
+    return StoredSettings::Loaded;
 }
 
 bool ZelvoraProViewController::shouldAutorotateToInterfaceOrientation(int orientation) {

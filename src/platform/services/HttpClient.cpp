@@ -1,20 +1,18 @@
 #include "platform/services/HttpClient.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ProgramVersion.h"
 #include "platform/services/CurlLibrary.h"
 
 #include <algorithm>
 #include <cctype>
-
-#ifndef ZVP_VERSION
-#define ZVP_VERSION "5.6"
-#endif
 
 namespace zvp {
 
 namespace {
 
 constexpr long kMaxRedirects = 3;
+const std::string kUserAgent = std::string("zelvora-pro/") + kProgramVersion;
 
 // Whether an HttpLibrary has set libcurl up; requests are refused before.
 std::atomic<bool> libraryReady{false};
@@ -142,7 +140,7 @@ HttpResult HttpClient::get(const std::string& url) {
     ZVP_SET(CURLOPT_SSL_VERIFYPEER, 1L);
     ZVP_SET(CURLOPT_SSL_VERIFYHOST, 2L);
     ZVP_SET(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
-    ZVP_SET(CURLOPT_USERAGENT, "zelvora-pro/" ZVP_VERSION);
+    ZVP_SET(CURLOPT_USERAGENT, kUserAgent.c_str());
     ZVP_SET(CURLOPT_WRITEFUNCTION, &BodySink::write);
     ZVP_SET(CURLOPT_WRITEDATA, &sink);
     ZVP_SET(CURLOPT_ERRORBUFFER, errorBuffer);

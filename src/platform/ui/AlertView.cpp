@@ -245,6 +245,11 @@ void AlertCenter::removeAll() {
     for (auto& alert : alerts) alert->removeFromSuperview();
 }
 
+void AlertCenter::forgetDelegate(const AlertViewDelegate* delegate) {
+    for (auto& alert : stack_)
+        if (alert->delegate_ == delegate) alert->delegate_ = nullptr;
+}
+
 void AlertCenter::restack() {
     for (size_t i = 0; i < stack_.size(); ++i)
         stack_[i]->setBackgroundColor(i + 1 == stack_.size() ? kBackdrop : Color::clear());

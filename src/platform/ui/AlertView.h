@@ -87,6 +87,9 @@ public:
     std::shared_ptr<AlertView> front() const { return stack_.empty() ? nullptr : stack_.back(); }
     // Takes every alert down without telling the delegates (shutdown, tests).
     void removeAll();
+    // The alerts showing that would tell delegate of their button tell no
+    // one from now on: for a delegate that goes while its alerts stay up.
+    void forgetDelegate(const AlertViewDelegate* delegate);
 
 private:
     friend class AlertView;

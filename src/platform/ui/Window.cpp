@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace zvp {
 
@@ -33,6 +35,21 @@ std::shared_ptr<View> makeLayer(const char* name, UiContext& ui) {
     layer->setDebugName(name);
     layer->setUiContext(&ui);
     return layer;
+}
+
+// Whether the calling thread is the only thread of the process.
+bool isOnlyThreadOfProcess() {
+    std::error_code ec;
+    int threads = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec))
+        ++threads;
+    return !ec && threads == 1;
+}
+
+bool hasVisibleChild(const View& layer) {
+    for (const auto& child : layer.subviews())
+        if (!child->isHidden() && child->alpha() >= 0.01f) return true;
+    return false;
 }
 }  // namespace
 
@@ -108,21 +125,34 @@ bool Window::open(std::string* error) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         // The idle timer decides about the screen saver, not the window.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        // Opening the X input method parses the locale's whole compose table,
-        // half of the start-up work, for text entry the program never does.
-        // An empty table for this one call; the variable is restored at once
-        // so that programs started later keep the user's compose keys.
+        // SIGINT and SIGTERM are the program's (QuitSignals), not SDL's.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // Two settings below have no SDL hint, only environment variables,
+        // which may change only while no other thread can read them (the
+        // rule in main.cpp); a window opened later, as in tests, leaves them.
+        const bool mayWriteEnvironment = isOnlyThreadOfProcess();
         const char* composeFile = std::getenv("XCOMPOSEFILE");
-        std::string savedComposeFile = composeFile ? composeFile : "";
-        setenv("XCOMPOSEFILE", "/dev/null", 1);
-        // SDL names the window's class (X11) and application id (Wayland)
-        // from these, read when video starts and when the window is made; a
-        // name the user chose stays.
-        setenv("SDL_VIDEO_X11_WMCLASS", kDesktopApplicationId, 0);
-        setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopApplicationId, 0);
-        bool videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (composeFile) setenv("XCOMPOSEFILE", savedComposeFile.c_str(), 1);
-        else unsetenv("XCOMPOSEFILE");
+        const std::string savedComposeFile = composeFile ? composeFile : "";
+        if (mayWriteEnvironment) {
+            // Opening the X input method parses the locale's whole compose
+            // table, half of the start-up work, for text entry the program
+            // never does. An empty table for this one call; the variable is
+            // restored at once so that programs started later keep the
+            // user's compose keys.
+            setenv("XCOMPOSEFILE", "/dev/null", 1);
+            // SDL names the window's class (X11) and application id
+            // (Wayland) from these, read when video starts and when the
+            // window is made; a name the user chose stays.
+            setenv("SDL_VIDEO_X11_WMCLASS", kDesktopApplicationId, 0);
+            setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopApplicationId, 0);
+        }
+        const bool videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (mayWriteEnvironment) {
+            if (composeFile)
+                setenv("XCOMPOSEFILE", savedComposeFile.c_str(), 1);
+            else
+                unsetenv("XCOMPOSEFILE");
+        }
         if (!videoStarted) return fail("cannot start SDL video");
         impl->videoStarted = true;
         // Without a display SDL falls back to drawing off screen, which would

@@ -66,6 +66,8 @@ public:
     // Starts SDL video (or, headless, a renderer in memory), installs the
     // window in the loop and hands the two layers to the context's alert
     // centre and modal host. On failure returns false with the reason in *error.
+    // A real window is best opened before any other thread starts: only
+    // then does it set the environment it needs (its desktop class).
     bool open(std::string* error);
     bool isOpen() const;
     // The PNG the window manager and the dock show for the window, set when

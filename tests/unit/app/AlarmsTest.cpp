@@ -260,7 +260,7 @@ TEST_F(ControllerFixture, TheTickEndsASongSampleOnItsNinthTickAndChecksTheDueBad
     EXPECT_FALSE(c.playSongSampleNow);
     EXPECT_TRUE(c.playingShortSongSampleView->isHidden());
 
-    c.fullChargeLastCompletedUnixTime = clock.wallSeconds();  // recorded just now: not due
+    c.fullChargeLastCompletedUnixTime = clock().wallSeconds();  // recorded just now: not due
     c.customizeBadgeExclamationView->setHidden(false);
     const int dueTicks = c.isFullChargeDueticks;
     ticks(61 - dueTicks - 1);

@@ -41,9 +41,9 @@ TEST_F(ControllerFixture, TheUnpluggedEstimateAddsAFewPercentAndHoldsForTenMinut
     controller->loadScreen();
     EXPECT_GT(controller->lastTimeAppOpenedWhileNotChargingUnixTime, drawn);
     // A draw stamped in the future (the clock was set back) holds nothing.
-    controller->lastTimeAppOpenedWhileNotChargingUnixTime = clock.wallSeconds() + 100;
+    controller->lastTimeAppOpenedWhileNotChargingUnixTime = clock().wallSeconds() + 100;
     controller->loadScreen();
-    EXPECT_EQ(controller->lastTimeAppOpenedWhileNotChargingUnixTime, clock.wallSeconds());
+    EXPECT_EQ(controller->lastTimeAppOpenedWhileNotChargingUnixTime, clock().wallSeconds());
 }
 
 TEST_F(ControllerFixture, AnEarlyLevelChangeShowsANudgedEstimateWithoutARefresh) {
@@ -96,7 +96,7 @@ TEST_F(ControllerFixture, PluggingInSwitchesToTheChargeScreenAndTracksOnlyFrom95
         EXPECT_TRUE(c.mainScreenActive());
         setBattery(k.level, BatteryState::Charging);
         EXPECT_TRUE(c.chargeScreenActive());
-        EXPECT_EQ(deviceIsCharging, k.tracked);
+        EXPECT_EQ(c.deviceIsCharging, k.tracked);
         EXPECT_EQ(c.rechargingDashView->isHidden(), !k.tracked);
         EXPECT_EQ(c.rechargingDashNotPluggedInView->isHidden(), k.tracked);
         EXPECT_EQ(c.chargeTypeStatusTextView->text(), k.tracked ? "Normal" : "NA");
@@ -175,7 +175,7 @@ TEST_F(ControllerFixture, TheTenthsCountUpAndThePercentRollsOverWithinItsFiveSte
     // A device without a charging rate neither rolls over every tick nor
     // counts below zero.
     auto& unknown = launchAndSettle({"Toaster", "T1,1", "4.2"}, {0.5f, BatteryState::Charging});
-    ASSERT_TRUE(deviceIsCharging);
+    ASSERT_TRUE(unknown.deviceIsCharging);
     const int level = unknown.batteryLevel;
     ticks(3000);
     EXPECT_EQ(unknown.batteryLevel, level);
@@ -219,7 +219,7 @@ TEST_F(ControllerFixture, TheDashboardDrawsTheLevelAndTheCountdownAsDigits) {
 TEST_F(ControllerFixture, AChargeGoesThroughBothStagesWithTheToppingCountdownOf180Seconds) {
     auto& c = launchAndSettle(phone(), {0.9f, BatteryState::Charging});
     dismissAlerts();
-    ASSERT_TRUE(deviceIsCharging);
+    ASSERT_TRUE(c.deviceIsCharging);
     EXPECT_EQ(c.pickerSelectRow, 7);  // "Recharge Time" on a phone
     EXPECT_EQ(c.pickerView->selectedRowInComponent(0), 7);
     EXPECT_TRUE(idleTimer->isIdleTimerDisabled());
@@ -244,7 +244,7 @@ TEST_F(ControllerFixture, AChargeGoesThroughBothStagesWithTheToppingCountdownOf1
     ticks(1);
     EXPECT_EQ(c.chargingStageCompleted, 2);
     EXPECT_EQ(frontAlert(), "Topping Charge Completed");
-    EXPECT_FALSE(deviceIsCharging);
+    EXPECT_FALSE(c.deviceIsCharging);
     EXPECT_EQ(c.startLevel1ChargingLabelTextView->textColor(), Color::black());
     EXPECT_EQ(imageOf(c.batteryChargingTimeSecOnesView), "charging_0.png");
     EXPECT_EQ(c.chargeTypeStatusTextView->text(), "Normal");
@@ -281,7 +281,7 @@ TEST_F(ControllerFixture, ASecondChargeInOneRunGoesThroughBothStagesAgain) {
         ticks(600);
         setBattery(0.5f, BatteryState::Unplugged);
         setBattery(0.5f, BatteryState::Charging);  // and plugged in again
-        EXPECT_TRUE(deviceIsCharging);
+        EXPECT_TRUE(c.deviceIsCharging);
         EXPECT_FALSE(c.toppingChargeTimerDone);
     }
 }
@@ -296,7 +296,7 @@ TEST_F(ControllerFixture, AChargingPositionSavedLessThanTenMinutesAgoIsResumed) 
     for (const Case& k : {Case{300, 0.50f, true}, Case{599, 0.50f, true}, Case{600, 0.50f, false},
                           Case{-10, 0.50f, false}, Case{300, 0.55f, false}}) {
         SCOPED_TRACE(k.age);
-        store->setInteger(int64_t(clock.wallSeconds() - k.age), key::lastTimeAppOpenedWhileChargingUnixTime);
+        store->setInteger(int64_t(clock().wallSeconds() - k.age), key::lastTimeAppOpenedWhileChargingUnixTime);
         store->setInteger(50, key::lastTimeAppOpenedWhileChargingBatteryLevel5Percent);
         store->setInteger(2, key::lastTimeAppOpenedWhileChargingBatteryLevel1Percent);
         store->setInteger(33, key::lastTimeAppOpenedWhileChargingSecondsInThisOnePercent);
@@ -314,6 +314,26 @@ TEST_F(ControllerFixture, AChargingPositionSavedLessThanTenMinutesAgoIsResumed) 
     }
 }
 
+// In a run's own order (the state report the init posts arrives after the
+// first screen has resumed the position), the report changes nothing: the
+// tenths go on from the saved seconds.
+TEST_F(ControllerFixture, AResumedChargeKeepsItsSecondsThroughTheLaunchStateReport) {
+    start();
+    store->setInteger(int64_t(clock().wallSeconds() - 300), key::lastTimeAppOpenedWhileChargingUnixTime);
+    store->setInteger(50, key::lastTimeAppOpenedWhileChargingBatteryLevel5Percent);
+    store->setInteger(2, key::lastTimeAppOpenedWhileChargingBatteryLevel1Percent);
+    store->setInteger(33, key::lastTimeAppOpenedWhileChargingSecondsInThisOnePercent);
+    ASSERT_TRUE(store->synchronize());
+    auto& c = launchProgram(phone(), {0.50f, BatteryState::Charging});
+    EXPECT_TRUE(c.deviceStateHasBeenCheckedOnce);
+    EXPECT_EQ(c.batteryLevel, 52);
+    EXPECT_EQ(c.secondsInThisOnePercentCharging, 33);
+    wait(2.5);  // the opening animation: the tick starts
+    ticks(1);
+    EXPECT_EQ(c.secondsInThisOnePercentCharging, 34);
+    EXPECT_EQ(imageOf(c.batteryPercentageChargingTenthsView), "charging_4.png");  // 34 s of 72: .4
+}
+
 TEST_F(ControllerFixture, AFullCycleStartsLowStaysAliveThreeDaysAndIsRecordedOnce) {
     struct Case {
         float plugIn;
@@ -327,7 +347,7 @@ TEST_F(ControllerFixture, AFullCycleStartsLowStaysAliveThreeDaysAndIsRecordedOnc
         start();
         // The cycle was last seen this long before the plug-in, a minute on.
         if (k.lastSeenAgo != 0)
-            store->setInteger(int64_t(clock.wallSeconds() + 62.5 - k.lastSeenAgo), key::fullChargeCycleProgressUnixTime);
+            store->setInteger(int64_t(clock().wallSeconds() + 62.5 - k.lastSeenAgo), key::fullChargeCycleProgressUnixTime);
         ASSERT_TRUE(store->synchronize());
         launchAndSettle(phone(), {0.9f, BatteryState::Unplugged});
         ticks(60);  // after the first minute the level is the battery's own
@@ -342,7 +362,7 @@ TEST_F(ControllerFixture, AFullCycleStartsLowStaysAliveThreeDaysAndIsRecordedOnc
     EXPECT_FALSE(c.customizeBadgeExclamationView->isHidden());  // never recorded: due
     setBattery(1.0f, BatteryState::Charging);
     const DateFormatter dates("MM/dd/yy");
-    const double recorded = clock.wallSeconds();
+    const double recorded = clock().wallSeconds();
     EXPECT_TRUE(shows(alertTitles(), "Full Cycle Charge Completed\nNext Full Cycle Due On"));
     EXPECT_EQ(ui->alerts.front()->message(), dates.stringFromDate(recorded + 30 * kDay));
     EXPECT_EQ(store->integerForKey(key::fullChargeCycleProgressUnixTime), 0);
@@ -360,7 +380,7 @@ TEST_F(ControllerFixture, AFullCycleStartsLowStaysAliveThreeDaysAndIsRecordedOnc
     // The badge: hidden up to 30 days after the record, shown from then on
     // and for a record dated in the future.
     for (auto [age, due] : {std::pair{29 * kDay + 23 * 3600, false}, {30 * kDay, true}, {-kDay, true}}) {
-        c.fullChargeLastCompletedUnixTime = clock.wallSeconds() - age;
+        c.fullChargeLastCompletedUnixTime = clock().wallSeconds() - age;
         c.isFullChargeDue();
         EXPECT_EQ(c.customizeBadgeExclamationView->isHidden(), !due) << age;
     }
@@ -368,7 +388,7 @@ TEST_F(ControllerFixture, AFullCycleStartsLowStaysAliveThreeDaysAndIsRecordedOnc
 
 TEST_F(ControllerFixture, OpeningAtFullWithinThreeDaysOfACycleRecordsIt) {
     start();
-    store->setInteger(int64_t(clock.wallSeconds() - kDay), key::fullChargeCycleProgressUnixTime);
+    store->setInteger(int64_t(clock().wallSeconds() - kDay), key::fullChargeCycleProgressUnixTime);
     ASSERT_TRUE(store->synchronize());
     launch(phone(), {1.0f, BatteryState::Unplugged});
     EXPECT_TRUE(shows(alertTitles(), "Full Cycle Charge Completed\nNext Full Cycle Due On"));

@@ -32,7 +32,7 @@ bool contains(const std::vector<std::string>& lines, const std::string& line) {
 
 // How often the loop wakes in the next `seconds`: each timer or animation
 // deadline it meets, whatever runs there.
-int wakeUpsWithin(RunLoop& loop, VirtualClock& clock, double seconds) {
+int wakeUpsWithin(RunLoop& loop, Clock& clock, double seconds) {
     const double end = clock.monotonicSeconds() + seconds;
     int wakeUps = 0;
     for (auto next = loop.nextDeadline(); next && *next <= end; next = loop.nextDeadline()) {
@@ -55,7 +55,7 @@ protected:
     ZelvoraProViewController& launchCharging() {
         auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Charging});
         dismissAlerts();
-        EXPECT_TRUE(c.chargeScreenActive() && deviceIsCharging);
+        EXPECT_TRUE(c.chargeScreenActive() && c.deviceIsCharging);
         return c;
     }
     void raise(ZelvoraProViewController& c) {
@@ -94,7 +94,7 @@ TEST_F(DimScreenTest, TheMoonRaisesItAndOnlyATouchOnTheChargeScreenLowersIt) {
         tap(160, 240);
     });
     EXPECT_FALSE(contains(traced, "sound play screen_up_down.mp3"));
-    deviceIsCharging = false;
+    c.deviceIsCharging = false;
     tap(kMoon.x, kMoon.y);
     EXPECT_FALSE(c.dimScreenUp);
 }
@@ -156,14 +156,14 @@ TEST_F(DimScreenTest, EveryWallChangesTheColourOnceAndThePercentageNeverLeavesTh
 TEST_F(DimScreenTest, TheDriftTimerRunsOnlyWhileTheNightViewIsUp) {
     auto& c = launchCharging();
     raise(c);
-    EXPECT_GE(wakeUpsWithin(loop, clock, 1.0), 20);
+    EXPECT_GE(wakeUpsWithin(loop(), clock(), 1.0), 20);
     setBattery(0.5f, BatteryState::Unplugged);  // unplugged: it stays up, and the glow ends
     EXPECT_TRUE(c.dimScreenUp);
     tap(160, 240);
     EXPECT_FALSE(c.fastTimer);
     wait(3);  // the slide down and the last fade of the glow
     const Point resting = c.batteryPercentageNightView->center();
-    EXPECT_EQ(wakeUpsWithin(loop, clock, 5.0), 5);  // the one-second tick alone
+    EXPECT_EQ(wakeUpsWithin(loop(), clock(), 5.0), 5);  // the one-second tick alone
     EXPECT_EQ(c.batteryPercentageNightView->center(), resting);
 }
 

@@ -15,6 +15,7 @@
 using namespace zvp;
 using zvp::testing::AppFixture;
 using zvp::testing::DeviceTexts;
+using StoredSettings = ZelvoraProViewController::StoredSettings;
 
 namespace {
 
@@ -52,6 +53,7 @@ private:
 
 TEST_F(AppFixture, FirstStartWritesEveryKeyWithItsFirstLaunchValue) {
     start();
+    EXPECT_EQ(settingsFoundAtStart, StoredSettings::FirstLaunch);
     auto entries = store->entries();
     ASSERT_EQ(entries.size(), settingKeys().size());
     for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].key, settingKeys()[i].key);
@@ -197,6 +199,7 @@ TEST_F(AppFixture, AnOlderLayoutIsResetAndTheCurrentOneIsLoadedWithoutWrites) {
         ASSERT_TRUE(old->synchronize());
     }
     start();
+    EXPECT_EQ(settingsFoundAtStart, StoredSettings::FirstLaunch);
     EXPECT_EQ(text(*store, "zvp_version"), "5.5");
     EXPECT_EQ(text(*store, "full_charge_last_completed_string"), "na");
     EXPECT_EQ(store->integerForKey("full_charge_last_completed_unix"), 0);
@@ -214,6 +217,7 @@ TEST_F(AppFixture, AnOlderLayoutIsResetAndTheCurrentOneIsLoadedWithoutWrites) {
     stop();
     CommitCounter commits(paths.storeFile);
     auto& c = start();
+    EXPECT_EQ(settingsFoundAtStart, StoredSettings::Loaded);
     // What the program would save when it quits: nothing, if the load wrote nothing.
     ASSERT_TRUE(store->synchronize());
     EXPECT_EQ(c.percentFontSize, 3);
@@ -305,10 +309,10 @@ TEST_F(AppFixture, AnOldSystemVersionShowsTheUpdateAlertAndCarriesOn) {
 
 TEST_F(AppFixture, TheFirstStateNotificationIsOnlyTheInitialReport) {
     auto& c = start();
-    EXPECT_TRUE(deviceStateHasBeenCheckedOnce);  // the report after monitoring was switched on
+    EXPECT_TRUE(c.deviceStateHasBeenCheckedOnce);  // the report after monitoring was switched on
     c.secondsInThisOnePercentCharging = 12;
     battery->set({0.5f, BatteryState::Charging});
-    loop.runPending();
+    loop().runPending();
     EXPECT_EQ(c.secondsInThisOnePercentCharging, 0);
 }
 

@@ -73,7 +73,7 @@ TEST(StatusReport, TheShownLevelFollowsTheRulesOfTheMainScreen) {
 // The same rules as the controller's, through the store the controller wrote.
 TEST_F(ControllerFixture, TheStatusShowsTheLevelTheProgramShows) {
     auto status = [this](BatteryReading r) {
-        return shownLevelNow(r, readStoredBatteryRecords(*store), clock.wallSeconds());
+        return shownLevelNow(r, readStoredBatteryRecords(*store), clock().wallSeconds());
     };
     auto& unplugged = launch(phone(), {0.85f, BatteryState::Unplugged});
     EXPECT_EQ(status({0.85f, BatteryState::Unplugged}), unplugged.batteryLevel);

@@ -49,7 +49,7 @@ protected:
     void tap(float x, float y) {
         controller->touchesBegan(at(x, y));
         controller->touchesEnded(at(x, y));
-        loop.runPending();
+        loop().runPending();
     }
     void openThemeScreen() {
         tap(80, 455);
@@ -61,10 +61,10 @@ protected:
         tap(250, 190);
         ASSERT_TRUE(controller->imagePicker && controller->imagePicker->isPresented());
         controller->imagePicker->chooseFile(file);
-        loop.runPending();
+        loop().runPending();
         ASSERT_EQ(controller->imagePicker->step(), ImagePicker::Step::Editing) << frontAlert();
         controller->imagePicker->choose();
-        loop.runPending();
+        loop().runPending();
         wait(0.5);
     }
     // The user turns the wheel to row; the choice counts once the turn ends.
@@ -148,7 +148,7 @@ TEST_F(ThemesTest, AtLowBatteryTheMainScreenShowsRedWhileTheThemeScreenStillPrev
 // The topping charge ends on a tick while the user turns the skin wheel.
 TEST_F(ThemesTest, ARefreshOnTheThemeScreenKeepsTheSkinWheelAndItsPreview) {
     auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Charging});
-    ASSERT_TRUE(deviceIsCharging);
+    ASSERT_TRUE(c.deviceIsCharging);
     setBattery(1.0f, BatteryState::Charging);
     ASSERT_EQ(c.chargingStageCompleted, 1);
     openThemeScreen();
@@ -170,9 +170,9 @@ TEST_F(ThemesTest, APlugInWhileTheThemeScreenIsUpIsTrackedWhenItCloses) {
     openThemeScreen();
     setBattery(0.3f, BatteryState::Charging);
     EXPECT_TRUE(c.themeScreenActive());
-    EXPECT_FALSE(deviceIsCharging);
+    EXPECT_FALSE(c.deviceIsCharging);
     tap(26, 455);  // Main
-    EXPECT_TRUE(deviceIsCharging);
+    EXPECT_TRUE(c.deviceIsCharging);
     EXPECT_TRUE(c.chargeScreenActive());
     EXPECT_TRUE(c.startedFullChargeCycle);
 }
@@ -296,7 +296,7 @@ TEST_F(ThemesTest, PicturesThatCannotBeUsedGetAnAlertAndLeaveNoThemeBehind) {
     for (const fs::path& file : dropped) {
         SCOPED_TRACE(file.string());
         c.fileDroppedOnWindow(file);
-        loop.runPending();
+        loop().runPending();
         EXPECT_EQ(frontAlert(), "\u201C" + file.filename().string() + "\u201D cannot be used");
         dismissAlerts();
         EXPECT_EQ(c.imagePicker->step(), ImagePicker::Step::Grid);
@@ -309,7 +309,7 @@ TEST_F(ThemesTest, PicturesThatCannotBeUsedGetAnAlertAndLeaveNoThemeBehind) {
     wait(0.5);
     tap(26, 455);
     c.fileDroppedOnWindow(pictures() / "beach.png");
-    loop.runPending();
+    loop().runPending();
     EXPECT_FALSE(c.imagePicker->isPresented());
 }
 
