@@ -158,14 +158,6 @@ Pixmap resampleRegion(const Pixmap& source, PixelRegion region, int width, int h
     return rows.take();
 }
 
-Pixmap shrinkToFit(Pixmap source, int maxSide) {
-    if (source.width <= maxSide && source.height <= maxSide) return source;
-    const double scale = double(maxSide) / std::max(source.width, source.height);
-    const int width = std::max(1, int(std::lround(source.width * scale)));
-    const int height = std::max(1, int(std::lround(source.height * scale)));
-    return resampleRegion(source, {0, 0, double(source.width), double(source.height)}, width, height);
-}
-
 Pixmap scaleToFill(const Pixmap& source, int width, int height) {
     if (source.width <= 0 || source.height <= 0) return resampleRegion(source, {}, width, height);
     // The larger of the two scales fills both sides; the other side overflows

@@ -65,10 +65,6 @@ private:
     Pixmap out_;
 };
 
-// The source scaled so that it fits within maxSide on both sides, keeping
-// its shape; a source that already fits comes back as it is.
-Pixmap shrinkToFit(Pixmap source, int maxSide);
-
 // The source scaled to fill width x height, keeping its shape, centred, with
 // what lies outside cut off.
 Pixmap scaleToFill(const Pixmap& source, int width, int height);
