@@ -180,6 +180,12 @@ public:
     void batteryFadeOut();
     void playingShortSongSampleBadgeFadeIn();
     void playingShortSongSampleBadgeFadeOut();
+    // What follows a finished battery grow: the glow while charging, and the
+    // late loading the first time.
+    void batteryGrowEnded();
+    // Makes sure the late loading comes a fixed time after the view is
+    // built, even when every opening animation is cut off.
+    void startLateLoadingDeadline();
     void lateLoading();
 
     // --- Picker wheels (pickers.cpp) ---
@@ -390,6 +396,7 @@ public:
 
     // --- Periodic tasks ---
     std::shared_ptr<Timer> oneSecondTimer;      // the tick; started by the late loading, never stopped
+    std::shared_ptr<Timer> lateLoadingDeadlineTimer;  // the late loading at the latest (loadView to lateLoading)
     int isFullChargeDueticks = 0;
     int secondsSinceAppLaunch = 0;
 

@@ -146,6 +146,7 @@ void ZelvoraProViewController::loadView() {
     percentageAnimatePos = {2.0f, 1.0f};
     secondsRemaining = getRemainingChargeSecondsPreToppingCharge();
     services.ratingPrompt.appLaunched();
+    startLateLoadingDeadline();
     loadScreen();
 }
 

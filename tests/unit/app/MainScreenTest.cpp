@@ -176,6 +176,23 @@ TEST_F(ControllerFixture, TheNavStripAnswersInsideItsButtonsOnceStartUpHasFinish
     }
 }
 
+TEST_F(ControllerFixture, ReadingsFasterThanTheOpeningAnimationStillEndTheStartInThreeSeconds) {
+    // In a tracked charge every reading refreshes the screen, and every
+    // refresh starts the 2-second battery grow again.
+    auto& c = launch(phone(), {0.5f, BatteryState::Charging});
+    for (int i = 1; i <= 5; ++i) {
+        wait(0.5);
+        setBattery(0.5f + 0.01f * float(i), BatteryState::Charging);
+    }
+    wait(0.4);
+    EXPECT_FALSE(c.lateLoadingDone) << "2.9 s: no grow has ended yet";
+    wait(0.1);
+    ASSERT_TRUE(c.lateLoadingDone);
+    ASSERT_TRUE(c.oneSecondTimer);
+    ticks(1);
+    EXPECT_EQ(c.batteryPercentageChargingTensView->image().name, "charging_5.png") << "the tick draws the level";
+}
+
 TEST_F(ControllerFixture, EveryScreenIsBuiltOnItsFirstVisitAndTheHighlightFollows) {
     auto& c = launchAndSettle();
     dismissAlerts();
