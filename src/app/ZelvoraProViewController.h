@@ -205,6 +205,9 @@ public:
     // Says once per title that the song chosen for the alarm is no longer in
     // the music library, so the alarm plays the built-in sound instead.
     void sayIfAlarmSongIsMissing();
+    // The chosen song's title on the alarm sound's picture, shown while the
+    // alarm plays a song.
+    void showSelectedSongTitle();
 
     // --- Alarm sound chooser (sound_chooser.cpp) ---
     void loadSoundPickers();
@@ -441,6 +444,7 @@ public:
 
     // --- Settings screen (built by loadSettingsDash on the first visit) ---
     std::shared_ptr<ImageView> settingsDashView_selectedsound_btn_View;  // the current alarm sound
+    std::shared_ptr<Label> settingsDashView_selectedSongTitleView;       // on it: the chosen song's title
     std::shared_ptr<ImageView> settingsPercentageColorWhiteOff;  // shown while the digits are black
     std::shared_ptr<ImageView> settingsBatteryPercentageSizeBtn;
     std::shared_ptr<ImageView> settingsSoundFxButtonOff;         // shown while sound effects are off
