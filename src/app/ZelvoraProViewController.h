@@ -150,6 +150,9 @@ public:
     void setBatteryPercentageNotCharging(int level);
     void showCorrectPercentageFontSize();
     void hideMainPercentageBatteryLevel();
+    // The simulated battery's caption for the screen in use and the
+    // battery's state; nothing for a real battery.
+    void showSimulatedBatteryCaption();
 
     // --- Charging dashboard (charging_dash.cpp) ---
     void loadChargingDash();
@@ -485,6 +488,10 @@ public:
     std::shared_ptr<ImageView> dimScreenView;
     std::shared_ptr<ImageView> batteryPercentageNightView;
     std::shared_ptr<TextView> batteryPercentageNightViewText;
+    // Only for the simulated battery: its caption on the main and charge
+    // screens, and in the night view.
+    std::shared_ptr<Label> simulatedBatteryCaptionView;
+    std::shared_ptr<Label> simulatedBatteryNightCaptionView;
     Transform3D ca3DplayingShortSongSampleImageTrans;
     Transform3D ca3DnavDashActiveButtonTrans;   // the highlight's accumulated transform
     bool dimScreenUp = false;                   // the night view is up or on its way up

@@ -322,6 +322,7 @@ void ZelvoraProViewController::loadScreen() {
     setBatteryPercentageNotCharging(batteryLevel);
     batteryPercentageNightViewTextStr = std::to_string(std::clamp(batteryLevel, 0, 100)) + "%";
     batteryPercentageNightViewText->setText(batteryPercentageNightViewTextStr);
+    showSimulatedBatteryCaption();
 }
 
 }  // namespace zvp

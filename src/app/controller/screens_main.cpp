@@ -4,6 +4,7 @@
 //
 // Index of this file
 //   [SECTION] Building the view   identityWithPerspective, loadView
+//   [SECTION] The simulated battery's caption   showSimulatedBatteryCaption
 //   [SECTION] The skin            showSkin
 //   [SECTION] The percentage      setBatteryPercentageNotCharging, showCorrectPercentageFontSize,
 //                                 hideMainPercentageBatteryLevel
@@ -11,8 +12,10 @@
 
 #include "app/RatingPrompt.h"
 #include "app/SettingsKeys.h"
+#include "app/SimulatedBattery.h"
 #include "app/SkinReference.h"
 
+#include "platform/device/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/images/ThemeFolder.h"
 
@@ -143,11 +146,47 @@ void ZelvoraProViewController::loadView() {
     dimScreenTransform = AffineTransform::identity();
     root.addSubview(ZVP_NAMED(dimScreenView));
 
+    // A made-up battery says so on the screens that show a level.
+    if (isSimulatedBattery(services.device.batterySource().name())) {
+        simulatedBatteryCaptionView = std::make_shared<Label>();
+        simulatedBatteryCaptionView->setAlignment(TextAlignment::Center);
+        addBelowNightView(ZVP_NAMED(simulatedBatteryCaptionView));
+        simulatedBatteryNightCaptionView = std::make_shared<Label>(Rect{0, 14, 320, 16});
+        simulatedBatteryNightCaptionView->setFont("Verdana", 10);
+        simulatedBatteryNightCaptionView->setTextColor({0.42f, 0.45f, 0.52f, 1.0f});
+        simulatedBatteryNightCaptionView->setAlignment(TextAlignment::Center);
+        dimScreenView->addSubview(ZVP_NAMED(simulatedBatteryNightCaptionView));
+    }
+
     percentageAnimatePos = {2.0f, 1.0f};
     secondsRemaining = getRemainingChargeSecondsPreToppingCharge();
     services.ratingPrompt.appLaunched();
     startLateLoadingDeadline();
     loadScreen();
+}
+
+// ============================================================================
+// [SECTION] The simulated battery's caption
+// ============================================================================
+
+void ZelvoraProViewController::showSimulatedBatteryCaption() {
+    if (!simulatedBatteryCaptionView) return;  // the machine's own battery
+    const std::string caption = simulatedBatteryCaption(services.device.batteryState());
+    simulatedBatteryNightCaptionView->setText(caption);
+    Label& shown = *simulatedBatteryCaptionView;
+    shown.setText(caption);
+    // Between the battery and the wheel on the main screen, in its white;
+    // on the charge pages below their cards, in their quiet blue-grey.
+    shown.setHidden(!mainScreenActive() && !chargeScreenActive());
+    if (mainScreenActive()) {
+        shown.setFrame({0, 194, 320, 16});
+        shown.setFont("Arial-BoldMT", 11);
+        shown.setTextColor({1.0f, 1.0f, 1.0f, 0.85f});
+    } else if (chargeScreenActive()) {
+        shown.setFrame({0, 267, 320, 16});
+        shown.setFont("Verdana", 10);
+        shown.setTextColor({0.60f, 0.66f, 0.76f, 1.0f});
+    }
 }
 
 // ============================================================================
