@@ -157,6 +157,8 @@ public:
     // --- Charging dashboard (charging_dash.cpp) ---
     void loadChargingDash();
     void showRechargeDash();
+    // The not-plugged-in page's picture, title and line for the battery's state.
+    void showChargePageCaption();
     void drawChargingLevel();
     void drawChargingTime();
     void setStepLineColours(Color stepOne, Color stepTwo);
@@ -539,6 +541,9 @@ public:
     std::shared_ptr<TextView> lastChargeFullCycleStatusTextViewNotPluggedIn;
     std::shared_ptr<TextView> nextChargeFullCycleLabelTextViewNotPluggedIn;
     std::shared_ptr<TextView> nextChargeFullCycleStatusTextViewNotPluggedIn;
+    std::shared_ptr<ImageView> chargePagePictureView;  // not plugged in: the plug apart or in its socket
+    std::shared_ptr<Label> chargePageTitleTextView;    // "Not Charging", "Fully Charged", ...
+    std::shared_ptr<Label> chargePageLineTextView;     // the line under it
     // The stage bullets: accumulated transforms (applied to each bullet's
     // layer transform) and whether each is enlarged.
     Transform3D ca3DstartChargingStep1ImageTrans;

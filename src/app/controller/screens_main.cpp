@@ -219,10 +219,19 @@ void ZelvoraProViewController::showSkin(const std::string& skin) {
 // ============================================================================
 
 void ZelvoraProViewController::setBatteryPercentageNotCharging(int level) {
-    // An unknown (negative) level has no digits: it shows as 0.
-    const int shown = std::clamp(level, 0, 100);
-    batteryLevelStr = std::to_string(shown);
     percentageFontColor = percentageIsColorWhite == 1 ? "white" : "black";
+    if (level < 0) {
+        // A level the battery cannot say: "--%", never a 0 that reads as empty.
+        for (int s = 1; s <= 3; ++s) {
+            const std::string suffix = "_" + percentageFontColor + "_" + std::to_string(s) + ".png";
+            batteryPercentageView[size_t(s)]->setImageNamed("dash_left" + suffix);
+            batteryPercentageSingleView[size_t(s)]->setImageNamed("dash_right" + suffix);
+        }
+        percentageFontColor.clear();
+        return;
+    }
+    const int shown = std::min(level, 100);
+    batteryLevelStr = std::to_string(shown);
     const std::string& c = percentageFontColor;
     if (shown <= 99) {
         batteryLevelStrFirstDigitStr = shown <= 9 ? "0" : batteryLevelStr.substr(0, 1);

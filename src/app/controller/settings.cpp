@@ -114,6 +114,7 @@ void ZelvoraProViewController::loadSettingsDash() {
 }
 
 void ZelvoraProViewController::showSelectedSongTitle() {
+    if (!settingsDashView_selectedSongTitleView) return;  // built with the settings screen
     const std::string title = alarmSongTitle.empty() ? "Song" : alarmSongTitle;
     settingsDashView_selectedSongTitleView->setText(services.ui.textMetrics.fittedLine(
         title, "Arial-BoldMT", kSongTitleFontSize, kSongTitleBand.width - 2 * kSongTitleMargin, TextOrigin::Outside));

@@ -29,8 +29,9 @@ TEST_F(ControllerFixture, TheDigitsOfEverySizeFollowTheLevelAndTheColour) {
                           Case{100, 1, "100_left_white_", "blank_right_white_"},
                           Case{150, 1, "100_left_white_", "blank_right_white_"},
                           Case{57, 0, "5_left_black_", "7_right_black_"}, Case{57, 2, "5_left_black_", "7_right_black_"},
-                          // An unknown level has no digits of its own: it shows as 0.
-                          Case{-100, 1, "0_left_white_", "0_right_white_"}}) {
+                          // An unknown level: "--%", never a 0 that reads as empty.
+                          Case{-100, 1, "dash_left_white_", "dash_right_white_"},
+                          Case{-1, 0, "dash_left_black_", "dash_right_black_"}}) {
         SCOPED_TRACE(k.level);
         c.percentageIsColorWhite = k.white;
         c.setBatteryPercentageNotCharging(k.level);
