@@ -41,6 +41,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -253,6 +254,8 @@ public:
     // The Apps rows of the touch dispatch: a tap on an application opens its link.
     void appsTouchBegan(Point p);
     void openAppLink(int link);
+    // Says that nothing on the desktop opened the link.
+    void showLinkNotOpenedAlert(const std::string& url);
 
     // --- Themes (themes.cpp) ---
     void loadSkinFiles();
@@ -265,6 +268,10 @@ public:
     // The Delete button: removes the custom theme previewed, found by its path.
     void deleteCustomSkin();
     void emailTheme(const std::string& themeFile);
+    // Says where a theme's message was saved when no mail program took it,
+    // with a button that opens that folder (openMailSavedFolder).
+    void showMailSavedAlert(const std::filesystem::path& folder);
+    void openMailSavedFolder();
     // A file dropped on the window: a picture for a theme while the theme
     // screen is up, ignored otherwise.
     void fileDroppedOnWindow(const std::string& path);
@@ -592,7 +599,8 @@ public:
 
     // --- Apps screen (built by loadAppsScreen on the first visit) ---
     std::shared_ptr<ImageView> appScreenView;
-    std::array<std::string, 4> appStoreLinks;   // its four links, from the configuration
+    std::array<std::string, 4> appStoreLinks;   // its four links, from the configuration; empty: not set
+    std::array<std::shared_ptr<ImageView>, 4> appsTapToViewView{};  // each link's button, shown when it is set
     std::string appStoreUrl;                    // the link opened last
 
     // --- Themes: the catalogue, the theme visit, custom themes, mail ---
@@ -613,6 +621,8 @@ public:
     std::shared_ptr<ImagePicker> imagePicker;  // the photo picker, made on the first Import
     std::string importedImageSavedPath;     // the theme file written last
     std::string emailBody;                  // the message of the theme being mailed
+    std::shared_ptr<AlertView> mailSavedAlert;  // where the message was saved, when no mail program took it
+    std::filesystem::path mailSavedFolder;      // that folder
     // Battery notifications that arrived while the skin wheel was up: handled
     // when the theme screen closes, so that a plug-in is still tracked.
     bool batteryStateChangeHeld = false;

@@ -47,6 +47,8 @@ protected:
     // A mail program that takes every message (saved and traced); None: the
     // desktop has none.
     MailHandoff::HandOff mailHandOff = MailHandoff::HandOff::TraceOnly;
+    // Links and folders traced only; Launch: opened with xdg-open on PATH.
+    UrlOpener::Mode links = UrlOpener::Mode::TraceOnly;
     std::unique_ptr<ProgramServices> program;
     // What the program made, for the tests to look at (set by start()).
     UiContext* ui = nullptr;
@@ -111,6 +113,7 @@ protected:
         choices.networkUp = false;         // never the host's network
         choices.locationServicesOn = true;  // the fixed answer, never the host's bus
         choices.mail = mailHandOff;
+        choices.links = links;
         choices.asoundFolder = "/nonexistent";
         choices.ratingStore = ratingStore.get();
         program = std::make_unique<ProgramServices>(loop, center, *store, *device, paths, config, choices);

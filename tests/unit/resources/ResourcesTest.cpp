@@ -122,6 +122,7 @@ std::vector<ImageGroup> imageGroups() {
 
     groups.push_back({"AppsAndThemeButtons", {
         {"apps_screen.png", 320, 480}, {"apps_screen_iphone_4.png", 320, 480},
+        {"apps_tap_to_view_tall.png", 96, 20}, {"apps_tap_to_view_wide.png", 80, 15},
         {"btn_chrome_save.png", 99, 23}, {"btn_chrome_delete_skin.png", 65, 23},
         {"btn_email_theme.png", 110, 23}, {"btn_chrome_import_skin.png", 99, 23},
     }});
