@@ -216,6 +216,7 @@ void ZelvoraProViewController::setAlarmSoundImage() {
                                                                    ".png");
         else
             settingsDashView_selectedsound_btn_View->setImageNamed("alarm_sound_playlist.png");
+        showSelectedSongTitle();
     }
     defaults.setInteger(alarmUsesSound, key::alarmUsesSoundFile);
     defaults.setInteger(alarmSoundNum, key::alarmSoundNumber);

@@ -229,6 +229,7 @@ void ZelvoraProViewController::navButtonPushed(int screen, int click) {
         default: break;  // no screen: none is active afterwards
     }
     buttonPushedWas = screen;
+    showSimulatedBatteryCaption();
     // A plug-in while the skin wheel was up is handled now that it is gone.
     if (!pickingSkins) handleHeldBatteryChanges();
 }

@@ -25,6 +25,11 @@ namespace zvp {
 // ============================================================================
 
 void ZelvoraProViewController::alertViewClickedButtonAtIndex(AlertView& answered, int buttonIndex) {
+    if (&answered == mailSavedAlert.get()) {
+        mailSavedAlert.reset();
+        if (buttonIndex == 1) openMailSavedFolder();  // "Open Folder"
+        return;
+    }
     if (&answered == fullChargeExplainationAlert.get()) {
         fullChargeExplainationAlert.reset();
         weAreShowingFullChargeExplainationMessage = false;

@@ -255,6 +255,11 @@ void Window::bringToFront() {
     SDL_RaiseWindow(impl_->window);
 }
 
+void Window::setTitle(const std::string& title) {
+    trace::emit("window title " + title);
+    if (impl_ && impl_->window) SDL_SetWindowTitle(impl_->window, title.c_str());
+}
+
 std::vector<const View*> Window::layers() const { return {rootView_.get(), modalLayer_.get(), alertLayer_.get()}; }
 
 void Window::drawScene() {

@@ -86,6 +86,9 @@ public:
     // Restores the window if it was minimised and asks the window manager to
     // raise it (another start on the same home wants it seen).
     void bringToFront();
+    // The title the desktop shows for the window once it is open ("Zelvora
+    // Pro" until then); traced as "window title TITLE".
+    void setTitle(const std::string& title);
 
     // Writes what the window shows now as a PNG, at the window's pixel size.
     bool screenshot(const std::string& pngPath, std::string* error);

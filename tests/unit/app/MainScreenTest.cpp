@@ -29,8 +29,9 @@ TEST_F(ControllerFixture, TheDigitsOfEverySizeFollowTheLevelAndTheColour) {
                           Case{100, 1, "100_left_white_", "blank_right_white_"},
                           Case{150, 1, "100_left_white_", "blank_right_white_"},
                           Case{57, 0, "5_left_black_", "7_right_black_"}, Case{57, 2, "5_left_black_", "7_right_black_"},
-                          // An unknown level has no digits of its own: it shows as 0.
-                          Case{-100, 1, "0_left_white_", "0_right_white_"}}) {
+                          // An unknown level: "--%", never a 0 that reads as empty.
+                          Case{-100, 1, "dash_left_white_", "dash_right_white_"},
+                          Case{-1, 0, "dash_left_black_", "dash_right_black_"}}) {
         SCOPED_TRACE(k.level);
         c.percentageIsColorWhite = k.white;
         c.setBatteryPercentageNotCharging(k.level);
@@ -174,6 +175,23 @@ TEST_F(ControllerFixture, TheNavStripAnswersInsideItsButtonsOnceStartUpHasFinish
         EXPECT_EQ(c.buttonPushedWas, k.screen == 0 ? 1 : k.screen);
         dismissAlerts();
     }
+}
+
+TEST_F(ControllerFixture, ReadingsFasterThanTheOpeningAnimationStillEndTheStartInThreeSeconds) {
+    // In a tracked charge every reading refreshes the screen, and every
+    // refresh starts the 2-second battery grow again.
+    auto& c = launch(phone(), {0.5f, BatteryState::Charging});
+    for (int i = 1; i <= 5; ++i) {
+        wait(0.5);
+        setBattery(0.5f + 0.01f * float(i), BatteryState::Charging);
+    }
+    wait(0.4);
+    EXPECT_FALSE(c.lateLoadingDone) << "2.9 s: no grow has ended yet";
+    wait(0.1);
+    ASSERT_TRUE(c.lateLoadingDone);
+    ASSERT_TRUE(c.oneSecondTimer);
+    ticks(1);
+    EXPECT_EQ(c.batteryPercentageChargingTensView->image().name, "charging_5.png") << "the tick draws the level";
 }
 
 TEST_F(ControllerFixture, EveryScreenIsBuiltOnItsFirstVisitAndTheHighlightFollows) {

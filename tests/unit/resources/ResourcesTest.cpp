@@ -61,6 +61,8 @@ std::vector<ImageGroup> imageGroups() {
             }
             digits.images.push_back({"100_left" + suffix, outer[s - 1][0], outer[s - 1][1]});
             digits.images.push_back({"blank_right" + suffix, inner[s - 1][0], inner[s - 1][1]});
+            digits.images.push_back({"dash_left" + suffix, outer[s - 1][0], outer[s - 1][1]});
+            digits.images.push_back({"dash_right" + suffix, inner[s - 1][0], inner[s - 1][1]});
         }
     groups.push_back(digits);
 
@@ -69,7 +71,8 @@ std::vector<ImageGroup> imageGroups() {
     charging.images.insert(charging.images.end(), {
         {"charging_blank.png", 14, 21}, {"charging_dot.png", 11, 21}, {"charging_percent.png", 19, 23},
         {"charging_colon.png", 14, 21}, {"bullet_transp.png", 15, 10}, {"charging_dashboard.png", 320, 480},
-        {"charging_dashboard_not_pluggedin.png", 320, 480},
+        {"charging_dashboard_not_pluggedin.png", 320, 480}, {"charging_dash.png", 14, 21},
+        {"charge_page_unplugged.png", 280, 140}, {"charge_page_plugged_in.png", 280, 140},
     });
     groups.push_back(charging);
 
@@ -119,6 +122,7 @@ std::vector<ImageGroup> imageGroups() {
 
     groups.push_back({"AppsAndThemeButtons", {
         {"apps_screen.png", 320, 480}, {"apps_screen_iphone_4.png", 320, 480},
+        {"apps_tap_to_view_tall.png", 96, 20}, {"apps_tap_to_view_wide.png", 80, 15},
         {"btn_chrome_save.png", 99, 23}, {"btn_chrome_delete_skin.png", 65, 23},
         {"btn_email_theme.png", 110, 23}, {"btn_chrome_import_skin.png", 99, 23},
     }});
