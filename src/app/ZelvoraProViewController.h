@@ -134,8 +134,8 @@ public:
     void playAlarmMusic();
     void sliderVolValueChanged(Slider& sender);
     void setAlarmSoundImage();
-    // The user dismissed the desktop notification of a stage-done notice.
-    void notificationDismissedOnDesktop(const std::string& title);
+    // The user dismissed a desktop notification (by its id) of a stage-done notice.
+    void notificationDismissedOnDesktop(uint64_t noticeId);
 
     // --- Information alerts, alert answers, click (notices.cpp) ---
     void alertViewClickedButtonAtIndex(AlertView& alert, int buttonIndex) override;
@@ -400,11 +400,12 @@ public:
     int chargedUpAlarmPlayingTicks = 0;
     // The alerts shown, held so that an answer is told apart by which alert it is.
     std::shared_ptr<AlertView> alert;           // the information alert shown last
+    // One stage-done notice at a time, as on the desktop: a newer one replaces it.
     std::shared_ptr<AlertView> rapidChargingDoneAlert;
     std::shared_ptr<AlertView> toppingChargeDoneAlert;
     std::shared_ptr<AlertView> fullCycleCompletedAlert;
     std::shared_ptr<AlertView> fullChargeExplainationAlert;
-    std::string desktopNoticeTitle;             // the stage-done notice showing on the desktop, if any
+    uint64_t desktopNoticeId = 0;               // the desktop notification of the stage-done notice up; 0 none
 
     // --- Alarm sounds ---
     static constexpr int kAlarmSoundCount = 16;
@@ -606,7 +607,8 @@ private:
     int activityRowCount() const;
     // The wheel's rows again, after something they show changed outside a refresh.
     void reloadActivityRows();
-    // The alert of a stage-done notice with its desktop notification.
+    // The alert of a stage-done notice with its desktop notification, in
+    // place of the stage-done notice up.
     std::shared_ptr<AlertView> showStageDoneNotice(const std::string& title, const std::string& message);
     // Whether entry n of the sound table buzzes instead of playing a file.
     bool alarmSoundIsVibration(int n) const;

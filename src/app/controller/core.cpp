@@ -118,8 +118,7 @@ bool ZelvoraProViewController::init() {
 
     registerBatteryObservers();
     // A stage-done notice dismissed on the desktop is answered here too.
-    services.notifications.setDismissHandler(
-        [this](const std::string& title) { notificationDismissedOnDesktop(title); });
+    services.notifications.setDismissHandler([this](uint64_t noticeId) { notificationDismissedOnDesktop(noticeId); });
 
     if (!storedVersion || *storedVersion != kLayoutVersion) {
         writeFirstLaunchSettings();
