@@ -163,6 +163,11 @@ public:
     void touchesMoved(const TouchSet& touches) override;
     void touchesEnded(const TouchSet& touches) override;
     void touchesCancelled(const TouchSet& touches) override;
+    // The keys 1 to 6: the nav strip's screens, as its buttons.
+    void keyPressed(char32_t key) override;
+    // A button of the nav strip, tapped or chosen by its key: it answers once
+    // start-up has finished and while nothing locks the strip.
+    void navStripButtonPushed(int screen);
     // The outer percentage view of the chosen size: the one that is dragged.
     ImageView* visiblePercentageView() const;
     void dispatchTouchEvent(View* view, Point position);

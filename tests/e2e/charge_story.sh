@@ -43,12 +43,8 @@ expect_field "$OUT" 3 batteryChargingTimeSecOnesView image '"charging_1.png"' "o
 expect_field "$OUT" 4 batteryChargingTimeSecOnesView image '"charging_0.png"' "00:00:00"
 expect_field "$OUT" 5 chargeTypeStatusTextView text '"NA"' "no tracked charge after the topping charge"
 # Only the topping notice was up at the end, and it has been answered.
-python3 - "$OUT" <<'PY' || fail "alerts left after the charge"
-import json, sys
-dumps = [json.loads(l) for l in open(sys.argv[1]) if l.startswith("{")]
-assert [a["title"] for a in dumps[4]["alerts"]] == ["Topping Charge Completed"], dumps[4]["alerts"]
-assert dumps[5]["alerts"] == [], dumps[5]["alerts"]
-PY
+[ "$(view_field "$OUT" 4 --alerts)" = '["Topping Charge Completed"]' ] || fail "the rapid-charge notice was replaced"
+[ "$(view_field "$OUT" 5 --alerts)" = '[]' ] || fail "no alert is left after the charge"
 
 # The order of what happened, one line each.
 sequence=(

@@ -248,6 +248,7 @@ void PickerView::turnTo(int row, Report report) {
     const double duration = turnDuration(target - from);
     const uint64_t token = ++turnToken_;
     turning_ = true;
+    turnRow_ = row;
     Animator& animator = ui->animator;
     // The rows' shapes and the drum's turn animate side by side; only the
     // turn carries the completion, so it reports exactly once.
@@ -266,6 +267,14 @@ void PickerView::turnTo(int row, Report report) {
     b.y = target;
     content_->setBounds(b);
     animator.commitAnimations();
+}
+
+void PickerView::turnBy(int rows) {
+    if (rowCount_ == 0) return;
+    // Notches and presses in quick succession add up: each counts from the
+    // row the turn under way heads for.
+    const int from = turning_ ? turnRow_ : selected_;
+    turnTo(std::clamp(from + rows, 0, rowCount_ - 1), Report::IfChanged);
 }
 
 void PickerView::settleTurn(int row, Report report) {
@@ -324,6 +333,20 @@ void PickerView::touchCancelled() {
     if (!tracking_) return;
     tracking_ = false;
     turnTo(rowNearestOffset(content_->bounds().y), Report::IfChanged);
+}
+
+// --- The mouse wheel and the keys ---
+
+bool PickerView::wheelTurned(Point, float notches) {
+    if (tracking_) return true;  // the finger holds the wheel
+    if (const int whole = wheelNotches_.add(notches)) turnBy(-whole);
+    return true;
+}
+
+bool PickerView::arrowKeyPressed(ArrowKey key) {
+    if (key != ArrowKey::Up && key != ArrowKey::Down) return false;
+    if (!tracking_) turnBy(key == ArrowKey::Down ? 1 : -1);
+    return true;
 }
 
 }  // namespace zvp

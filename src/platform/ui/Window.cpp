@@ -339,9 +339,15 @@ TouchTargets Window::touchTargets() const {
     return {alertLayer_.get(), modalLayer_.get(), rootView_.get(), rootController_};
 }
 
-void Window::injectTouch(TouchPhase phase, Point p) { touches_.route(phase, p, touchTargets()); }
+void Window::injectTouch(TouchPhase phase, Point p) {
+    pointer_ = p;
+    touches_.route(phase, p, touchTargets());
+}
 
-void Window::injectWheel(Point p, float notches) { touches_.routeWheel(p, notches, touchTargets()); }
+void Window::injectWheel(Point p, float notches) {
+    pointer_ = p;
+    touches_.routeWheel(p, notches, touchTargets());
+}
 
 bool Window::injectDrop(const std::string& path) {
     if (!dropHandler_) return false;

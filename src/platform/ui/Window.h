@@ -20,7 +20,13 @@
 // parts of the canvas that changed (everything after an exposure).
 // Headless, it draws only for screenshots. Screenshots always draw the
 // whole scene.
-// Escape and closing the window quit the loop.
+//
+// Keys: Return and Escape press the front alert's default and cancel
+// buttons; with no alert up, Escape quits the loop, as closing the window
+// does. The arrow keys turn the wheel or list under the pointer, else the
+// screen's own (held down, they repeat). A key with a character goes to the
+// key handler, and to the root view controller (ViewController::keyPressed)
+// unless an alert or a modal screen is up.
 //
 // The window keeps a reference to its UI context (and through it the loop
 // and the animator), and a non-owning pointer to the root view controller.
@@ -36,7 +42,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +101,9 @@ public:
     // Turns the mouse wheel at a point of the canvas, as the mouse would: the
     // deepest widget under it that uses the wheel (View::wheelTurned) gets it.
     void injectWheel(Point p, float notches);
+    // Presses a key as the keyboard would, by SDL's name for it ("Up",
+    // "Return", "Escape", "1", "P"); false for a name SDL does not know.
+    bool injectKey(const std::string& sdlKeyName);
 
     // Files dropped on the window go, by path, to the handler the caller
     // installs (none: drops are ignored). The handler decides what a drop
@@ -105,9 +116,10 @@ public:
     // front last, "modal": presented screen's name or null}.
     Json dumpViews() const;
 
-    // Key presses other than Escape, by the character on the key: lower-case
+    // Key presses by the character on the key, whatever is up: lower-case
     // letters, digits, punctuation (U'p' for P). Keys without one (arrows,
-    // function keys) and repeats while a key is held are not reported.
+    // function keys, Return, Escape) and repeats while a key is held are not
+    // reported.
     void setKeyHandler(std::function<void(char32_t key)> handler) { keyHandler_ = std::move(handler); }
 
     View& alertLayer() { return *alertLayer_; }
@@ -121,9 +133,10 @@ public:
     uint64_t framesDrawn() const { return framesDrawn_; }
 
     // Handles one event from SDL as the wait does (WindowEvents.cpp): quit
-    // and close, exposure, focus loss, keys, the mouse button, its motion and
-    // wheel in window coordinates (divided by the window's scale into canvas
-    // points), and dropped files. A drop's text is SDL's, freed here.
+    // and close, exposure, focus loss, the pointer leaving, keys, the mouse
+    // button, its motion and wheel in window coordinates (divided by the
+    // window's scale into canvas points), and dropped files. A drop's text is
+    // SDL's, freed here.
     void handleEvent(const SDL_Event& event);
 
     // RunLoop::EventWaiter
@@ -145,6 +158,8 @@ private:
 
     // What a touch can reach now, for the router.
     TouchTargets touchTargets() const;
+    // What a key press means (WindowEvents.cpp); key is SDL's key code.
+    void keyDown(int32_t key, bool repeat);
 
     UiContext& ui_;
     RunLoop& loop_;
@@ -162,6 +177,7 @@ private:
     // Input
     TouchRouter touches_;
     bool mouseDown_ = false;        // the left button is down: a touch is in progress
+    std::optional<Point> pointer_;  // where the pointer is on the canvas, while it is over the window
     float windowScale_ = 1;         // window coordinates per point (mouse events come in these)
 
     // Drawing (windowed only)

@@ -157,6 +157,7 @@ TEST_F(ControllerFixture, TheNavStripAnswersInsideItsButtonsOnceStartUpHasFinish
     auto& c = launch();
     dismissAlerts();
     c.touchesBegan(at(185, 455));  // Tips, before the opening animation has ended
+    c.keyPressed(U'4');            // nor by its key
     EXPECT_TRUE(c.mainScreenActive());
     wait(2.5);
 
@@ -174,6 +175,21 @@ TEST_F(ControllerFixture, TheNavStripAnswersInsideItsButtonsOnceStartUpHasFinish
         EXPECT_EQ(c.buttonPushedWas, k.screen == 0 ? 1 : k.screen);
         dismissAlerts();
     }
+    // The keys 1 to 6 choose the same screens, with the click and the log
+    // line of a tap; other keys choose nothing.
+    for (const char32_t key : {U'1', U'2', U'3', U'4', U'5', U'6', U'0', U'7', U'p'}) {
+        c.navButtonPushed(1, 0);
+        const int clicked = c.buttonPushSoundIdx;
+        c.keyPressed(key);
+        const bool nav = key >= U'1' && key <= U'6';
+        EXPECT_EQ(c.buttonPushedWas, nav ? int(key - U'0') : 1) << char(key);
+        EXPECT_EQ(c.buttonPushSoundIdx != clicked, nav) << char(key);
+        dismissAlerts();
+    }
+    // While a song sample plays the strip is locked, for its keys too.
+    c.playSongSampleNow = true;
+    c.keyPressed(U'4');
+    EXPECT_EQ(c.buttonPushedWas, 1);
 }
 
 TEST_F(ControllerFixture, EveryScreenIsBuiltOnItsFirstVisitAndTheHighlightFollows) {

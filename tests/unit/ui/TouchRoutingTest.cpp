@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
 
@@ -45,6 +46,11 @@ struct Pad : View {
         log_.push_back({debugName(), "wheel", p, notches});
         return true;
     }
+    bool arrowKeyPressed(ArrowKey key) override {
+        static const char* names[] = {"Up", "Down", "Left", "Right"};
+        log_.push_back({debugName(), std::string("arrow ") + names[int(key)], {}});
+        return true;
+    }
     std::vector<Event>& log_;
 };
 
@@ -56,6 +62,7 @@ struct RecordingController : ViewController {
     void touchesCancelled(const TouchSet& t) override {
         log_.push_back({"controller", "cancelled", t.at(0).location});
     }
+    void keyPressed(char32_t key) override { log_.push_back({"controller", std::string("key ") + char(key), {}}); }
     std::vector<Event>& log_;
 };
 
@@ -285,3 +292,64 @@ TEST_F(TouchRoutingTest, SdlEventsArriveInCanvasPointsAtTheWindowScale) {
     send(key(SDLK_F1, 0));
     EXPECT_EQ(keys, std::vector<char32_t>{U'p'});
 }
+
+struct Answers : AlertViewDelegate {
+    std::vector<int> pressed;
+    void alertViewClickedButtonAtIndex(AlertView&, int index) override { pressed.push_back(index); }
+};
+
+// The keyboard, as SDL delivers it and as the driver's `key` command presses it.
+TEST_F(TouchRoutingTest, KeysGoWhereThePointerIsElseToTheScreenAndNeverBelowAnAlert) {
+    std::vector<char32_t> handled;
+    window->setKeyHandler([&](char32_t key) { handled.push_back(key); });
+    auto send = [&](SDL_Event e) { window->handleEvent(e); };
+    auto key = [](SDL_Keycode sym, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
+        return e;
+    };
+    auto motion = [](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        return e;
+    };
+    SDL_Event left{};
+    left.type = SDL_WINDOWEVENT;
+    left.window.event = SDL_WINDOWEVENT_LEAVE;
+
+    send(motion(50, 50));  // over "plain", no button down
+    send(key(SDLK_DOWN));
+    send(key(SDLK_DOWN, 1));  // held down: the arrows repeat
+    send(left);               // the pointer is off the window: the screen's first widget, front to back
+    EXPECT_TRUE(window->injectKey("Up"));
+    EXPECT_TRUE(window->injectKey("3"));
+    send(key(SDLK_3, 1));  // a character key's repeats are not presses
+    EXPECT_FALSE(window->injectKey("NoSuchKey"));
+    EXPECT_EQ(lines(log), (std::vector<std::string>{"plain arrow Down 0,0", "plain arrow Down 0,0",
+                                                    "front arrow Up 0,0", "controller key 3 0,0"}));
+
+    // An alert up: Return and Escape answer it; nothing below hears a key,
+    // but the program-wide handler does.
+    log.clear();
+    Answers answers;
+    for (int i = 0; i < 2; ++i) {
+        auto alert = std::make_shared<AlertView>(ui, "Rate", "", &answers, std::vector<std::string>{"No", "Yes", "Later"});
+        alert->setKeyButtons(1, 2);
+        alert->show();
+        send(key(SDLK_LEFT));
+        window->injectKey("4");
+        send(key(i == 0 ? SDLK_RETURN : SDLK_ESCAPE));
+    }
+    EXPECT_EQ(answers.pressed, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(log.empty()) << lines(log).front();
+    EXPECT_EQ(handled, (std::vector<char32_t>{U'3', U'4', U'4'}));
+    // With no alert up, Escape quits.
+    EXPECT_FALSE(loop.quitRequested());
+    send(key(SDLK_ESCAPE));
+    EXPECT_TRUE(loop.quitRequested());
+}
+

@@ -124,6 +124,63 @@ TEST_F(Picker, OnlyTheUsersChangesAreReported) {
     }
 }
 
+TEST_F(Picker, TheWheelAndTheArrowKeysTurnARowAtATimeAndReportOnArrival) {
+    struct Case {
+        const char* what;
+        std::function<void(PickerView&)> act;
+        int selected;
+        std::vector<int> reported;
+    };
+    const std::vector<Case> cases = {
+        {"a notch towards the user", [](PickerView& p) { p.wheelTurned({}, -1); }, 3, {3}},
+        {"a notch away", [](PickerView& p) { p.wheelTurned({}, 1); }, 1, {1}},
+        {"notches in quick succession add up", [](PickerView& p) {
+             for (int i = 0; i < 3; ++i) p.wheelTurned({}, -1);
+         }, 5, {5}},
+        {"half notches of a touchpad", [](PickerView& p) {
+             p.wheelTurned({}, -0.5f);
+             p.wheelTurned({}, -0.6f);
+         }, 3, {3}},
+        {"a part of a notch one way leaves the other whole", [](PickerView& p) {
+             p.wheelTurned({}, -0.5f);
+             p.wheelTurned({}, 1);
+         }, 1, {1}},
+        {"past the last row", [](PickerView& p) { p.wheelTurned({}, -20); }, 9, {9}},
+        {"there and back", [](PickerView& p) {
+             p.wheelTurned({}, -1);
+             p.wheelTurned({}, 1);
+         }, 2, {}},
+        {"Down", [](PickerView& p) { EXPECT_TRUE(p.arrowKeyPressed(ArrowKey::Down)); }, 3, {3}},
+        {"Up twice", [](PickerView& p) {
+             p.arrowKeyPressed(ArrowKey::Up);
+             p.arrowKeyPressed(ArrowKey::Up);
+         }, 0, {0}},
+        {"Left and Right are not the wheel's", [](PickerView& p) {
+             EXPECT_FALSE(p.arrowKeyPressed(ArrowKey::Left));
+             EXPECT_FALSE(p.arrowKeyPressed(ArrowKey::Right));
+         }, 2, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        picker->selectRow(2, 0, false);
+        rows.chosen.clear();
+        c.act(*picker);
+        EXPECT_TRUE(rows.chosen.empty()) << "reported before the wheel came to rest";
+        settle();
+        EXPECT_EQ(picker->selectedRowInComponent(0), c.selected);
+        EXPECT_EQ(rows.chosen, c.reported);
+        EXPECT_NEAR(rowCentreY(c.selected), middleY, 0.01);
+    }
+    // While a finger holds the wheel, the mouse wheel and the keys leave it there.
+    Finger finger(*picker);
+    finger.down({160, middleY});
+    EXPECT_TRUE(picker->wheelTurned({}, -1));
+    picker->arrowKeyPressed(ArrowKey::Down);
+    finger.up();
+    settle();
+    EXPECT_EQ(picker->selectedRowInComponent(0), 2);
+}
+
 TEST_F(Picker, ATouchDuringATurnStopsItWhereItIs) {
     picker->userSelectRow(8);
     loop.advanceBy(0.3);  // part-way
