@@ -1,6 +1,9 @@
 // The program's one window: a 320 x 480 point portrait canvas, either a real
 // SDL window ("Zelvora Pro", software renderer, scaled to fit the display)
-// or, headless, a software renderer on a surface in memory.
+// or, headless, a software renderer on a surface in memory. When the window
+// manager gives the window another size, the canvas is scaled to fit it
+// (whole or fractional scale), centred, with black around it; the mouse is
+// mapped back through the same scale and offset.
 //
 // Layers, back to front: the root view controller's view, the modal layer
 // (modal screens) and the alert layer (alert boxes). The two layers are
@@ -133,10 +136,9 @@ public:
     uint64_t framesDrawn() const { return framesDrawn_; }
 
     // Handles one event from SDL as the wait does (WindowEvents.cpp): quit
-    // and close, exposure, focus loss, the pointer leaving, keys, the mouse
-    // button, its motion and wheel in window coordinates (divided by the
-    // window's scale into canvas points), and dropped files. A drop's text is
-    // SDL's, freed here.
+    // and close, exposure, a new size, focus loss, the pointer leaving, keys,
+    // the mouse button, its motion and wheel in window coordinates (mapped to
+    // canvas points), and dropped files. A drop's text is SDL's, freed here.
     void handleEvent(const SDL_Event& event);
 
     // RunLoop::EventWaiter
@@ -160,6 +162,13 @@ private:
     TouchTargets touchTargets() const;
     // What a key press means (WindowEvents.cpp); key is SDL's key code.
     void keyDown(int32_t key, bool repeat);
+    // Fits the canvas to a window of width x height pixels and makes the
+    // drawer for that scale and place.
+    void placeCanvas(int width, int height);
+    // The window has a new size (headless: the surface is made again at it).
+    void resizeCanvasTo(int width, int height);
+    // A point of the window, in its coordinates, on the canvas.
+    Point toCanvas(int x, int y) const;
 
     UiContext& ui_;
     RunLoop& loop_;
@@ -178,7 +187,12 @@ private:
     TouchRouter touches_;
     bool mouseDown_ = false;        // the left button is down: a touch is in progress
     std::optional<Point> pointer_;  // where the pointer is on the canvas, while it is over the window
-    float windowScale_ = 1;         // window coordinates per point (mouse events come in these)
+    // Where the canvas lies in the window (mouse events come in window coordinates).
+    struct Placement {
+        float scale = 1;       // window pixels per point
+        int x = 0, y = 0;      // the canvas's top left corner
+        int width = 0, height = 0;  // the window's size it was fitted to
+    } placement_;
 
     // Drawing (windowed only)
     bool visible_ = false;

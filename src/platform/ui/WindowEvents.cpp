@@ -13,7 +13,6 @@ namespace zvp {
 
 void Window::handleEvent(const SDL_Event& e) {
     // Mouse events come in window coordinates; the canvas is in points.
-    const float s = windowScale_;
     switch (e.type) {
         case SDL_QUIT: loop_.quit(); break;
         case SDL_WINDOWEVENT:
@@ -23,6 +22,8 @@ void Window::handleEvent(const SDL_Event& e) {
                 needsFrame_ = true;
                 exposeDeadline_ = -1;
             }
+            // A size the window manager chose: the canvas scales to fit it.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resizeCanvasTo(e.window.data1, e.window.data2);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
                 mouseDown_ = false;
                 injectTouch(TouchPhase::Cancelled, touches_.lastPoint());
@@ -35,22 +36,22 @@ void Window::handleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 mouseDown_ = true;
-                injectTouch(TouchPhase::Began, {float(e.button.x) / s, float(e.button.y) / s});
+                injectTouch(TouchPhase::Began, toCanvas(e.button.x, e.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
-            pointer_ = Point{float(e.motion.x) / s, float(e.motion.y) / s};
+            pointer_ = toCanvas(e.motion.x, e.motion.y);
             if (mouseDown_) injectTouch(TouchPhase::Moved, *pointer_);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                 mouseDown_ = false;
-                injectTouch(TouchPhase::Ended, {float(e.button.x) / s, float(e.button.y) / s});
+                injectTouch(TouchPhase::Ended, toCanvas(e.button.x, e.button.y));
             }
             break;
         case SDL_MOUSEWHEEL: {
             const float notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
-            if (notches != 0) injectWheel({float(e.wheel.mouseX) / s, float(e.wheel.mouseY) / s}, notches);
+            if (notches != 0) injectWheel(toCanvas(e.wheel.mouseX, e.wheel.mouseY), notches);
             break;
         }
         case SDL_DROPFILE:

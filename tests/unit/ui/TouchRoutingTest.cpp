@@ -353,3 +353,61 @@ TEST_F(TouchRoutingTest, KeysGoWhereThePointerIsElseToTheScreenAndNeverBelowAnAl
     EXPECT_TRUE(loop.quitRequested());
 }
 
+// A window manager that gives the window another size: the canvas scales to
+// fit it, whole or fractional, centred on black, nothing drawn past its
+// edges, and the mouse comes back through the same scale and offset.
+TEST_F(TouchRoutingTest, AWindowOfAnotherSizeShowsTheCanvasScaledToFitAndMapsTheMouseBack) {
+    View& root = *controller.view();
+    root.setBackgroundColor(Color::white());
+    auto parked = std::make_shared<View>(Rect{0, 480, 320, 480});  // below the screen, as the night view waits
+    parked->setBackgroundColor({0, 1, 0, 1});
+    root.addSubview(parked);
+    auto resize = [&](int w, int h) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        e.window.data1 = w;
+        e.window.data2 = h;
+        window->handleEvent(e);
+    };
+    auto press = [&](int x, int y) {
+        SDL_Event e{};
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+            e.type = type;
+            window->handleEvent(e);
+        }
+    };
+    struct Case {
+        int width, height;
+        float scale;
+        Point canvasAt;         // the canvas's top left corner in the window
+        Point black[2], white;  // window pixels
+    };
+    const Case cases[] = {
+        // Twice as tall: the whole scale 1, black above and below, where the parked view would show.
+        {320, 960, 1, {0, 240}, {{160, 100}, {160, 900}}, {160, 600}},
+        // Wider and a little taller: the scale 1.25, black at the sides.
+        {640, 600, 1.25f, {120, 0}, {{60, 300}, {600, 590}}, {320, 590}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.width) + " x " + std::to_string(k.height));
+        resize(k.width, k.height);
+        EXPECT_FLOAT_EQ(window->pixelScale(), k.scale);
+        Shot shot(shoot(*window, "fit"));
+        ASSERT_TRUE(shot.ok());
+        EXPECT_EQ(shot.width(), k.width);
+        EXPECT_EQ(shot.height(), k.height);
+        for (Point p : k.black) EXPECT_TRUE(pixelIs(shot, int(p.x), int(p.y), {0, 0, 0}));
+        EXPECT_TRUE(pixelIs(shot, int(k.white.x), int(k.white.y), {255, 255, 255}));
+        // The canvas's point (100, 200) is where the scale and the offset put it.
+        log.clear();
+        press(int(std::lround(k.canvasAt.x + 100 * k.scale)), int(std::lround(k.canvasAt.y + 200 * k.scale)));
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_NEAR(log[0].at.x, 100, 0.5f);
+        EXPECT_NEAR(log[0].at.y, 200, 0.5f);
+    }
+}
+
