@@ -137,8 +137,8 @@ public:
     void playAlarmMusic();
     void sliderVolValueChanged(Slider& sender);
     void setAlarmSoundImage();
-    // The user dismissed the desktop notification of a stage-done notice.
-    void notificationDismissedOnDesktop(const std::string& title);
+    // The user dismissed a desktop notification (by its id) of a stage-done notice.
+    void notificationDismissedOnDesktop(uint64_t noticeId);
 
     // --- Information alerts, alert answers, click (notices.cpp) ---
     void alertViewClickedButtonAtIndex(AlertView& alert, int buttonIndex) override;
@@ -171,6 +171,11 @@ public:
     void touchesMoved(const TouchSet& touches) override;
     void touchesEnded(const TouchSet& touches) override;
     void touchesCancelled(const TouchSet& touches) override;
+    // The keys 1 to 6: the nav strip's screens, as its buttons.
+    void keyPressed(char32_t key) override;
+    // A button of the nav strip, tapped or chosen by its key: it answers once
+    // start-up has finished and while nothing locks the strip.
+    void navStripButtonPushed(int screen);
     // The outer percentage view of the chosen size: the one that is dragged.
     ImageView* visiblePercentageView() const;
     void dispatchTouchEvent(View* view, Point position);
@@ -426,11 +431,12 @@ public:
     int chargedUpAlarmPlayingTicks = 0;
     // The alerts shown, held so that an answer is told apart by which alert it is.
     std::shared_ptr<AlertView> alert;           // the information alert shown last
+    // One stage-done notice at a time, as on the desktop: a newer one replaces it.
     std::shared_ptr<AlertView> rapidChargingDoneAlert;
     std::shared_ptr<AlertView> toppingChargeDoneAlert;
     std::shared_ptr<AlertView> fullCycleCompletedAlert;
     std::shared_ptr<AlertView> fullChargeExplainationAlert;
-    std::string desktopNoticeTitle;             // the stage-done notice showing on the desktop, if any
+    uint64_t desktopNoticeId = 0;               // the desktop notification of the stage-done notice up; 0 none
 
     // --- Alarm sounds ---
     static constexpr int kAlarmSoundCount = 16;
@@ -643,7 +649,8 @@ private:
     int activityRowCount() const;
     // The wheel's rows again, after something they show changed outside a refresh.
     void reloadActivityRows();
-    // The alert of a stage-done notice with its desktop notification.
+    // The alert of a stage-done notice with its desktop notification, in
+    // place of the stage-done notice up.
     std::shared_ptr<AlertView> showStageDoneNotice(const std::string& title, const std::string& message);
     // Whether entry n of the sound table buzzes instead of playing a file.
     bool alarmSoundIsVibration(int n) const;

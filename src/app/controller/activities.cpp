@@ -203,7 +203,8 @@ void ZelvoraProViewController::rebuildActivityList() {
         slot->setImageNamed("scroll_view_slot.png");
 
         activitySlotTitleView = rowText({35, 0, 257, 35}, "Arial-BoldMT", TextAlignment::Left, activitiesLables[i]);
-        activitySlotTimeView = rowText({43, 0, 257, 35}, "Arial", TextAlignment::Right, activitiesTimes[i]);
+        // Right-aligned, it ends clear of the slot's rounded rim.
+        activitySlotTimeView = rowText({37, 0, 257, 35}, "Arial", TextAlignment::Right, activitiesTimes[i]);
         smallActivityIconView = std::make_shared<ImageView>(Rect{1, 1, 35, 35});
         smallActivityIconView->setImageNamed(activitiesIcons[i]);
 
