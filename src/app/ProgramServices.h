@@ -45,6 +45,9 @@ struct ServiceChoices {
     // windowed, headless the message is saved (and traced where a mail
     // program exists, else the program says it cannot send).
     std::optional<MailHandoff::HandOff> mail;
+    // How links and folders are opened; none: with xdg-open when windowed,
+    // traced only headless.
+    std::optional<UrlOpener::Mode> links;
     std::filesystem::path asoundFolder = "/proc/asound";  // where other programs' sound shows
     // Where the rating prompt keeps its counts; none: the settings store.
     UserDefaults* ratingStore = nullptr;

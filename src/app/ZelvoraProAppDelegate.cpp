@@ -1,5 +1,6 @@
 #include "app/ZelvoraProAppDelegate.h"
 
+#include "app/SimulatedBattery.h"
 #include "app/ZelvoraProViewController.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Log.h"
@@ -49,6 +50,8 @@ bool ZelvoraProAppDelegate::applicationDidFinishLaunching() {
     // never waits for them, and their outcome never reaches the controller.
     startLaunchReports();
 
+    // A made-up battery says so in the title too, as its caption does.
+    if (isSimulatedBattery(services_.device.batterySource().name())) window_->setTitle(kSimulatedBatteryWindowTitle);
     // Asking for the controller's view builds it (loadView).
     window_->setRootViewController(viewController_.get());
     // A picture file dropped on the window may become a theme: the

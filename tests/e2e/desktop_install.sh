@@ -18,7 +18,9 @@ done
 
 desktop="$PREFIX/share/applications/zelvora-pro.desktop"
 desktop-file-validate "$desktop" >"$WORK/desktop.log" 2>&1 || fail "desktop-file-validate: $(cat "$WORK/desktop.log")"
-grep -q '^Categories=Utility;System;Monitor;$' "$desktop" || fail "the menu categories"
+# Not even a hint: two main categories would list the program twice in a menu.
+[ ! -s "$WORK/desktop.log" ] || fail "desktop-file-validate: $(cat "$WORK/desktop.log")"
+grep -q '^Categories=System;Monitor;$' "$desktop" || fail "the menu categories"
 grep -q '^Icon=zelvora-pro$' "$desktop" || fail "the entry names the icon"
 metainfo=$(ls "$PREFIX"/share/metainfo/*.metainfo.xml)
 appstreamcli validate --no-net "$metainfo" >"$WORK/metainfo.log" 2>&1 ||

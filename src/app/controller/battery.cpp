@@ -134,6 +134,8 @@ void ZelvoraProViewController::batteryLevelDidChange() {
         loadScreen();
         return;
     }
+    // The charge page without a tracked charge follows the level (full, or not).
+    showChargePageCaption();
     // Within the first minute: a nudged estimate on top of the level shown,
     // remembered like the one of the refresh.
     if (unpluggedEstimateHolds(now, lastTimeAppOpenedWhileNotChargingUnixTime,
@@ -322,8 +324,10 @@ void ZelvoraProViewController::loadScreen() {
 
     // The level, on the main screen and in the night view
     setBatteryPercentageNotCharging(batteryLevel);
-    batteryPercentageNightViewTextStr = std::to_string(std::clamp(batteryLevel, 0, 100)) + "%";
+    batteryPercentageNightViewTextStr =
+        batteryLevel < 0 ? "--%" : std::to_string(std::min(batteryLevel, 100)) + "%";  // unknown: no number
     batteryPercentageNightViewText->setText(batteryPercentageNightViewTextStr);
+    showSimulatedBatteryCaption();
 }
 
 }  // namespace zvp

@@ -129,8 +129,7 @@ ZelvoraProViewController::StoredSettings ZelvoraProViewController::init() {
 
     registerBatteryObservers();
     // A stage-done notice dismissed on the desktop is answered here too.
-    services.notifications.setDismissHandler(
-        [this](const std::string& title) { notificationDismissedOnDesktop(title); });
+    services.notifications.setDismissHandler([this](uint64_t noticeId) { notificationDismissedOnDesktop(noticeId); });
 
     if (!storedVersion || *storedVersion != kLayoutVersion) {
         writeFirstLaunchSettings();

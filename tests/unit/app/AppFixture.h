@@ -49,6 +49,8 @@ protected:
     // Runs in start() between opening the store and making the program.
     std::function<void()> afterStoreOpens;
 
+    // Links and folders traced only; Launch: opened with xdg-open on PATH.
+    UrlOpener::Mode links = UrlOpener::Mode::TraceOnly;
     std::unique_ptr<UserDefaults> ratingStore;
     std::unique_ptr<Program> program;
     // What the program made, for the tests to look at (set by a start).
@@ -131,6 +133,7 @@ protected:
         setup.services.networkUp = false;          // never the host's network
         setup.services.locationServicesOn = true;  // the fixed answer, never the host's bus
         setup.services.mail = mailHandOff;
+        setup.services.links = links;
         setup.services.asoundFolder = "/nonexistent";
         setup.services.ratingStore = ratingStore.get();
         program = std::make_unique<Program>(paths, config, std::move(opened), std::move(setup));

@@ -102,20 +102,32 @@ TEST_F(ControllerFixture, PluggingInSwitchesToTheChargeScreenAndTracksOnlyFrom95
         EXPECT_EQ(c.chargeTypeStatusTextView->text(), k.tracked ? "Normal" : "NA");
         EXPECT_EQ(idleTimer->isIdleTimerDisabled(), k.tracked);
         if (k.level < 0) {
-            // An unknown level shows as 0, never as a negative number.
-            EXPECT_EQ(imageOf(c.batteryPercentageSingleView[2]), "0_right_white_2.png");
-            EXPECT_EQ(c.activitiesTimes[2], "0hr 00min");
+            // An unknown level shows "--%" and no times, never a 0 that reads as empty.
+            EXPECT_EQ(imageOf(c.batteryPercentageView[2]), "dash_left_white_2.png");
+            EXPECT_EQ(imageOf(c.batteryPercentageSingleView[2]), "dash_right_white_2.png");
+            EXPECT_EQ(c.activitiesTimes[2], "--");
+            EXPECT_EQ(c.batteryPercentageNightViewText->text(), "--%");
         }
         if (k.tracked) continue;
+        // The page without a tracked charge says what the battery does: never "plug in".
+        EXPECT_EQ(c.chargePageTitleTextView->text(), k.level < 0 ? "Plugged In" : "Charging");
+        EXPECT_EQ(c.chargePagePictureView->image().name, "charge_page_plugged_in.png");
         // An untracked charge never reaches a stage.
         dismissAlerts();
         setBattery(1.0f, BatteryState::Charging);
+        EXPECT_EQ(c.chargePageTitleTextView->text(), "Fully Charged");
         setBattery(1.0f, BatteryState::Full);
         ticks(200);
         EXPECT_EQ(c.chargingStageCompleted, 0);
         EXPECT_FALSE(shows(alertTitles(), "Rapid Charging to 100% Completed"));
         EXPECT_FALSE(shows(alertTitles(), "Topping Charge Completed"));
         EXPECT_EQ(c.chargeTypeStatusTextView->text(), "NA");
+        EXPECT_EQ(c.chargePageTitleTextView->text(), "Fully Charged");
+        setBattery(1.0f, BatteryState::Unplugged);
+        tap(238, 455);
+        EXPECT_EQ(c.chargePageTitleTextView->text(), "Not Charging");
+        EXPECT_EQ(c.chargePageLineTextView->text(), "Plug in your device to start charging");
+        EXPECT_EQ(c.chargePagePictureView->image().name, "charge_page_unplugged.png");
     }
 }
 
@@ -214,6 +226,16 @@ TEST_F(ControllerFixture, TheDashboardDrawsTheLevelAndTheCountdownAsDigits) {
             shown += imageOf(view).substr(9, 1);  // "charging_N.png"
         EXPECT_EQ(shown, k.shown) << k.seconds;
     }
+    // A reading without a level in the middle of a charge: dashes, no time.
+    c.batteryLevel = -100;
+    c.drawChargingLevel();
+    c.setChargingTimeRemaining(3725);
+    EXPECT_EQ(imageOf(c.batteryPercentageChargingHundredView), "charging_blank.png");
+    for (const auto& view : {c.batteryPercentageChargingTensView, c.batteryPercentageChargingSingleView,
+                             c.batteryPercentageChargingTenthsView, c.batteryChargingTimeHourTensView,
+                             c.batteryChargingTimeMinOnesView, c.batteryChargingTimeSecOnesView})
+        EXPECT_EQ(imageOf(view), "charging_dash.png") << view->debugName();
+    EXPECT_EQ(c.batteryPercentageNightViewText->text(), "--%");
 }
 
 TEST_F(ControllerFixture, AChargeGoesThroughBothStagesWithTheToppingCountdownOf180Seconds) {

@@ -3,7 +3,9 @@
 // mailed; and the pictures and files from outside that must not get in.
 #include "ControllerFixture.h"
 
+#include "unit/TraceCapture.h"
 #include "unit/images/ImageTestSupport.h"
+#include "unit/services/ServicesTestSupport.h"
 
 #include "app/SettingsKeys.h"
 #include "app/ThemeMail.h"
@@ -380,6 +382,36 @@ TEST_F(ThemesTest, MailingACustomThemeSavesTheMessageAndSaysWhereWithoutAMailPro
     dismissAlerts();
     EXPECT_TRUE(c.themeScreenActive()) << "the theme screen stays as it was";
     EXPECT_TRUE(shown(c.btnEmailThemeView));
+}
+
+TEST_F(ThemesTest, AMailProgramThatGivesUpGetsTheSameAlertWhoseButtonOpensTheFolder) {
+    zvp::testing::FakePrograms programs;
+    programs.add("xdg-email", 3);  // xdg-email with no mail program set up
+    programs.add("xdg-open");
+    mailHandOff = MailHandoff::HandOff::XdgEmail;
+    links = UrlOpener::Mode::Launch;
+    launchAndSettle();
+    dismissAlerts();
+    openThemeScreen();
+    importPicture(pictures() / "beach.png");
+    const auto traced = zvp::testing::tracedLines([&] {
+        tap(160, 160);
+        ASSERT_TRUE(zvp::testing::pumpUntil(loop(), [&] { return !frontAlert().empty(); }));
+    });
+    ASSERT_EQ(programs.calls("xdg-email").size(), 1u);
+    ASSERT_EQ(frontAlert(), "Your device is not currently configured to send out email.");
+    fs::path folder;
+    for (const auto& entry : fs::directory_iterator(home / "Outbox")) folder = entry.path();
+    EXPECT_TRUE(fs::exists(folder / "message.eml")) << "the message is kept";
+    EXPECT_NE(std::find(traced.begin(), traced.end(),
+                        "mail failed " + (folder / "message.eml").string() + ": xdg-email exited with 3"),
+              traced.end());
+    EXPECT_EQ(ui->alerts.front()->message(), "The message and the theme picture were saved in " + folder.string() + ".");
+    EXPECT_EQ(ui->alerts.front()->buttons(), (std::vector<std::string>{"OK", "Open Folder"}));
+    pressFrontAlert(1);
+    ASSERT_TRUE(zvp::testing::waitFor([&] { return programs.calls("xdg-open").size() == 1; }));
+    EXPECT_EQ(programs.calls("xdg-open")[0], std::vector<std::string>{folder.string()});
+    EXPECT_EQ(frontAlert(), "");
 }
 
 TEST(ThemeMail, TheBodyEscapesTheStoreLinkAndLinksOnlyAWebUrl) {
