@@ -195,3 +195,6 @@ if [ -x "$STATUS_BIN" ] && [ -x "$PROGRAM_BIN" ]; then
   "$STATUS_BIN" --program "$PROGRAM_BIN" --runs 21 | sed 's/^/status: /'
   echo "status: budget <= 100 ms"
 fi
+
+# The pictures' memory: thumbnails, the photo picker, every screen visited.
+bash "$HERE/memory.sh" "$BUILD"

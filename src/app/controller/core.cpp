@@ -179,6 +179,9 @@ void ZelvoraProViewController::scanCustomThemes() {
     // Only theme files: the report markers and anything else in the folder
     // are skipped. Listed by number, so the rows come back in a stable order.
     if (!services.paths.documentsProblem.empty()) return;  // said at start
+    // A theme save killed before its file took a name left a draft behind.
+    for (const std::string& draft : removeStaleThemeDrafts(services.paths.documents))
+        trace::emit("theme draft removed " + draft);
     for (const fs::path& theme : listThemeFiles(services.paths.documents)) {
         customSkinPath = (services.paths.home / "Documents" / theme.filename()).string();
         appendSkin(kCustomThemeTitle, customSkinPath);

@@ -100,17 +100,9 @@ struct Renderer::Impl {
         if (view.subviews().empty()) return;
         const std::optional<SDL_Rect> outer = clip;
         if (view.clipsToBounds()) {
-            float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-            for (Point corner : {Point{b.minX(), b.minY()}, Point{b.maxX(), b.minY()}, Point{b.minX(), b.maxY()},
-                                 Point{b.maxX(), b.maxY()}}) {
-                const Point p = world.apply(corner);
-                minX = std::min(minX, p.x);
-                maxX = std::max(maxX, p.x);
-                minY = std::min(minY, p.y);
-                maxY = std::max(maxY, p.y);
-            }
-            int x0 = int(std::lround(minX)), y0 = int(std::lround(minY));
-            int x1 = int(std::lround(maxX)), y1 = int(std::lround(maxY));
+            const Rect box = world.boundingBox(b);
+            int x0 = int(std::lround(box.minX())), y0 = int(std::lround(box.minY()));
+            int x1 = int(std::lround(box.maxX())), y1 = int(std::lround(box.maxY()));
             if (outer) {
                 x0 = std::max(x0, outer->x);
                 y0 = std::max(y0, outer->y);
@@ -211,24 +203,18 @@ Renderer::~Renderer() = default;
 
 float Renderer::pixelScale() const { return impl_->pixelScale; }
 
+size_t Renderer::imageBytesHeld() const { return impl_->images.bytesHeld(); }
+
 PixelRect Renderer::canvasRect() const { return impl_->whole; }
 
-namespace {
-// The named images of the views a frame shows.
-void collectNamedImages(const View& view, std::vector<std::string>& names) {
-    if (view.isHidden()) return;
-    if (const auto* image = dynamic_cast<const ImageView*>(&view))
-        if (image->image().kind == ImageSource::Kind::Resource) names.push_back(image->image().name);
-    for (const auto& child : view.subviews()) collectNamedImages(*child, names);
-}
-}  // namespace
-
 void Renderer::drawScene(const std::vector<const View*>& roots) {
-    // A whole frame may show many images not decoded yet: decode them together.
-    std::vector<std::string> names;
-    for (const View* root : roots)
-        if (root) collectNamedImages(*root, names);
-    impl_->images.preloadNamed(names);
+    // A whole frame may show many images not decoded yet: a first measuring
+    // pass notes the ones it would draw, they are decoded together, and the
+    // frame is measured again with them.
+    impl_->images.deferNamedDecoding(true);
+    impl_->measure(roots);
+    impl_->images.deferNamedDecoding(false);
+    impl_->images.decodeDeferred();
     impl_->measure(roots);
     impl_->paint(roots, nullptr);
     impl_->texts.endFrame();

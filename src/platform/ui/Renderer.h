@@ -7,11 +7,13 @@
 // skipped, alpha multiplies down the tree, transforms act around the anchor
 // point, a view's bounds origin offsets its children, and clipsToBounds clips
 // the children to the box around the view's bounds. Presentation values are
-// drawn while a view animates. Images are decoded once and kept as textures:
-// named resources (name@2x.png when drawing at 2x or more and it exists),
-// files (read again when their modification time or size changes) and
-// pixels the program made. Text is drawn with SDL2_ttf at the pixel density,
-// so it stays crisp when the window is scaled.
+// drawn while a view animates. Images are decoded when first drawn and kept
+// as textures within a budget (ImageCache): named resources (name@2x.png
+// when drawing at 2x or more and it exists), files (read again when their
+// modification time or size changes) and pixels the program made; an image
+// wholly outside what can show (a slide beside the one in view) is not
+// decoded. Text is drawn with SDL2_ttf at the pixel density, so it stays
+// crisp when the window is scaled.
 //
 // Between frames it redraws only what changed: each frame it first lists
 // what every view would draw (a stamp of the primitives and the box around
@@ -26,6 +28,7 @@
 #include "platform/ui/Damage.h"
 #include "platform/ui/View.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -68,6 +71,8 @@ public:
     void drawViewAlone(const View& view, const AffineTransform& placement);
 
     float pixelScale() const;
+    // The bytes of the decoded images it keeps (ImageCache's budget).
+    size_t imageBytesHeld() const;
     // Where the canvas lies on the target, in pixels.
     PixelRect canvasRect() const;
 
