@@ -27,6 +27,7 @@ ProgramServices::ProgramServices(RunLoop& loop, NotificationCenter& center, User
       audioSession_(choices.asoundFolder),
       ui_(loop, paths.resources),
       locationServices_(loop, choices.headless ? std::optional<bool>(choices.locationServicesOn) : std::nullopt),
+      idleTimer_(choices.idleTimer.value_or(choices.headless ? IdleTimer::Mode::TraceOnly : IdleTimer::Mode::Bus)),
       urlOpener_(choices.headless ? UrlOpener::Mode::TraceOnly : UrlOpener::Mode::Launch, {kStoreScheme}),
       network_(choices.headless ? std::optional<bool>(choices.networkUp) : std::nullopt),
       ratingPrompt_(loop, choices.ratingStore ? *choices.ratingStore : store, ui_, urlOpener_, network_,

@@ -46,6 +46,9 @@ struct ServiceChoices {
     // windowed, headless the message is saved (and traced where a mail
     // program exists, else the program says it cannot send).
     std::optional<MailHandoff::HandOff> mail;
+    // How the display is kept awake; none: the screensaver on the session
+    // bus when windowed, the trace line only when headless.
+    std::optional<IdleTimer::Mode> idleTimer;
     std::filesystem::path asoundFolder = "/proc/asound";  // where other programs' sound shows
     // Where the rating prompt keeps its counts; none: the settings store.
     UserDefaults* ratingStore = nullptr;
