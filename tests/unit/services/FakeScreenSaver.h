@@ -42,6 +42,8 @@ public:
     }
 
     bool ok() const { return bus_.ok(); }
+    // The private bus, which stands in for the system bus as well.
+    FakeSystemBus& bus() { return bus_; }
 
     // What the screensaver was asked, in order: "Inhibit APP: REASON", "UnInhibit COOKIE".
     std::vector<std::string> calls() {
