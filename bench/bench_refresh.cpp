@@ -5,16 +5,11 @@
 // Prints the median and the 90th percentile of many refreshes.
 //
 //   zvp_bench_refresh [--resources DIR] [--runs N]
-#include "app/AppServices.h"
-#include "app/ProgramServices.h"
+#include "app/Program.h"
 #include "app/ZelvoraProViewController.h"
-#include "platform/device/Device.h"
 #include "platform/device/ScriptBatterySource.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Config.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <algorithm>
@@ -41,23 +36,21 @@ int main(int argc, char** argv) {
     {
         AppPaths paths = AppPaths::resolve(home, fs::path(resources));
         paths.createFolders();
-        Config config;
-        VirtualClock clock(1'766'000'000.0);
-        RunLoop loop(clock);
-        NotificationCenter center(loop);
-        auto store = UserDefaults::open(paths.storeFile);
-        Device device(loop, center,
-                      std::make_unique<ScriptBatterySource>(BatteryReading{0.62f, BatteryState::Unplugged}),
-                      DeviceInfo{"iPhone", "4.2", "iPhone2,1", "bench"});
-        ServiceChoices choices;
-        choices.seed = 1;
-        choices.musicFolder = home / "Music";
-        choices.picturesFolder = home / "Pictures";
-        choices.networkUp = false;
-        choices.mail = MailHandoff::HandOff::None;
-        choices.asoundFolder = "/nonexistent";
-        ProgramServices program(loop, center, *store, device, paths, config, choices);
-        ZelvoraProViewController controller(program.services());
+        ProgramSetup setup;
+        setup.headless = true;
+        setup.startTime = 1'766'000'000.0;
+        setup.battery = std::make_unique<ScriptBatterySource>(BatteryReading{0.62f, BatteryState::Unplugged});
+        setup.device = {"iPhone", "4.2", "iPhone2,1", "bench"};
+        setup.services.seed = 1;
+        setup.services.musicFolder = home / "Music";
+        setup.services.picturesFolder = home / "Pictures";
+        setup.services.networkUp = false;
+        setup.services.mail = MailHandoff::HandOff::None;
+        setup.services.asoundFolder = "/nonexistent";
+        std::unique_ptr<UserDefaults> store = UserDefaults::open(paths.storeFile);
+        Program program(paths, Config{}, std::move(store), std::move(setup));
+        RunLoop& loop = program.loop();
+        ZelvoraProViewController controller(program.services().services());
         controller.init();
         controller.view();
         loop.runPending();

@@ -48,7 +48,7 @@ const char* const kUsage =
     "  --model TEXT          device model (default \"iPad\")\n"
     "  --machine TEXT        hardware model text (default \"iPad2,1\")\n"
     "  --os-version TEXT     system version text (default: this system's version)\n"
-    "  --scale F             window scale (default: fit the display)\n"
+    "  --scale F             window scale, 0.5 to 8 (default: fit the display)\n"
     "  --resources DIR       images, sounds and fonts (default: beside the program)\n"
     "  --music DIR           songs for the alarm (default: XDG_MUSIC_DIR, else ~/Music)\n"
     "  --pictures DIR        pictures for themes (default: XDG_PICTURES_DIR, else ~/Pictures)\n"

@@ -5,6 +5,7 @@
 #include "app/DefaultDeviceTexts.h"
 #include "app/DeviceProfile.h"
 #include "app/SettingsKeys.h"
+#include "app/SimulatedBattery.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Paths.h"
@@ -124,6 +125,7 @@ std::string statusLine(const BatteryStatus& status) {
     }
     if (status.secondsToFull) line += ", full in " + duration(*status.secondsToFull);
     if (status.secondsToEmpty) line += ", empty in " + duration(*status.secondsToEmpty);
+    if (isSimulatedBattery(status.source)) line += kSimulatedBatteryStatusMark;
     return line;
 }
 
@@ -146,6 +148,7 @@ std::string statusJson(const BatteryStatus& status) {
     object.set("fullCycleLastCompleted", orNull(status.fullCycleLastCompleted));
     object.set("fullCycleNextDue", orNull(status.fullCycleNextDue));
     object.set("fullCycleDue", status.fullCycleDue);
+    object.set("simulated", isSimulatedBattery(status.source));
     return object.dump();
 }
 

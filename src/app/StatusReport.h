@@ -74,7 +74,7 @@ BatteryStatus batteryStatus(const BatterySnapshot& snapshot, const StoredBattery
 
 // "charging 42 %, full in 1:23:45", "unplugged 87 %, empty in 4:05:00",
 // "unplugged 87 %", "full 100 %"; "unknown" when the battery knows neither
-// its level nor its state.
+// its level nor its state. The simulator's ends in " (simulated)".
 std::string statusLine(const BatteryStatus& status);
 // One JSON object, keys in lower camel case (listed in the README).
 std::string statusJson(const BatteryStatus& status);

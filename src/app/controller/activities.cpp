@@ -72,6 +72,12 @@ ActivityRow secondsRow(const char* label, const char* icon, const char* plainPre
     return timeRow(label, icon, plainPrefix, hours, seconds / 60 - 60 * hours);
 }
 
+// A time row while the battery cannot say its level: a dash, never a time
+// of 0 that reads as an empty battery.
+ActivityRow unknownTimeRow(const char* label, const char* icon, const char* plainPrefix) {
+    return textRow(label, "--", icon, std::string(plainPrefix) + "  --");
+}
+
 // A text of an icon row: clear, not editable, black, 19 points.
 std::shared_ptr<TextView> rowText(Rect frame, const char* font, TextAlignment alignment, const std::string& text) {
     auto view = std::make_shared<TextView>(frame);
@@ -92,13 +98,14 @@ std::shared_ptr<TextView> rowText(Rect frame, const char* font, TextAlignment al
 
 namespace {
 
-// The rows for a level, in order, each only on the devices it applies to.
+// The rows for a level (negative: unknown), in order, each only on the
+// devices it applies to.
 std::vector<ActivityRow> activityRows(const ZelvoraProViewController& c, int level) {
     std::vector<ActivityRow> rows;
     rows.reserve(29);
     auto add = [&rows](ActivityRow row) { rows.push_back(std::move(row)); };
     auto time = [&](const char* label, const char* icon, const char* plain, float multiplier) {
-        add(multiplierRow(label, icon, plain, level, multiplier));
+        add(level < 0 ? unknownTimeRow(label, icon, plain) : multiplierRow(label, icon, plain, level, multiplier));
     };
     add(textRow("Your Device", c.deviceStr, "yourdevice.png", c.deviceStrLong));
     add(textRow("Your OS Version", c.systemVersionStr, "your_os.png",
@@ -110,8 +117,11 @@ std::vector<ActivityRow> activityRows(const ZelvoraProViewController& c, int lev
     if (c.isIphone) time("Talk Time 2G", "talktime2g.png", "   Talk Time 2G     ", c.talk2GMultiplier);
     if (c.isIphone && !c.isIphone1stgen)
         time("3G Internet", "3g_internet.png", "   3G Internet          ", c.threeGMultiplier);
-    add(secondsRow("Recharge Time", "recharge_time.png", "   Recharge Time    ",
-                   (95 - level) * c.secondsToCharge1Percent + 2760));
+    if (level < 0)
+        add(unknownTimeRow("Recharge Time", "recharge_time.png", "   Recharge Time    "));
+    else
+        add(secondsRow("Recharge Time", "recharge_time.png", "   Recharge Time    ",
+                       (95 - level) * c.secondsToCharge1Percent + 2760));
     time("Wi-Fi Internet", "wifi_time.png", "   Wi-Fi Internet       ", c.wifiMultiplier);
     time("Video Playback", "video_playback.png", "   Video Playback    ", c.videoPlaybackMultiplier);
     time("Audio Playback", "audio_playback.png", "   Audio Playback  ", c.audioPlaybackMultiplier);
@@ -161,8 +171,8 @@ void ZelvoraProViewController::rebuildActivityList() {
     for (int i = 0; i < thisActivityLabel; ++i) activityLabel[size_t(i)].reset();
     thisActivityLabel = 0;
 
-    // An unknown (negative) level is shown as 0: the times are never negative.
-    const int level = std::clamp(batteryLevel, 0, 100);
+    // An unknown (negative) level shows no times.
+    const int level = batteryLevel < 0 ? -1 : std::min(batteryLevel, 100);
     const bool iconMode = showIcons == 1;
     for (const ActivityRow& row : activityRows(*this, level)) {
         hoursAvail = row.hours;
@@ -193,7 +203,8 @@ void ZelvoraProViewController::rebuildActivityList() {
         slot->setImageNamed("scroll_view_slot.png");
 
         activitySlotTitleView = rowText({35, 0, 257, 35}, "Arial-BoldMT", TextAlignment::Left, activitiesLables[i]);
-        activitySlotTimeView = rowText({43, 0, 257, 35}, "Arial", TextAlignment::Right, activitiesTimes[i]);
+        // Right-aligned, it ends clear of the slot's rounded rim.
+        activitySlotTimeView = rowText({37, 0, 257, 35}, "Arial", TextAlignment::Right, activitiesTimes[i]);
         smallActivityIconView = std::make_shared<ImageView>(Rect{1, 1, 35, 35});
         smallActivityIconView->setImageNamed(activitiesIcons[i]);
 

@@ -311,17 +311,20 @@ void SysfsBatterySource::start(RunLoop& loop, std::function<void(BatteryReading)
     } else {
         try {
             stopping_ = false;
+            watching_ = true;
             watcher_ = std::thread(&SysfsBatterySource::watch, this, poster, reading_);
         } catch (const std::system_error& e) {
+            watching_ = false;
             consoleLog(std::string("battery: cannot start the sysfs watcher: ") + e.what());
             close(wakeFd_);
             wakeFd_ = -1;
         }
     }
 
+    // Without a watcher, or once it has given up, the timer reads the folder itself.
     fallbackTimer_ = Timer::scheduled(loop, kFallbackIntervalSeconds, TimerRepeat::Repeating,
                                       [this, poster](Timer&) {
-                                          if (watcher_.joinable()) {
+                                          if (watching_) {
                                               wakeWatcher();
                                           } else {
                                               poster.post(read(folder_, productNameFile_));
@@ -359,7 +362,10 @@ void SysfsBatterySource::watch(ReadingRelay::Poster poster, BatteryReading last)
     while (!stopping_) {
         if (poll(fds, count, -1) < 0) {
             if (errno == EINTR) continue;
-            consoleLog(std::string("battery: sysfs watcher stops: ") + std::strerror(errno));
+            const int error = errno;
+            watching_ = false;  // from now on the fallback timer reads the folder itself
+            consoleLog(std::string("battery: sysfs watcher stops, reading the battery every 10 s: ") +
+                       std::strerror(error));
             break;
         }
         bool reread = false;

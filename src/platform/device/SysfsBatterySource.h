@@ -5,7 +5,8 @@
 // thread, plus a slow timer on the main loop because some firmware sends no
 // uevent when only the capacity moves. The folder is read on the background
 // thread (battery attributes can take milliseconds to read); readings reach
-// the main thread through the loop.
+// the main thread through the loop. Without a watcher thread, or once it has
+// ended on an error, the slow timer reads the folder on the main thread.
 #pragma once
 
 #include "platform/device/BatterySource.h"
@@ -72,6 +73,7 @@ private:
     std::thread watcher_;
     int wakeFd_ = -1;              // eventfd: "read again" or "stop"
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> watching_{false};  // the watcher runs; cleared by it when it ends
 };
 
 }  // namespace zvp

@@ -86,6 +86,7 @@ AppPaths AppPaths::resolve(const std::optional<fs::path>& homeOverride,
     if (paths.homeProblem.empty()) {
         paths.documents = paths.home / "Documents";
         paths.storeFile = paths.home / "settings.sqlite";
+        paths.deviceIdFile = paths.home / "device-id";
     }
 
     if (auto chosen = resourcesOverride ? resourcesOverride : environmentPath("ZVP_RESOURCES")) {

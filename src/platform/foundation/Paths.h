@@ -3,6 +3,7 @@
 //              (~ is $HOME, else the password database's home; a relative XDG_* is ignored)
 //   documents  home/Documents (custom themes, report markers)
 //   store      home/settings.sqlite (the settings store)
+//   deviceId   home/device-id (on a machine without a machine id, the id the device identifier comes from)
 //   config     home/zelvora-pro.conf with --home, else $XDG_CONFIG_HOME/zelvora-pro/zelvora-pro.conf
 //   resources  next to the binary in the build tree (resources/), else <prefix>/share/zelvora-pro/resources
 //              beside the installed binary, else the folder the build was configured to install to
@@ -20,6 +21,7 @@ struct AppPaths {
     std::filesystem::path home;
     std::filesystem::path documents;
     std::filesystem::path storeFile;
+    std::filesystem::path deviceIdFile;
     std::filesystem::path configFile;
     std::filesystem::path resources;
     // Why Documents cannot hold the home's files (it is a file or a symbolic

@@ -6,8 +6,8 @@
 // the signal's number to a pipe, and a thread of its own, asleep on the pipe,
 // asks the loop to quit, which wakes whatever the loop waits on (the
 // window's poll, SDL's event wait, a condition variable). Any thread may
-// take the signal. Made before SDL starts, the handler stays: SDL puts its
-// own only where the default one is.
+// take the signal. SDL is told to install no handlers of its own (the
+// window's SDL_HINT_NO_SIGNAL_HANDLERS), so these may come at any time.
 //
 // A signal already ignored when it is made stays ignored.
 //

@@ -411,7 +411,7 @@ void UserDefaults::carryOver(const std::vector<Entry>& entries) {
                 dirty_.insert(entry.key);
             }
     }
-    synchronize();  // a refusal is logged there, and the values wait for the next
+    (void)synchronize();  // a refusal is logged there, and the values wait for the next
 }
 
 bool UserDefaults::moveAside(const Attempt& damaged) {

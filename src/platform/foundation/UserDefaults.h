@@ -98,7 +98,7 @@ public:
     // Returns false when the changes did not reach the disk: the store is not
     // Durable, or the disk refused them (then they stay pending for the next
     // call, and the first refusal is logged).
-    bool synchronize();
+    [[nodiscard]] bool synchronize();
 
     // synchronize(), but only while the value stored on disk under key is
     // still the one this store last read or wrote there. A first-launch write
@@ -106,7 +106,7 @@ public:
     // second start on the same home, --set-default) wrote in the meantime:
     // then the pending changes are dropped, every value is read from disk
     // again, and ChangedElsewhere is returned. A busy store is tried again.
-    SyncResult synchronizeUnlessChanged(const std::string& key);
+    [[nodiscard]] SyncResult synchronizeUnlessChanged(const std::string& key);
 
     // Every stored key and value, in the order the keys were first written.
     std::vector<Entry> entries() const;

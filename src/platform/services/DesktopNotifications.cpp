@@ -24,6 +24,7 @@ constexpr uint32_t kClosedByUser = 2;  // NotificationClosed reason "dismissed b
 
 struct DesktopNotifications::Command {
     bool show = false;  // false: close
+    NoticeId id = 0;
     std::string title;
     std::string message;
 };
@@ -33,7 +34,7 @@ struct DesktopNotifications::Command {
 // after it has to know the id that Notify returns.
 class DesktopNotifications::Client final : public SessionBusThread::Client {
 public:
-    explicit Client(std::function<void(std::string)> dismissed) : dismissed_(std::move(dismissed)) {}
+    explicit Client(std::function<void(NoticeId)> dismissed) : dismissed_(std::move(dismissed)) {}
 
     void take(Command command) {
         waiting_.push_back(std::move(command));
@@ -106,7 +107,7 @@ private:
         sd_bus_message_unref(call);
         if (r >= 0) {
             callPending_ = true;
-            pendingTitle_ = command.title;
+            pendingNotice_ = command.id;
         }
     }
 
@@ -125,7 +126,7 @@ private:
     void dismissShowing() {
         const uint32_t id = showingId_;
         showingId_ = 0;
-        dismissed_(showingTitle_);
+        dismissed_(showingNotice_);
         // A server may keep a notification after its action; but a Notify in
         // flight replaces this one under the same id, and that one stays.
         if (!callPending_) sendClose(id);
@@ -137,7 +138,7 @@ private:
         uint32_t id = 0;
         if (!sd_bus_message_is_method_error(reply, nullptr) && sd_bus_message_read(reply, "u", &id) > 0 && id != 0) {
             self->showingId_ = id;
-            self->showingTitle_ = self->pendingTitle_;
+            self->showingNotice_ = self->pendingNotice_;
         }
         self->carryOn();
         return 0;
@@ -166,46 +167,49 @@ private:
         if (sd_bus_message_read(m, "uu", &id, &reason) <= 0 || id == 0 || id != self->showingId_) return 0;
         // Expired or closed by us, it is simply no longer showing.
         self->showingId_ = 0;
-        if (reason == kClosedByUser) self->dismissed_(self->showingTitle_);
+        if (reason == kClosedByUser) self->dismissed_(self->showingNotice_);
         return 0;
     }
 
-    std::function<void(std::string)> dismissed_;  // posts to the main loop
+    std::function<void(NoticeId)> dismissed_;  // posts to the main loop
     sd_bus* bus_ = nullptr;
     std::deque<Command> waiting_;  // taken, not yet sent
     bool leaving_ = false;         // leave() was called: closing up
     bool callPending_ = false;     // a Notify awaits its reply: later commands wait
-    std::string pendingTitle_;
+    NoticeId pendingNotice_ = 0;
     int closesInFlight_ = 0;  // CloseNotification calls not yet answered
-    uint32_t showingId_ = 0;  // the notification showing; 0 none
-    std::string showingTitle_;
+    uint32_t showingId_ = 0;      // the server's id of the notification showing; 0 none
+    NoticeId showingNotice_ = 0;  // and ours
 };
 
 DesktopNotifications::DesktopNotifications(RunLoop& loop, Mode mode)
     : link_(loop),
       mode_(mode),
-      client_(std::make_unique<Client>([this](std::string title) {
-          link_.post([this, title = std::move(title)] {
-              if (dismissHandler_) dismissHandler_(title);
+      client_(std::make_unique<Client>([this](NoticeId id) {
+          link_.post([this, id] {
+              if (dismissHandler_) dismissHandler_(id);
           });
       })),
       bus_(std::make_unique<SessionBusThread>(*client_)) {}
 
 DesktopNotifications::~DesktopNotifications() = default;
 
-void DesktopNotifications::setDismissHandler(std::function<void(const std::string&)> handler) {
+void DesktopNotifications::setDismissHandler(std::function<void(NoticeId)> handler) {
     dismissHandler_ = std::move(handler);
 }
 
-void DesktopNotifications::show(const std::string& title, const std::string& message) {
+DesktopNotifications::NoticeId DesktopNotifications::show(const std::string& title, const std::string& message) {
     trace::emit("notify " + title);
-    if (mode_ != Mode::Bus) return;
-    bus_->send([client = client_.get(), command = Command{true, title, message}](sd_bus*) { client->take(command); });
+    const NoticeId id = ++lastId_;
+    if (mode_ == Mode::Bus)
+        bus_->send(
+            [client = client_.get(), command = Command{true, id, title, message}](sd_bus*) { client->take(command); });
+    return id;
 }
 
 void DesktopNotifications::close() {
     // Without a bus thread, or once it has ended, no notification shows.
-    bus_->sendIfRunning([client = client_.get()](sd_bus*) { client->take({false, {}, {}}); });
+    bus_->sendIfRunning([client = client_.get()](sd_bus*) { client->take({false, 0, {}, {}}); });
 }
 
 }  // namespace zvp

@@ -200,8 +200,18 @@ std::string plainTextOfHtml(std::string_view html) {
     return text;
 }
 
-MailHandoff::MailHandoff(const Clock& clock, std::filesystem::path home, HandOff handOff)
-    : clock_(clock), outbox_(std::move(home) / "Outbox"), handOff_(handOff) {}
+MailHandoff::MailHandoff(const Clock& clock, std::filesystem::path home, HandOff handOff, RunLoop* results)
+    : clock_(clock), outbox_(std::move(home) / "Outbox"), handOff_(handOff), results_(results) {}
+
+ProcessLauncher::ExitHandler MailHandoff::whenHandOffFails(const std::filesystem::path& messageFile,
+                                                            HandOffFailed handOffFailed) {
+    if (!results_) return {};
+    return ProcessLauncher::onLoop(*results_, lifetime_, [messageFile, handOffFailed](int exitStatus) {
+        if (exitStatus == 0 || exitStatus == ProcessLauncher::kExitUnknown) return;
+        trace::emit("mail failed " + messageFile.string() + ": xdg-email exited with " + std::to_string(exitStatus));
+        if (handOffFailed) handOffFailed(messageFile);
+    });
+}
 
 bool MailHandoff::canSendMail() const {
     switch (handOff_) {
@@ -212,7 +222,7 @@ bool MailHandoff::canSendMail() const {
     return false;
 }
 
-MailHandoff::Result MailHandoff::send(const MailDraft& draft) {
+MailHandoff::Result MailHandoff::send(const MailDraft& draft, HandOffFailed handOffFailed) {
     Result result;
     MimeAttachment attachment{attachmentFileName(draft), draft.attachmentType, {}};
     if (!readRegularFile(draft.attachmentFile, &attachment.bytes, &result.error)) {
@@ -247,7 +257,8 @@ MailHandoff::Result MailHandoff::send(const MailDraft& draft) {
         result.handedOff = launcher_
                                .spawn({"xdg-email", "--utf8", "--subject", draft.subject, "--body",
                                        plainTextOfHtml(draft.htmlBody), "--attach",
-                                       ec ? attachmentCopy.string() : absoluteCopy.string()})
+                                       ec ? attachmentCopy.string() : absoluteCopy.string()},
+                                      whenHandOffFails(messageFile, std::move(handOffFailed)))
                                .has_value();
     }
     return result;

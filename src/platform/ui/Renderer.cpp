@@ -16,12 +16,12 @@ namespace zvp {
 namespace fs = std::filesystem;
 
 struct Renderer::Impl {
-    Impl(SDL_Renderer* r, fs::path resources, Fonts& fonts, float scale)
-        : renderer(r), pixelScale(scale), images(r, resources, scale), texts(r, fonts),
+    Impl(SDL_Renderer* r, fs::path resources, Fonts& fonts, float scale, int x, int y)
+        : renderer(r), pixelScale(scale), originX(x), originY(y), images(r, resources, scale), texts(r, fonts),
           canvas(r, images, texts, scale) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(r, &w, &h);
-        whole = {0, 0, w, h};
+        whole = intersect({x, y, int(std::lround(320 * scale)), int(std::lround(480 * scale))}, {0, 0, w, h});
     }
 
     // The subtree of a view in a frame's list: how many views follow it
@@ -45,7 +45,7 @@ struct Renderer::Impl {
         bool drawOwn = true;
         if (measuring) {
             index = frame.size();
-            frame.push_back({&view, 0, {}});
+            frame.push_back({&view, 0, {}, {}});
             extents.push_back({});
         } else if (cull) {
             if (cursor >= frame.size() || frame[cursor].view != &view) {
@@ -128,7 +128,10 @@ struct Renderer::Impl {
         }
     }
 
-    AffineTransform toPixels() const { return AffineTransform::scale(pixelScale, pixelScale); }
+    AffineTransform toPixels() const {
+        return AffineTransform::translation(float(originX), float(originY))
+            .concat(AffineTransform::scale(pixelScale, pixelScale));
+    }
 
     // Lists what every view of the trees draws this frame, drawing nothing.
     // A view wholly under an opaque one drawn later is listed as drawing
@@ -160,11 +163,14 @@ struct Renderer::Impl {
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderFillRect(renderer, &*clip);
         } else {
-            clip.reset();
+            // Black around the canvas too, and nothing drawn past its edges
+            // (a view parked below the screen stays out of sight).
             SDL_RenderSetClipRect(renderer, nullptr);
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderClear(renderer);
+            clip = toSdlRect(whole);
+            SDL_RenderSetClipRect(renderer, &*clip);
         }
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         cull = area;
@@ -178,10 +184,11 @@ struct Renderer::Impl {
 
     SDL_Renderer* renderer;
     float pixelScale;
+    int originX, originY;           // the target pixel of the canvas's top left corner
     ImageCache images;
     TextCache texts;
     SdlCanvas canvas;
-    PixelRect whole;                // the canvas in pixels
+    PixelRect whole;                // the canvas in target pixels
     std::optional<SDL_Rect> clip;   // in force while walking
     Recorder recorder;
     std::vector<DrawnView> frame;     // this frame's views in drawing order
@@ -196,8 +203,9 @@ struct Renderer::Impl {
 constexpr long kFullRedrawPercent = 60;
 constexpr size_t kMaxDamageRects = 4;
 
-Renderer::Renderer(SDL_Renderer* renderer, fs::path resources, Fonts& fonts, float pixelScale)
-    : impl_(std::make_unique<Impl>(renderer, std::move(resources), fonts, pixelScale)) {}
+Renderer::Renderer(SDL_Renderer* renderer, fs::path resources, Fonts& fonts, float pixelScale, int originX,
+                   int originY)
+    : impl_(std::make_unique<Impl>(renderer, std::move(resources), fonts, pixelScale, originX, originY)) {}
 
 Renderer::~Renderer() = default;
 

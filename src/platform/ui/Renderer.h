@@ -1,5 +1,7 @@
 // Draws view trees with an SDL renderer onto a 320 x 480 point canvas at a
-// pixel density of its own (1 pixel per point, 2 when scaled 2x, ...).
+// pixel density of its own (1 pixel per point, 2 when scaled 2x, 1.25, ...),
+// placed anywhere on the target: what lies around it is black, and nothing
+// is drawn past its edges.
 //
 // The tree is walked back to front. Hidden views and their children are
 // skipped, alpha multiplies down the tree, transforms act around the anchor
@@ -36,14 +38,17 @@ class Fonts;
 
 class Renderer {
 public:
-    // fonts outlives the renderer.
-    Renderer(SDL_Renderer* renderer, std::filesystem::path resources, Fonts& fonts, float pixelScale);
+    // fonts outlives the renderer. The canvas's top left corner lies on the
+    // target's pixel (originX, originY).
+    Renderer(SDL_Renderer* renderer, std::filesystem::path resources, Fonts& fonts, float pixelScale,
+             int originX = 0, int originY = 0);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears to black and draws the trees, first one at the back. Each root
-    // is placed in the canvas by its own frame. Does not present.
+    // Clears the target to black and draws the trees, first one at the
+    // back. Each root is placed in the canvas by its own frame. Does not
+    // present.
     void drawScene(const std::vector<const View*>& roots);
 
     // Redraws what changed since the last drawScene or drawChanges, on a
@@ -63,7 +68,7 @@ public:
     void drawViewAlone(const View& view, const AffineTransform& placement);
 
     float pixelScale() const;
-    // The renderer's output in pixels.
+    // Where the canvas lies on the target, in pixels.
     PixelRect canvasRect() const;
 
 private:

@@ -117,7 +117,7 @@ TEST_F(StoreFolder, ValuesAreVisibleAtOnceAndSurviveAReopenAfterSynchronize) {
         EXPECT_EQ(store->integerForKey("battery_percentage_center_x"), 150);
         EXPECT_EQ(store->stringForKey("zvp_version"), "5.5");
         store->setObject("3", "skin_row_selected");
-        store->synchronize();
+        ASSERT_TRUE(store->synchronize());
         store->setInteger(7, "never_synchronized");
     }
     auto store = UserDefaults::open(file);
@@ -152,7 +152,7 @@ TEST_F(StoreFolder, AValueSynchronizedBeforeAKillSurvivesIt) {
         auto store = UserDefaults::open(file);
         store->setInteger(1'734'500'000, "full_charge_last_completed_unix");
         store->setObject("12/18/26", "full_charge_last_completed_string");
-        store->synchronize();
+        if (!store->synchronize()) _exit(1);  // the parent then finds the values missing
         (void)!write(ready[1], "k", 1);
         for (;;) pause();  // killed here, with the connection still open
     }
@@ -174,7 +174,7 @@ TEST_F(StoreFolder, TwoThreadsWritingAtOnceLoseNothing) {
         auto writer = [&](const std::string& prefix) {
             for (int i = 0; i < 200; ++i) {
                 store->setInteger(i, prefix + std::to_string(i));
-                store->synchronize();
+                EXPECT_TRUE(store->synchronize());
             }
         };
         std::thread a(writer, "a"), b(writer, "b");
@@ -381,7 +381,7 @@ TEST_F(StoreFolder, AStoreLockedByAnotherProcessIsWaitedForAndNeverSetAside) {
     {
         auto store = UserDefaults::open(file);
         store->setInteger(0, "soundfx");
-        store->synchronize();
+        ASSERT_TRUE(store->synchronize());
     }
     StoreOptions brief;
     brief.busyTimeoutMs = 50;
@@ -428,7 +428,7 @@ TEST_F(StoreFolder, OpeningToReadNeverCreatesOrChangesTheFile) {
     {
         auto store = UserDefaults::open(file);
         store->setInteger(4, "alarm_vol");
-        store->synchronize();
+        ASSERT_TRUE(store->synchronize());
     }
     auto store = UserDefaults::open(file, reading);
     EXPECT_EQ(store->condition(), StoreCondition::ReadOnly);
