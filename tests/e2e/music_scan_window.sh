@@ -26,30 +26,17 @@ start_window() {
   : >"$WORK/err"
   ZVP_REPORT_FIRST_FRAME=1 "$BIN" --home "$WORK/home" --music "$MUSIC" 2>"$WORK/err" >/dev/null &
   pid=$!
-  for _ in $(seq 600); do
-    grep -q "^first frame at" "$WORK/err" && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the program ended before its first frame: $(cat "$WORK/err")"
-    sleep 0.05
-  done
-  fail "no first frame: $(cat "$WORK/err")"
+  await_first_frame "$pid" "$WORK/err"
 }
 
 start_window
 kill -TERM "$pid"
-# A guard against a hang only: the program ends at once, long before its scan could.
-for _ in $(seq 600); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
-kill -0 "$pid" 2>/dev/null && fail "still running 30 s after SIGTERM, in its music scan"
-set +e
-wait "$pid"
-status=$?
-set -e
-expect_status 0 "$status" "the window's exit during the scan"
+# The program ends at once, long before its scan could.
+await_exit "$pid" "SIGTERM, in its music scan"
+expect_status 0 "$exit_status" "the window's exit during the scan"
 
 # The home is free again: the next start is a window, not a request to the last one.
 start_window
 kill -TERM "$pid"
-wait "$pid" || true
+await_exit "$pid" "SIGTERM"
 echo "1 passed, 0 failed"
