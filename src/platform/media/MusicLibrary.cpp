@@ -193,6 +193,7 @@ void MusicLibrary::finishScan() {
         std::unique_lock lock(running_->mutex);
         running_->ended.wait(lock, [this] { return running_->finished; });
     }
+    deliveries_.cancel();  // a delivery put off would find nothing left
     deliver();
 }
 
