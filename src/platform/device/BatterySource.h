@@ -40,6 +40,11 @@ public:
     virtual void stop() {}
     // Last known reading. Main thread.
     virtual BatteryReading current() const = 0;
+    // Whether the device announces every reading as it comes. A battery
+    // followed on the machine can report in storms (a flapping charger, a
+    // chatty service), which the device paces; a script's readings are its
+    // commands, each announced as given.
+    virtual bool announcesEveryReading() const { return false; }
 };
 
 }  // namespace zvp

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/device/BatterySource.h"
+#include "platform/foundation/Throttle.h"
 
 #include <memory>
 #include <string>
@@ -39,6 +40,12 @@ public:
     // when the level changed and a state notification when the state changed,
     // level first. Switching off stops the source. Notifications carry the
     // device as their object and are delivered on the main loop.
+    //
+    // Readings are announced at most once per kReadingIntervalSeconds (unless
+    // the source announces every reading): the first of a burst at once, the
+    // last one the burst left at the end of the interval, so that a storm of
+    // readings costs a few refreshes a second and the latest always counts.
+    static constexpr double kReadingIntervalSeconds = 0.1;
     void setBatteryMonitoringEnabled(bool enabled);
     bool isBatteryMonitoringEnabled() const { return monitoring_; }
 
@@ -51,6 +58,7 @@ public:
 
 private:
     void takeReading(BatteryReading reading);
+    void announceLatest();
     void postLevel();
     void postState();
 
@@ -63,6 +71,8 @@ private:
     bool monitoring_ = false;
     bool starting_ = false;     // inside source_->start(): readings wait for the initial report
     BatteryReading reported_;   // what the last notifications announced
+    BatteryReading latest_;     // the last reading taken, announced when pace_ runs
+    Throttle pace_;
 };
 
 }  // namespace zvp

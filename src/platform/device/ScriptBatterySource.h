@@ -14,6 +14,7 @@ public:
     void start(RunLoop& loop, std::function<void(BatteryReading)> onReading) override;
     void stop() override;
     BatteryReading current() const override { return reading_; }
+    bool announcesEveryReading() const override { return true; }
 
     // Takes the reading at once and reports it, synchronously, when started.
     void set(BatteryReading reading);
