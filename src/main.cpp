@@ -137,7 +137,8 @@ int main(int argc, char** argv) {
     auto* scriptBattery = dynamic_cast<ScriptBatterySource*>(source.get());
     auto* simulatedBattery = dynamic_cast<SimulatedBatterySource*>(source.get());
     DeviceInfo info{modelText(cl, config), cl.osVersion.value_or(config.get("os_version", systemVersionText())),
-                    machineText(cl, config), appSpecificDeviceIdentifier()};
+                    machineText(cl, config), appSpecificDeviceIdentifier(), computerNameText(cl, config),
+                    isModelChosen(cl, config)};
     Device device(loop, notificationCenter, std::move(source), info);
 
     ServiceChoices choices;

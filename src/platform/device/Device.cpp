@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <cassert>
 #include <cmath>
@@ -39,6 +40,7 @@ void Device::setBatteryMonitoringEnabled(bool enabled) {
         monitoring_ = false;
         source_->stop();
         reported_ = BatteryReading{};
+        meter_.reset();
         return;
     }
     // A source may report while it starts; current() afterwards holds the
@@ -49,6 +51,7 @@ void Device::setBatteryMonitoringEnabled(bool enabled) {
     starting_ = false;
     monitoring_ = true;
     reported_ = trustworthy(source_->current());
+    measure(source_->currentSample());
     postState();
 }
 
@@ -58,8 +61,16 @@ void Device::takeReading(BatteryReading given) {
     const bool levelChanged = reading.level != reported_.level;
     const bool stateChanged = reading.state != reported_.state;
     reported_ = reading;
+    const BatteryMeasurement before = meter_.latest();
+    measure(source_->currentSample());
     if (levelChanged) postLevel();
     if (stateChanged) postState();
+    if (!(meter_.latest() == before)) postMeasurement();
+}
+
+void Device::measure(const BatterySample& sample) {
+    const Clock& clock = loop_.clock();
+    meter_.take(sample, clock.monotonicSeconds(), clock.wallSeconds());
 }
 
 void Device::postLevel() {
@@ -67,6 +78,22 @@ void Device::postLevel() {
     std::snprintf(text, sizeof text, "%g", static_cast<double>(reported_.level));
     trace::emit(std::string("battery level ") + text);
     center_.post(kBatteryLevelDidChangeNotification, this);
+}
+
+void Device::postMeasurement() {
+    // Figures as the battery gave them; "-" for one it does not give.
+    auto figure = [](std::optional<double> value, const char* unit) {
+        char text[32];
+        if (value)
+            std::snprintf(text, sizeof text, "%.2f %s", *value, unit);
+        else
+            std::snprintf(text, sizeof text, "- %s", unit);
+        return std::string(text);
+    };
+    const BatteryMeasurement& m = meter_.latest();
+    trace::emit("battery measured " + figure(m.energyNowWh, "Wh") + " of " + figure(m.energyFullWh, "Wh") + ", " +
+                figure(m.rateW, "W"));
+    center_.post(kBatteryMeasurementDidChangeNotification, this);
 }
 
 void Device::postState() {
