@@ -586,20 +586,23 @@ void paintLit(cairo_t* cr, double top, double bottom) {
     cairo_pattern_destroy(body);
 }
 
-void drawLcdDigit(cairo_t* cr, double w, int digit) {
+// The panel with the segments of `lit` (bits a..g) lit.
+void drawLcdSegments(cairo_t* cr, double w, unsigned lit) {
     Rect box{(w - kLcdWidth) / 2, kLcdBaseline - kLcdHeight, kLcdWidth, kLcdHeight};
     cairo_save(cr);
     lean(cr, kLcdBaseline);
     // Unlit segments show faintly, as on a real panel.
     cairo_new_path(cr);
-    segmentsPath(cr, 0b1111111 & ~kSegments[size_t(digit)], box);
+    segmentsPath(cr, 0b1111111 & ~lit, box);
     kit::setColor(cr, kit::mix(kLcdLit, rgb(0, 0, 0, 0), 0.88));
     cairo_fill(cr);
     cairo_new_path(cr);
-    segmentsPath(cr, kSegments[size_t(digit)], box);
+    segmentsPath(cr, lit, box);
     paintLit(cr, box.y, box.y + box.h);
     cairo_restore(cr);
 }
+
+void drawLcdDigit(cairo_t* cr, double w, int digit) { drawLcdSegments(cr, w, kSegments[size_t(digit)]); }
 
 void lcdSquare(cairo_t* cr, double cx, double cy) {
     const double s = kLcdThickness + 0.3;
@@ -704,6 +707,8 @@ void registerBatteryAndDigitImages(Registry& registry) {
         registry.image("charging_" + std::to_string(d) + ".png", 14, 21,
                        [d](cairo_t* cr, double w, double) { drawLcdDigit(cr, w, d); });
     registry.image("charging_blank.png", 14, 21, drawNothing);
+    // A time not known yet: the middle bar alone, --:--:--.
+    registry.image("charging_dash.png", 14, 21, [](cairo_t* cr, double w, double) { drawLcdSegments(cr, w, 1u << 6); });
     registry.image("charging_dot.png", 11, 21, drawLcdDot);
     registry.image("charging_percent.png", 19, 23, drawLcdPercent);
     registry.image("charging_colon.png", 14, 21, drawLcdColon);

@@ -208,6 +208,14 @@ void ZelvoraProViewController::drawChargingLevel() {
 
 void ZelvoraProViewController::drawChargingTime() {
     if (!batteryChargingTimeHourTensView) return;  // the dashboard is built on its first visit
+    if (!chargingTimeKnown) {
+        // --:--:--, until this computer's battery gives a time to full.
+        for (ImageView* digit : {batteryChargingTimeHourTensView.get(), batteryChargingTimeHourOnesView.get(),
+                                 batteryChargingTimeMinTensView.get(), batteryChargingTimeMinOnesView.get(),
+                                 batteryChargingTimeSecTensView.get(), batteryChargingTimeSecOnesView.get()})
+            digit->setImageNamed("charging_dash.png");
+        return;
+    }
     auto draw = [](int value, ImageView& tensView, ImageView& onesView) {
         const std::string text = std::to_string(value);
         if (value < 10) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace zvp {
 
@@ -17,16 +18,17 @@ std::optional<double> believableRate(std::optional<double> rate) {
 }
 }  // namespace
 
-void BatteryMeter::Average::add(double rate, double monotonic) {
-    if (!watts) {
-        watts = rate;
-    } else {
-        // The longer since the last rate, the more the new one counts: after a
-        // long pause the old average says little.
-        const double weight = 1.0 - std::exp(-std::max(0.0, monotonic - at) / kSmoothingSeconds);
-        *watts += weight * (rate - *watts);
-    }
-    at = monotonic;
+void BatteryMeter::RecentRates::add(double rate, double monotonic) {
+    rates.emplace_back(monotonic, rate);
+    // After a pause the old rates say little of the machine's use now.
+    while (rates.size() > kMostRates || rates.front().first < monotonic - kSmoothingSeconds) rates.pop_front();
+    std::vector<double> sorted;
+    sorted.reserve(rates.size());
+    for (const auto& [at, w] : rates) sorted.push_back(w);
+    // The lower of the middle two of an even count: of a steady rate and one
+    // spike, the steady one.
+    std::sort(sorted.begin(), sorted.end());
+    watts = sorted[(sorted.size() - 1) / 2];
 }
 
 void BatteryMeter::take(const BatterySample& sample, double monotonic, double wall) {

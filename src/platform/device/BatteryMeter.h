@@ -2,8 +2,8 @@
 // that can be believed, by UPower's rules: a rate below 0.1 W or above 300 W
 // is no rate, and the readings in the 10 s after a plug, an unplug or a
 // resume are not trusted while the gauge settles. The rates that pass are
-// smoothed over a few minutes so that one spike does not swing what is
-// shown. A resume is a jump of the wall clock past the monotonic one (which
+// smoothed over a few minutes, as the median of the last five minutes' rates,
+// so that one spike does not swing what is shown. A resume is a jump of the wall clock past the monotonic one (which
 // stands still while the machine sleeps), and the energy lost across it
 // gives the draw in standby.
 //
@@ -13,6 +13,7 @@
 
 #include "platform/device/BatterySource.h"
 
+#include <deque>
 #include <optional>
 
 namespace zvp {
@@ -22,7 +23,7 @@ public:
     static constexpr double kLowestWatts = 0.1;       // less: a battery at rest, or a gauge not measuring
     static constexpr double kHighestWatts = 300;      // more: no laptop's battery, a driver's junk
     static constexpr double kDistrustSeconds = 10;    // after a plug, an unplug or a resume
-    static constexpr double kSmoothingSeconds = 180;  // time constant of the averages
+    static constexpr double kSmoothingSeconds = 300;  // the rates of this long are smoothed together
     // A smaller jump of the wall clock is its adjustment (NTP), not a sleep.
     static constexpr double kShortestSuspendSeconds = 60;
     // Over a shorter sleep the energy lost is within the gauge's resolution.
@@ -48,11 +49,24 @@ public:
     // with energy lost; none before.
     std::optional<double> standbyWatts() const { return standbyWatts_; }
 
+    // All the meter's figures, to tell whether a reading changed any.
+    struct Figures {
+        BatteryMeasurement latest;
+        bool trusted = false;
+        std::optional<double> draw, charge, standby;
+        bool operator==(const Figures&) const = default;
+    };
+    // (A battery without a capacity is never trusted: nothing is measured of it.)
+    Figures figures() const {
+        return {latest_, isTrusted() && latest_.hasCapacity(), drawWatts(), chargeWatts(), standbyWatts()};
+    }
+
 private:
-    // An average that weighs each rate by the time since the one before.
-    struct Average {
-        std::optional<double> watts;
-        double at = 0;  // monotonic time of the last rate taken
+    // The rates of the last kSmoothingSeconds (at most kMostRates of them) and their median.
+    struct RecentRates {
+        static constexpr size_t kMostRates = 64;
+        std::deque<std::pair<double, double>> rates;  // (monotonic time, watts), oldest first
+        std::optional<double> watts;                  // the median
         void add(double rate, double monotonic);
     };
 
@@ -64,7 +78,7 @@ private:
     double lastMonotonic_ = 0;
     double lastWallOffset_ = 0;   // wall minus monotonic at the last reading
     double distrustUntil_ = 0;    // monotonic; readings before it are not trusted
-    Average draw_, charge_;
+    RecentRates draw_, charge_;
     std::optional<double> standbyWatts_;
 };
 

@@ -61,11 +61,12 @@ void Device::takeReading(BatteryReading given) {
     const bool levelChanged = reading.level != reported_.level;
     const bool stateChanged = reading.state != reported_.state;
     reported_ = reading;
-    const BatteryMeasurement before = meter_.latest();
+    const BatteryMeter::Figures before = meter_.figures();
     measure(source_->currentSample());
     if (levelChanged) postLevel();
     if (stateChanged) postState();
-    if (!(meter_.latest() == before)) postMeasurement();
+    // A new measurement, or the same one once the 10 s of distrust are over.
+    if (!(meter_.figures() == before)) postMeasurement();
 }
 
 void Device::measure(const BatterySample& sample) {

@@ -30,6 +30,8 @@ struct DeviceTexts {
     std::string machine = "iPhone2,1";
     std::string systemVersion = "4.2";
     std::string identifier = "ID";  // the app-specific device identifier; empty: the machine has none
+    std::string computerName = "";  // the name this computer goes by (DMI)
+    bool modelChosen = false;       // --model given: no profile of this computer
 };
 
 class AppFixture : public ::testing::Test {
@@ -43,6 +45,8 @@ protected:
     std::unique_ptr<UserDefaults> store;
     std::unique_ptr<Device> device;
     ScriptBatterySource* battery = nullptr;
+    // When set, start() gives the device this source in place of the scripted battery (battery is then null).
+    std::function<std::unique_ptr<BatterySource>()> batterySource;
     std::unique_ptr<UserDefaults> ratingStore;
     // A mail program that takes every message (saved and traced); None: the
     // desktop has none.
@@ -99,10 +103,18 @@ protected:
         deviceStateHasBeenCheckedOnce = false;
         store = UserDefaults::open(paths.storeFile);
         if (afterStoreOpens) afterStoreOpens();
-        auto source = std::make_unique<ScriptBatterySource>(reading);
-        battery = source.get();
+        std::unique_ptr<BatterySource> source;
+        if (batterySource) {
+            source = batterySource();
+            battery = nullptr;
+        } else {
+            auto script = std::make_unique<ScriptBatterySource>(reading);
+            battery = script.get();
+            source = std::move(script);
+        }
         device = std::make_unique<Device>(loop, center, std::move(source),
-                                          DeviceInfo{texts.model, texts.systemVersion, texts.machine, texts.identifier});
+                                          DeviceInfo{texts.model, texts.systemVersion, texts.machine, texts.identifier,
+                                                     texts.computerName, texts.modelChosen});
         ratingStore = UserDefaults::open(home / "rating-prompt.sqlite");
         ServiceChoices choices;
         choices.seed = 42;

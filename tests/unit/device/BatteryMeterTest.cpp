@@ -95,15 +95,21 @@ TEST_F(Meter, ReadingsInTheTenSecondsAfterAPlugAnUnplugOrAResumeAreNotTrusted) {
     EXPECT_TRUE(meter.isTrusted());
 }
 
-TEST_F(Meter, OneSpikeMovesTheSmoothedRateLittleAndALastingChangeWins) {
+TEST_F(Meter, OneSpikeLeavesTheSmoothedRateAndALastingChangeWins) {
+    read(10, kUnplugged, 10);
+    read(10, kUnplugged, 60);  // a spike among the first readings
+    EXPECT_EQ(meter.drawWatts(), 10);
     for (int i = 0; i < 30; ++i) read(10, kUnplugged, 10);
     read(10, kUnplugged, 60);
-    EXPECT_LT(*meter.drawWatts(), 13);
-    for (int i = 0; i < 90; ++i) read(10, kUnplugged, 20);  // a quarter of an hour
-    EXPECT_NEAR(*meter.drawWatts(), 20, 0.1);
-    // After a long pause the old average says little.
+    read(10, kUnplugged, 2);
+    EXPECT_EQ(meter.drawWatts(), 10);
+    for (int i = 0; i < 13; ++i) read(10, kUnplugged, 20);  // two minutes
+    EXPECT_EQ(meter.drawWatts(), 10);
+    for (int i = 0; i < 3; ++i) read(10, kUnplugged, 20);
+    EXPECT_EQ(meter.drawWatts(), 20);
+    // After a long pause the old rates say nothing.
     read(3600, kUnplugged, 5);
-    EXPECT_NEAR(*meter.drawWatts(), 5, 0.1);
+    EXPECT_EQ(meter.drawWatts(), 5);
 }
 
 TEST_F(Meter, StandbyIsTheEnergyLostOverASuspendSeenUnplugged) {

@@ -67,7 +67,8 @@ std::vector<ImageGroup> imageGroups() {
     ImageGroup charging{"ChargingDashboard", {}};
     for (int d = 0; d <= 9; ++d) charging.images.push_back({"charging_" + std::to_string(d) + ".png", 14, 21});
     charging.images.insert(charging.images.end(), {
-        {"charging_blank.png", 14, 21}, {"charging_dot.png", 11, 21}, {"charging_percent.png", 19, 23},
+        {"charging_blank.png", 14, 21}, {"charging_dash.png", 14, 21}, {"charging_dot.png", 11, 21},
+        {"charging_percent.png", 19, 23},
         {"charging_colon.png", 14, 21}, {"bullet_transp.png", 15, 10}, {"charging_dashboard.png", 320, 480},
         {"charging_dashboard_not_pluggedin.png", 320, 480},
     });
@@ -88,7 +89,9 @@ std::vector<ImageGroup> imageGroups() {
             "ibooks_app.png", "pages_app.png", "numbers_app.png", "kindle_app.png", "text_messaging.png",
             "readwrite_email.png", "aol_messenger.png", "pandora.png", "facebook.png", "youtube.png",
             "take_photos.png", "record_video.png", "standby_time.png", "movie_recharge.png",
-            "location_services.png", "disk_capacity.png", "available_disk_space.png", "song_capacity_avail.png"},
+            "location_services.png", "disk_capacity.png", "available_disk_space.png", "song_capacity_avail.png",
+            // this computer's rows
+            "current_use.png", "idle_screen_on.png", "battery_health.png", "charge_cycles.png", "battery_capacity.png"},
            35, 35);
     groups.push_back(activity);
 
