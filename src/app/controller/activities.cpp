@@ -121,6 +121,8 @@ ActivityRow measuredRow(const char* label, const char* icon, const char* plainPr
 // when its figures give no believable time.
 constexpr const char* kMeasuring = "Measuring\u2026";
 constexpr const char* kNotKnown = "Not known";
+// What the standby row says before the program has seen a suspend it could measure.
+constexpr const char* kNotMeasured = "Unmeasured";
 
 }  // namespace
 
@@ -212,7 +214,7 @@ std::vector<ActivityRow> thisComputerRows(const ZelvoraProViewController& c) {
     for (const ComputerActivity& activity : kComputerActivities)
         remaining(activity.label, activity.icon, activity.plainPrefix, activity.factor);
     rows.push_back(measuredRow("Standby", "standby_time.png", "   Standby               ",
-                               standbySeconds(m.energyNowWh, meter.standbyWatts()), "Not measured"));
+                               standbySeconds(m.energyNowWh, meter.standbyWatts()), kNotMeasured));
     rows.push_back(measuredRow("Recharge Time", "recharge_time.png", "   Recharge Time    ",
                                rechargeSeconds(m, meter.chargeWatts()), meter.chargeWatts() ? kNotKnown : kMeasuring));
     const std::optional<int> health = batteryHealthPercent(m);

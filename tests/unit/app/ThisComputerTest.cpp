@@ -137,7 +137,7 @@ TEST_F(ThisComputerFixture, TheActivitiesAreTheMeasuredDrawTimesTheirFactors) {
     EXPECT_EQ(valueOf(c, "Video Playback"), "3hr 42min");
     EXPECT_EQ(valueOf(c, "Video Calls"), "1hr 45min");
     EXPECT_EQ(valueOf(c, "Gaming"), "0hr 47min");
-    EXPECT_EQ(valueOf(c, "Standby"), "Not measured");
+    EXPECT_EQ(valueOf(c, "Standby"), "Unmeasured");
     EXPECT_EQ(valueOf(c, "Recharge Time"), "Measuring\u2026");
 
     // An hour asleep on battery, half a watt-hour gone (less what the 10 s
