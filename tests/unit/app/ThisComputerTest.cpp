@@ -19,13 +19,6 @@ using zvp::testing::FakePowerSupply;
 
 namespace {
 
-// The value shown for a label in icon mode, or "<none>".
-std::string valueOf(const ZelvoraProViewController& c, const std::string& label) {
-    for (size_t i = 0; i < c.activitiesLables.size(); ++i)
-        if (c.activitiesLables[i] == label) return c.activitiesTimes[i];
-    return "<none>";
-}
-
 // A battery of 50 Wh (60 new) at 30 Wh, drawing 9.5 W, as a laptop's driver shows it.
 Attributes laptopBattery(const std::string& status = "Discharging") {
     return {{"type", "Battery"},           {"status", status},           {"capacity", "60"},
