@@ -97,9 +97,9 @@ void ZelvoraProViewController::setBatteryPercentageIsCharging() {
     const int s = secondsInThisOnePercentCharging;
     const int t = secondsToChargeOneTenthPercent;
     if (t <= 0) {
-        // An unknown device has no charging rate: the tenths stay, and the
-        // percent does not roll over every tick.
-        tenthsPercentCharging = 0;
+        // No charging rate (an unknown device; this computer before its
+        // battery has given one): the tenths stay, and the percent does not
+        // roll over every tick.
     } else if (s < 10 * t) {
         tenthsPercentCharging = 0;
         for (int k = 9; k >= 1; --k)
