@@ -10,7 +10,6 @@
 //   [SECTION] Screen refresh              settleBatteryLevel, loadScreen
 #include "app/ZelvoraProViewController.h"
 
-#include "app/DeviceProfile.h"
 #include "app/SettingsKeys.h"
 #include "app/ThisComputer.h"
 
@@ -161,11 +160,9 @@ void ZelvoraProViewController::batteryMeasurementDidChange() {
         // swapped, a driver come or gone): the other profile from this
         // reading on, with its rows, and a stored row past them brought into range.
         buildDeviceProfile();
-        secondsToCharge1Percent = secondsToCharge1PercentOf(secondsToCharge5Percent);
-        secondsToChargeOneTenthPercent = secondsToCharge1Percent / 10;
-        if (isThisComputer) takeMeasuredChargingPace();
         activitiesRowLast = int(usableNumber(key::activitiesRowLast, activitiesRowLast, activityRowCount() - 1));
-        if (deviceIsCharging && chargingStageCompleted == 0) secondsRemaining = getRemainingChargeSecondsPreToppingCharge();
+        if (deviceIsCharging && chargingStageCompleted == 0)
+            secondsRemaining = getRemainingChargeSecondsPreToppingCharge();
         if (!isViewLoaded()) return;
         if (pickingSkins) {
             batteryLevelChangeHeld = true;  // refreshed when the theme screen closes

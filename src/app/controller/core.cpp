@@ -118,8 +118,6 @@ bool ZelvoraProViewController::init() {
     // profile of this computer applies.
     registerBatteryObservers();
     buildDeviceProfile();
-    secondsToCharge1Percent = secondsToCharge1PercentOf(secondsToCharge5Percent);
-    secondsToChargeOneTenthPercent = secondsToCharge1Percent / 10;
     // A stage-done notice dismissed on the desktop is answered here too.
     services.notifications.setDismissHandler(
         [this](const std::string& title) { notificationDismissedOnDesktop(title); });
@@ -347,6 +345,11 @@ void ZelvoraProViewController::buildDeviceProfile() {
         deviceStr = found ? found->names.name : "";
         deviceStrLong = found ? found->names.longName : "";
     }
+
+    // The charging pace: derived from the class's rate, or measured.
+    secondsToCharge1Percent = secondsToCharge1PercentOf(secondsToCharge5Percent);
+    secondsToChargeOneTenthPercent = secondsToCharge1Percent / 10;
+    if (isThisComputer) takeMeasuredChargingPace();
 }
 
 }  // namespace zvp

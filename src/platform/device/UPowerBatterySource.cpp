@@ -59,7 +59,6 @@ std::optional<double> measured(std::optional<double> value) {
 struct BatteryFacts {
     std::optional<double> energyFullDesign;  // Wh, the sum, when every battery gives one
     std::optional<int> chargeCycles;         // the most of any battery; UPower's -1 is "unknown"
-    bool operator==(const BatteryFacts&) const = default;
 };
 
 // The DisplayDevice properties we read, as far as known, and whether
