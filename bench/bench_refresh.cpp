@@ -1,23 +1,17 @@
 // Times the one screen refresh, loadScreen, with the program's own
 // controller and views on a virtual clock and no window: the rebuilt rows,
 // the wheel's reload and the battery picture, as every battery notification
-// runs them (icon mode), with one of three profiles: the phone with the
-// longest activity list (26 wheel rows), the tablet, or this computer, whose
-// rows are worked out from what its battery measures. Prints the median and
-// the 90th percentile of many refreshes. One profile a run: the controller's
-// program-wide flags start once a process, as in the program.
+// runs them (icon mode), for three profiles: the phone with the longest
+// activity list (26 wheel rows), the tablet, and this computer, whose rows
+// are worked out from what its battery measures. Prints the median and the
+// 90th percentile of many refreshes for each.
 //
-//   zvp_bench_refresh [--resources DIR] [--runs N] [--profile phone|tablet|computer]
-#include "app/AppServices.h"
-#include "app/ProgramServices.h"
+//   zvp_bench_refresh [--resources DIR] [--runs N]
+#include "app/Program.h"
 #include "app/ZelvoraProViewController.h"
-#include "platform/device/Device.h"
 #include "platform/device/ScriptBatterySource.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Config.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <algorithm>
@@ -34,7 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Profile {
-    const char* option;  // --profile
     const char* name;
     DeviceInfo device;
     BatterySample battery;
@@ -58,23 +51,23 @@ void measure(const Profile& profile, const std::string& resources, int runs) {
     {
         AppPaths paths = AppPaths::resolve(home, fs::path(resources));
         paths.createFolders();
-        Config config;
-        VirtualClock clock(1'766'000'000.0);
-        RunLoop loop(clock);
-        NotificationCenter center(loop);
-        auto store = UserDefaults::open(paths.storeFile);
-        auto source = std::make_unique<ScriptBatterySource>();
-        source->setSample(profile.battery);
-        Device device(loop, center, std::move(source), profile.device);
-        ServiceChoices choices;
-        choices.seed = 1;
-        choices.musicFolder = home / "Music";
-        choices.picturesFolder = home / "Pictures";
-        choices.networkUp = false;
-        choices.mail = MailHandoff::HandOff::None;
-        choices.asoundFolder = "/nonexistent";
-        ProgramServices program(loop, center, *store, device, paths, config, choices);
-        ZelvoraProViewController controller(program.services());
+        ProgramSetup setup;
+        setup.headless = true;
+        setup.startTime = 1'766'000'000.0;
+        auto battery = std::make_unique<ScriptBatterySource>();
+        battery->setSample(profile.battery);
+        setup.battery = std::move(battery);
+        setup.device = profile.device;
+        setup.services.seed = 1;
+        setup.services.musicFolder = home / "Music";
+        setup.services.picturesFolder = home / "Pictures";
+        setup.services.networkUp = false;
+        setup.services.mail = MailHandoff::HandOff::None;
+        setup.services.asoundFolder = "/nonexistent";
+        std::unique_ptr<UserDefaults> store = UserDefaults::open(paths.storeFile);
+        Program program(paths, Config{}, std::move(store), std::move(setup));
+        RunLoop& loop = program.loop();
+        ZelvoraProViewController controller(program.services().services());
         controller.init();
         controller.view();
         loop.runPending();
@@ -98,26 +91,19 @@ void measure(const Profile& profile, const std::string& resources, int runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string resources = "resources", chosen = "phone";
+    std::string resources = "resources";
     int runs = 400;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--resources" && i + 1 < argc) resources = argv[++i];
         if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
-        if (arg == "--profile" && i + 1 < argc) chosen = argv[++i];
     }
     const BatterySample phoneBattery{{0.62f, BatteryState::Unplugged}, {}, {}};
     const Profile profiles[] = {
-        {"phone", "phone 3GS", {"iPhone", "4.2", "iPhone2,1", "bench", "", true}, phoneBattery},
-        {"tablet", "tablet", {"iPad", "4.2", "iPad2,1", "bench", "", true}, phoneBattery},
-        {"computer", "this computer", {"iPad", "12", "iPad2,1", "bench", "Lenovo ThinkPad X1 Carbon Gen 9", false},
-         laptopBattery()},
+        {"phone 3GS", {"iPhone", "4.2", "iPhone2,1", "bench", "", true}, phoneBattery},
+        {"tablet", {"iPad", "4.2", "iPad2,1", "bench", "", true}, phoneBattery},
+        {"this computer", {"iPad", "12", "iPad2,1", "bench", "Lenovo ThinkPad X1 Carbon Gen 9", false}, laptopBattery()},
     };
-    for (const Profile& profile : profiles) {
-        if (chosen != profile.option) continue;
-        measure(profile, resources, runs);
-        return 0;
-    }
-    std::fprintf(stderr, "zvp_bench_refresh: --profile is phone, tablet or computer, not %s\n", chosen.c_str());
-    return 2;
+    for (const Profile& profile : profiles) measure(profile, resources, runs);
+    return 0;
 }

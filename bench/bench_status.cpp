@@ -54,12 +54,15 @@ Run runOnce(std::vector<std::string> args) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn_file_actions_init(&actions) != 0) return {};
+    // A run whose output would land among the figures is no run.
+    int spawned = 0;
+    for (const int step : {posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0),
+                           posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0)})
+        if (spawned == 0) spawned = step;
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    if (spawned == 0) spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return {};
     int status = 0;

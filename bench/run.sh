@@ -185,9 +185,7 @@ awk '
 
 # One screen refresh with the longest activity list, the tablet's and this computer's, many times over.
 if [ -x "$REFRESH_BIN" ]; then
-  for profile in phone tablet computer; do
-    "$REFRESH_BIN" --resources "$RESOURCES" --runs 1000 --profile $profile | sed 's/^/refresh: /'
-  done
+  "$REFRESH_BIN" --resources "$RESOURCES" --runs 1000 | sed 's/^/refresh: /'
   echo "refresh: budget <= 1 ms"
 fi
 
@@ -197,3 +195,6 @@ if [ -x "$STATUS_BIN" ] && [ -x "$PROGRAM_BIN" ]; then
   "$STATUS_BIN" --program "$PROGRAM_BIN" --runs 21 | sed 's/^/status: /'
   echo "status: budget <= 100 ms"
 fi
+
+# The pictures' memory: thumbnails, the photo picker, every screen visited.
+bash "$HERE/memory.sh" "$BUILD"

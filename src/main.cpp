@@ -1,44 +1,39 @@
-// zelvora-pro: options, the platform services, the application delegate,
-// then the main run loop (or, headless, the script that drives it).
+// zelvora-pro: options, the program put together (app/Program.h), then the
+// main run loop (or, headless, the script that drives it).
+//
+// The environment is written only while the process has one thread: by
+// Window::open, which sets what SDL and Xlib read when video starts, before
+// anything else starts a thread. Every thread starts later: the battery
+// watchers and the location check in the controller's init, the launch
+// reports and the advertising network's request after it, the rating
+// prompt's check with the first screen, the music scan once the window is
+// open. getenv and setenv are not safe together, and libcurl reads its proxy
+// settings from the environment on the report threads. What must change
+// later goes through SDL's hints instead (the audio session's stream role).
 #include "app/CommandLine.h"
 #include "app/DefaultDeviceTexts.h"
-#include "app/ProgramServices.h"
+#include "app/DeviceIdentifier.h"
+#include "app/Program.h"
 #include "app/PromotionSettings.h"
 #include "app/StatusReport.h"
 #include "app/StoreTool.h"
-#include "app/ZelvoraProAppDelegate.h"
-#include "app/ZelvoraProViewController.h"
-#include "platform/automation/CoreCommands.h"
-#include "platform/automation/DeviceCommands.h"
-#include "platform/automation/PickerCommands.h"
-#include "platform/automation/ScreenCommands.h"
 #include "platform/automation/ScriptRunner.h"
-#include "platform/device/Device.h"
-#include "platform/device/DeviceIdentifier.h"
-#include "platform/device/ScriptBatterySource.h"
-#include "platform/device/SimulatedBatterySource.h"
+#include "platform/device/BatterySources.h"
 #include "platform/foundation/BoundedRead.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/FreeMemory.h"
 #include "platform/foundation/InstanceLock.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
-#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/ProgramVersion.h"
+#include "platform/foundation/QuitSignals.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/images/PictureFolder.h"
 #include "platform/media/MusicFolder.h"
 #include "platform/services/HttpClient.h"
-#include "platform/ui/UiContext.h"
-#include "platform/ui/Window.h"
 
 #include <cstdio>
 #include <iostream>
-
-#ifndef ZVP_VERSION
-#define ZVP_VERSION "5.6"
-#endif
 
 using namespace zvp;
 
@@ -62,9 +57,15 @@ int runScript(const CommandLine& cl, ScriptRunner& runner) {
 }
 
 // A second window on a home that already has one: the first is asked to
-// come to the front and this start ends, saying so.
+// come to the front and this start ends, saying so. A lock held by another
+// program is an error that names it: no window of ours will come.
 int leaveToTheRunningWindow(const InstanceLock& lock, const AppPaths& paths) {
     std::string why;
+    if (!lock.holderRunsThisProgram(&why)) {
+        std::fprintf(stderr, "zelvora-pro: %s is held by %s, not by this program: %s; no window can start on %s\n",
+                     lock.file().c_str(), lock.holderName().c_str(), why.c_str(), paths.home.c_str());
+        return 1;
+    }
     const std::string running = "zelvora-pro is already running on " + paths.home.string() + " (process " +
                                 std::to_string(lock.holder()) + ")";
     if (lock.askHolderToComeForward(&why))
@@ -90,13 +91,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.version) {
-        std::printf("zelvora-pro %s\n", ZVP_VERSION);
+        std::printf("zelvora-pro %s\n", kProgramVersion);
         return 0;
     }
 
     AppPaths paths = AppPaths::resolve(cl.home ? std::optional<std::filesystem::path>(*cl.home) : std::nullopt,
                                        cl.resources ? std::optional<std::filesystem::path>(*cl.resources)
                                                     : std::nullopt);
+    if (!paths.homeProblem.empty()) {
+        std::fprintf(stderr, "zelvora-pro: %s\n", paths.homeProblem.c_str());
+        return 2;
+    }
     // Before any folder is made: the status writes nothing.
     if (cl.status) return runStatus(cl, paths, Config::load(paths.configFile));
     std::string pathError;
@@ -111,83 +116,61 @@ int main(int argc, char** argv) {
     trace::setEnabled(cl.trace);
     // libcurl is loaded and set up only when a service is configured, here
     // on the main thread before any other thread exists; it outlives the
-    // delegate, which joins the report threads.
+    // program, whose delegate joins the report threads.
+    const bool sendsRequests = PromotionSettings::read(config).sendsRequests();
     std::optional<HttpLibrary> httpLibrary;
-    if (PromotionSettings::read(config).sendsRequests()) httpLibrary.emplace();
+    if (sendsRequests) httpLibrary.emplace();
 
-    RealClock realClock;
-    VirtualClock virtualClock(cl.now.value_or(realClock.wallSeconds()));
-    Clock& clock = cl.headless ? static_cast<Clock&>(virtualClock) : realClock;
-    RunLoop loop(clock);
-    NotificationCenter notificationCenter(loop);
+    ProgramSetup setup;
+    setup.headless = cl.headless;
+    setup.startTime = cl.now;
     // One window per home; headless runs keep to their own scripts and take no lock.
-    std::unique_ptr<InstanceLock> instance = cl.headless ? nullptr : InstanceLock::acquire(paths.home);
-    if (instance && instance->status() == InstanceLock::Status::HeldElsewhere)
-        return leaveToTheRunningWindow(*instance, paths);
-    if (instance && instance->status() == InstanceLock::Status::Unavailable)
-        consoleLog(instance->problem() + "; a second window on this home would not be noticed");
+    if (!cl.headless) {
+        setup.instanceLock = InstanceLock::acquire(paths.home);
+        if (setup.instanceLock->status() == InstanceLock::Status::HeldElsewhere)
+            return leaveToTheRunningWindow(*setup.instanceLock, paths);
+        if (setup.instanceLock->status() == InstanceLock::Status::Unavailable)
+            consoleLog(setup.instanceLock->problem() + "; a second window on this home would not be noticed");
+    }
     std::unique_ptr<UserDefaults> defaults = UserDefaults::open(paths.storeFile);
     if (defaults->condition() == StoreCondition::Locked) return 1;  // the store said why
 
-    std::unique_ptr<BatterySource> source = makeBatterySource(cl.battery, &error);
-    if (!source) {
+    setup.battery = makeBatterySource(cl.battery, &error);
+    if (!setup.battery) {
         std::fprintf(stderr, "zelvora-pro: %s\n", error.c_str());
         return 2;
     }
-    auto* scriptBattery = dynamic_cast<ScriptBatterySource*>(source.get());
-    auto* simulatedBattery = dynamic_cast<SimulatedBatterySource*>(source.get());
-    DeviceInfo info{modelText(cl, config), cl.osVersion.value_or(config.get("os_version", systemVersionText())),
-                    machineText(cl, config), appSpecificDeviceIdentifier(), computerNameText(cl, config),
+    // Only a report or the advertising network sends the identifier, and
+    // deriving it loads libcrypto: without one of them there is none.
+    const std::string identifier =
+        sendsRequests ? appSpecificDeviceIdentifier(config.get("machine_id_file", kMachineIdFile), paths.deviceIdFile)
+                      : "";
+    setup.device = {modelText(cl, config), cl.osVersion.value_or(config.get("os_version", systemVersionText())),
+                    machineText(cl, config), identifier, computerNameText(cl, config),
                     isModelChosen(cl, config)};
-    Device device(loop, notificationCenter, std::move(source), info);
-
-    ServiceChoices choices;
-    choices.headless = cl.headless;
-    choices.seed = cl.seed;
-    choices.musicFolder = cl.music ? std::filesystem::path(*cl.music) : defaultMusicFolder();
-    choices.picturesFolder = cl.pictures ? std::filesystem::path(*cl.pictures) : defaultPicturesFolder();
-    choices.networkUp = cl.networkUp.value_or(true);  // headless runs never ask the host: --network says
-    choices.version = ZVP_VERSION;
-    ProgramServices program(loop, notificationCenter, *defaults, device, paths, config, choices);
-    AppServices& services = program.services();
-    UiContext& ui = program.ui();
-    ZelvoraProAppDelegate delegate(services, [&] {
-        WindowOptions options;
-        options.headless = cl.headless;
-        options.scale = cl.scale;
-        auto window = std::make_unique<Window>(ui, options);
-        window->setIconFile(paths.appIcon);
-        return window;
-    });
-    // Shutdown order: battery monitoring goes off first, so that the sources'
-    // threads have stopped posting to the loop before the delegate takes the
-    // controller and the window (the loop's waiter) down.
-    struct MonitoringOffFirst {
-        Device& device;
-        ~MonitoringOffFirst() { device.setBatteryMonitoringEnabled(false); }
-    } monitoringOffFirst{device};
-    if (!delegate.applicationDidFinishLaunching()) return 1;
-
-    if (instance) instance->listen(loop, [&delegate] { delegate.window()->bringToFront(); });
-    delegate.window()->setKeyHandler([simulatedBattery](char32_t key) {
-        if (key == U'p' && simulatedBattery) simulatedBattery->togglePlugged();
-    });
+    setup.services.seed = cl.seed;
+    setup.services.musicFolder = cl.music ? std::filesystem::path(*cl.music) : defaultMusicFolder();
+    setup.services.picturesFolder = cl.pictures ? std::filesystem::path(*cl.pictures) : defaultPicturesFolder();
+    setup.services.networkUp = cl.networkUp.value_or(true);  // headless runs never ask the host: --network says
+    setup.windowScale = cl.scale;
+    Program program(paths, config, std::move(defaults), std::move(setup));
+    if (!program.launch()) return 1;
+    // SIGTERM and SIGINT quit a window as Escape does. The window has told
+    // SDL to keep out of signals, so the handlers can come once it is open,
+    // with their thread, after the environment has been written.
+    std::optional<QuitSignals> quitSignals;
+    if (!cl.headless) quitSignals.emplace(program.loop());
 
     int status = 0;
     if (cl.headless) {
         ScriptRunner runner;
-        registerCoreCommands(runner, loop, scriptBattery);
-        registerDeviceCommands(runner, device);
-        registerScreenCommands(runner, *delegate.window(), loop);
-        registerPickerCommands(runner, *delegate.window(), loop);
-        // The launch check ends before the script starts, so that a due
-        // prompt is up at its first line on every run.
-        program.ratingPrompt().finishCheck();
-        loop.runPending();
+        program.registerScriptCommands(runner);
         status = runScript(cl, runner);
     } else {
-        loop.run();
+        program.loop().run();
     }
-    defaults->synchronize();
+    // At quit there is nothing left to do about a commit that fails: the
+    // store has said why once, when it first could not keep the settings.
+    (void)program.store().synchronize();
     return status;
 }

@@ -6,13 +6,8 @@
 
 namespace zvp {
 
-AppStoreLinks defaultAppStoreLinks() {
-    return {"appstream://com.zelvora.nightstand", "appstream://com.zelvora.skies", "https://zelvora.com/go/beam",
-            "https://zelvora.com/go/dreams"};
-}
-
 AppStoreLinks readAppStoreLinks(const Config& config, const UrlOpener& opener) {
-    AppStoreLinks links = defaultAppStoreLinks();
+    AppStoreLinks links;
     for (int k = 0; k < kAppStoreLinkCount; ++k) {
         const std::string key = "apps_link_" + std::to_string(k + 1);
         const std::string value = config.get(key);
@@ -20,7 +15,7 @@ AppStoreLinks readAppStoreLinks(const Config& config, const UrlOpener& opener) {
         if (opener.accepts(value))
             links[size_t(k)] = value;
         else
-            consoleLog(key + " is not an http, https or " + kStoreScheme + " address; the link keeps its default");
+            consoleLog(key + " is not an http, https or " + kStoreScheme + " address; the link is not shown");
     }
     return links;
 }

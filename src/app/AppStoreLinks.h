@@ -1,9 +1,9 @@
 // The four links of the Apps screen: each opens another application of the
-// maker. Links 1 and 2 go straight to the application's page in the
-// software centre (its own "appstream:" scheme), links 3 and 4 to a web
-// address that forwards there. Each can be set in the configuration file
-// ("apps_link_1" .. "apps_link_4"); a value the URL opener would refuse is
-// logged by its key and the link keeps its default.
+// maker, on a web page or in the software centre (its own "appstream:"
+// scheme). Each is set in the configuration file ("apps_link_1" ..
+// "apps_link_4"); there are none by default. A link that is not set shows no
+// "Tap to view" button and its area opens nothing; a value the URL opener
+// would refuse is logged by its key and counts as not set.
 #pragma once
 
 #include <array>
@@ -19,10 +19,8 @@ class UrlOpener;
 inline constexpr const char* kStoreScheme = "appstream";
 
 inline constexpr int kAppStoreLinkCount = 4;
-using AppStoreLinks = std::array<std::string, kAppStoreLinkCount>;
+using AppStoreLinks = std::array<std::string, kAppStoreLinkCount>;  // link 1 first; empty: not set
 
-// The defaults, link 1 first.
-AppStoreLinks defaultAppStoreLinks();
 // The links as configured, each checked against what opener accepts.
 AppStoreLinks readAppStoreLinks(const Config& config, const UrlOpener& opener);
 

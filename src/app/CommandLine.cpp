@@ -51,7 +51,7 @@ const char* const kUsage =
     "                        of this computer\n"
     "  --os-version TEXT     system version text (default: this system's version)\n"
     "  --dmi DIR             read the machine's name from DIR, not /sys/class/dmi/id\n"
-    "  --scale F             window scale (default: fit the display)\n"
+    "  --scale F             window scale, 0.5 to 8 (default: fit the display)\n"
     "  --resources DIR       images, sounds and fonts (default: beside the program)\n"
     "  --music DIR           songs for the alarm (default: XDG_MUSIC_DIR, else ~/Music)\n"
     "  --pictures DIR        pictures for themes (default: XDG_PICTURES_DIR, else ~/Pictures)\n"

@@ -1,6 +1,7 @@
 #include "app/ProgramServices.h"
 
 #include "app/AppStoreLinks.h"
+#include "platform/foundation/ProgramVersion.h"
 #include "platform/services/ProcessLauncher.h"
 
 namespace zvp {
@@ -20,29 +21,32 @@ MailHandoff::HandOff mailHandOff(const ServiceChoices& choices) {
 
 ProgramServices::ProgramServices(RunLoop& loop, NotificationCenter& center, UserDefaults& store, Device& device,
                                  const AppPaths& paths, const Config& config, const ServiceChoices& choices)
-    : promotion_(PromotionSettings::read(config)),
+    : headless_(choices.headless),
+      promotion_(PromotionSettings::read(config)),
       random_(choices.seed),
       audioOutput_(loop, !choices.headless),
       systemSounds_(audioOutput_, paths.resources),
       audioSession_(choices.asoundFolder),
       ui_(loop, paths.resources),
       locationServices_(loop, choices.headless ? std::optional<bool>(choices.locationServicesOn) : std::nullopt),
-      urlOpener_(choices.headless ? UrlOpener::Mode::TraceOnly : UrlOpener::Mode::Launch, {kStoreScheme}),
+      urlOpener_(choices.links.value_or(choices.headless ? UrlOpener::Mode::TraceOnly : UrlOpener::Mode::Launch),
+                 {kStoreScheme}, &loop),
       network_(choices.headless ? std::optional<bool>(choices.networkUp) : std::nullopt),
       ratingPrompt_(loop, choices.ratingStore ? *choices.ratingStore : store, ui_, urlOpener_, network_,
-                    {"Zelvora Elite", choices.version, promotion_.reviewPageUrl()}),
+                    {"Zelvora Elite", kProgramVersion, promotion_.reviewPageUrl()}),
       musicLibrary_(loop, choices.musicFolder),
       notifications_(loop, choices.headless ? DesktopNotifications::Mode::TraceOnly : DesktopNotifications::Mode::Bus),
-      mail_(loop.clock(), paths.home, mailHandOff(choices)),
+      mail_(loop.clock(), paths.home, mailHandOff(choices), &loop),
       photoLibrary_{choices.picturesFolder,
                     choices.headless ? PictureLoader::Mode::Inline : PictureLoader::Mode::Background},
       services_{loop,          center,         store,    device,        paths,          config,
                 random_,       audioSession_,  systemSounds_, ui_,      locationServices_, idleTimer_,
                 ratingPrompt_, promotion_,     audioOutput_,  musicLibrary_, notifications_, mail_,
-                photoLibrary_, urlOpener_} {
+                photoLibrary_, urlOpener_} {}
+
+void ProgramServices::startMusicScan() {
     musicLibrary_.scan();
-    // A headless run's script sees the same library every time.
-    if (choices.headless) musicLibrary_.finishScan();
+    if (headless_) musicLibrary_.finishScan();
 }
 
 }  // namespace zvp

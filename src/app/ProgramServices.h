@@ -1,12 +1,11 @@
 // The services the delegate and the controller reach besides the run loop,
-// the notification centre, the settings store, the device and the paths,
-// put together in one place: by main for the program, and by the tests,
-// the fuzz targets and the benchmarks for a program of their own, so that
-// the set of services and how a headless run makes them are written once.
+// the notification centre, the settings store, the device and the paths:
+// one part of the Program (app/Program.h), and how a headless run makes them.
 //
 // Main thread: made, used and destroyed on the thread of the loop.
 // Members are made in the order they are declared and destroyed in the
 // reverse order; the services reach each other only through earlier members.
+// Making them starts no thread.
 #pragma once
 
 #include "app/AppServices.h"
@@ -46,10 +45,12 @@ struct ServiceChoices {
     // windowed, headless the message is saved (and traced where a mail
     // program exists, else the program says it cannot send).
     std::optional<MailHandoff::HandOff> mail;
+    // How links and folders are opened; none: with xdg-open when windowed,
+    // traced only headless.
+    std::optional<UrlOpener::Mode> links;
     std::filesystem::path asoundFolder = "/proc/asound";  // where other programs' sound shows
     // Where the rating prompt keeps its counts; none: the settings store.
     UserDefaults* ratingStore = nullptr;
-    std::string version = "5.6";  // the version the rating prompt counts launches of
 };
 
 class ProgramServices {
@@ -61,6 +62,11 @@ public:
 
     AppServices& services() { return services_; }
 
+    // Starts reading the music folder, on a thread of its own: once the
+    // window is open (src/main.cpp). Headless, it waits for the songs, so
+    // that a script sees the same library every time.
+    void startMusicScan();
+
     UiContext& ui() { return ui_; }
     RatingPrompt& ratingPrompt() { return ratingPrompt_; }
     MusicLibrary& musicLibrary() { return musicLibrary_; }
@@ -71,6 +77,7 @@ public:
     AudioOutput& audioOutput() { return audioOutput_; }
 
 private:
+    const bool headless_;
     const PromotionSettings promotion_;
     Random random_;
     AudioOutput audioOutput_;
@@ -84,7 +91,7 @@ private:
     UrlOpener urlOpener_;  // web links, and the software centre's pages of the Apps screen
     NetworkReachability network_;
     RatingPrompt ratingPrompt_;
-    MusicLibrary musicLibrary_;  // read off the main thread; a headless run waits for it
+    MusicLibrary musicLibrary_;  // read off the main thread (startMusicScan)
     DesktopNotifications notifications_;
     MailHandoff mail_;
     const PhotoLibrary photoLibrary_;

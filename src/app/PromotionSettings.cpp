@@ -29,6 +29,14 @@ std::optional<std::string> address(const Config& config, const char* key) {
     return base;
 }
 
+// An address that may go on with a path and a query.
+std::optional<ServicePage> page(const Config& config, const char* key) {
+    std::string why;
+    std::optional<ServicePage> page = servicePage(trimmed(config.get(key)), &why);
+    if (!page && !why.empty()) ignored(key, why);
+    return page;
+}
+
 // A whole number in decimal, written without leading zeros.
 std::string wholeNumber(const Config& config, const char* key) {
     const std::string text = trimmed(config.get(key));
@@ -76,7 +84,10 @@ PromotionSettings PromotionSettings::read(const Config& config) {
     s.installReportBase = address(config, promotionKey::installReportHost);
     s.openReportBase = address(config, promotionKey::openReportHost);
     s.adNetworkBase = address(config, promotionKey::adNetworkHost);
-    s.reviewPageBase = address(config, promotionKey::reviewPageUrl);
+    if (const std::optional<ServicePage> review = page(config, promotionKey::reviewPageUrl)) {
+        s.reviewPageBase = review->base;
+        s.reviewPagePath = review->pathAndQuery;
+    }
     s.storePageUrl = webLink(config, promotionKey::storePageUrl);
     s.storeAppId = wholeNumber(config, promotionKey::storeAppId);
     s.installReportSecret = wholeNumber(config, promotionKey::installReportSecret);
@@ -87,6 +98,9 @@ PromotionSettings PromotionSettings::read(const Config& config) {
 
 std::optional<std::string> PromotionSettings::reviewPageUrl() const {
     if (!reviewPageBase || storeAppId.empty()) return std::nullopt;
+    if (!reviewPagePath.empty())
+        return *reviewPageBase + reviewPagePath + (reviewPagePath.find('?') == std::string::npos ? "?" : "&") +
+               "id=" + storeAppId;
     return *reviewPageBase + "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?id=" + storeAppId +
            "&onlyLatestVersion=true&pageNumber=0&sortOrdering=1&type=Purple+Software";
 }

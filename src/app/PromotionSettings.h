@@ -32,6 +32,9 @@ struct PromotionSettings {
     std::optional<std::string> openReportBase;
     std::optional<std::string> adNetworkBase;
     std::optional<std::string> reviewPageBase;
+    // The path and query of the review page when review_page_url gives one
+    // ("/reviews?lang=en"); empty: the store's own review page.
+    std::string reviewPagePath;
     // The program's page in the store, linked from a mailed theme; an http or
     // https URL, none when not set.
     std::optional<std::string> storePageUrl;
@@ -47,8 +50,9 @@ struct PromotionSettings {
     // Whether any report or the advertising network has its address.
     bool sendsRequests() const { return installReportBase || openReportBase || adNetworkBase; }
 
-    // The store's page of user reviews of the program; none without the
-    // review page's address or the store id.
+    // The store's page of user reviews of the program: at the store's own
+    // path, or at the configured one with the store id added to its query;
+    // none without the review page's address or the store id.
     std::optional<std::string> reviewPageUrl() const;
 };
 

@@ -7,12 +7,17 @@
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/UiContext.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace zvp {
 
 namespace {
 enum Button { kNoThanks = 0, kRate = 1, kRemindMeLater = 2 };
+
+// The counts and answers go on in memory whatever this commit does: a store
+// that cannot keep them has said why, once, in the log.
+void save(UserDefaults& store) { (void)store.synchronize(); }
 }  // namespace
 
 RatingPrompt::RatingPrompt(RunLoop& loop, UserDefaults& store, UiContext& ui, UrlOpener& opener,
@@ -42,7 +47,7 @@ void RatingPrompt::check(double now) {
         store_.setInteger(1, ratingKey::launchCount);
         store_.setInteger(0, ratingKey::rated);
         store_.setInteger(0, ratingKey::declined);
-        store_.synchronize();
+        save(store_);
         return;
     }
 
@@ -51,7 +56,8 @@ void RatingPrompt::check(double now) {
         firstUse = static_cast<int64_t>(now);
         store_.setInteger(firstUse, ratingKey::firstUseDate);
     }
-    const int64_t launches = store_.integerForKey(ratingKey::launchCount) + 1;
+    const int64_t counted = std::clamp<int64_t>(store_.integerForKey(ratingKey::launchCount), 0, kMostLaunchesCounted);
+    const int64_t launches = std::min<int64_t>(counted + 1, kMostLaunchesCounted);
     store_.setInteger(launches, ratingKey::launchCount);
 
     // The network is asked last: it is the one question that can take a while.
@@ -59,7 +65,7 @@ void RatingPrompt::check(double now) {
                      store_.integerForKey(ratingKey::rated) == 0 && store_.integerForKey(ratingKey::declined) == 0 &&
                      options_.reviewPageUrl && network_.isReachable();
     if (due) link_.post([this] { showPrompt(); });
-    store_.synchronize();
+    save(store_);
 }
 
 void RatingPrompt::showPrompt() {
@@ -70,6 +76,8 @@ void RatingPrompt::showPrompt() {
         "If you enjoy using " + name +
             ", would you mind taking a moment to rate it? It won't take more than a minute. Thanks for your support!",
         this, std::vector<std::string>{"No, Thanks", "Rate - " + name, "Remind me later"});
+    // Return rates; Escape puts the question off, as closing a window would.
+    alert->setKeyButtons(kRate, kRemindMeLater);
     prompt_ = alert;
     alert->show();
 }
@@ -91,7 +99,7 @@ void RatingPrompt::alertViewClickedButtonAtIndex(AlertView&, int buttonIndex) {
         default:
             break;
     }
-    store_.synchronize();
+    save(store_);
 }
 
 }  // namespace zvp

@@ -51,6 +51,9 @@ class RatingPrompt final : public AlertViewDelegate {
 public:
     static constexpr double kSecondsUntilPrompt = 172800;  // two days after the version's first launch
     static constexpr long long kLaunchesBeforePrompt = 5;  // the sixth launch is the first that asks
+    // The count stops here; a stored count beyond (or below 0), edited or
+    // damaged, is read as the nearest end, so adding a launch cannot overflow.
+    static constexpr long long kMostLaunchesCounted = 1'000'000'000;
 
     // Everything given outlives the prompt; network is asked from the check's thread.
     RatingPrompt(RunLoop& loop, UserDefaults& store, UiContext& ui, UrlOpener& opener,

@@ -5,6 +5,7 @@
 #include "app/DefaultDeviceTexts.h"
 #include "app/DeviceProfile.h"
 #include "app/SettingsKeys.h"
+#include "app/SimulatedBattery.h"
 #include "app/ThisComputer.h"
 #include "platform/device/BatteryMeter.h"
 #include "platform/foundation/Clock.h"
@@ -179,6 +180,7 @@ std::string statusLine(const BatteryStatus& status) {
             add(decimals(*watts, "%.1f W"));
         line += " (" + computer->name + (facts.empty() ? "" : ": " + facts) + ")";
     }
+    if (isSimulatedBattery(status.source)) line += kSimulatedBatteryStatusMark;
     return line;
 }
 
@@ -202,6 +204,7 @@ std::string statusJson(const BatteryStatus& status) {
     object.set("fullCycleLastCompleted", orNull(status.fullCycleLastCompleted));
     object.set("fullCycleNextDue", orNull(status.fullCycleNextDue));
     object.set("fullCycleDue", status.fullCycleDue);
+    object.set("simulated", isSimulatedBattery(status.source));
     if (const std::optional<ComputerStatus>& computer = status.computer) {
         object.set("profile", "this computer");
         object.set("name", computer->name);

@@ -91,7 +91,8 @@ BatteryStatus thisComputerStatus(const BatterySnapshot& snapshot, const StoredBa
 // "charging 42 %, full in 1:23:45", "unplugged 87 %, empty in 4:05:00",
 // "unplugged 87 %", "full 100 %"; "unknown" when the battery knows neither
 // its level nor its state. This computer's facts follow in brackets:
-// "(Dell XPS 13 9310: 50.0 Wh, health 83 %, 312 cycles, 9.5 W)".
+// "(Dell XPS 13 9310: 50.0 Wh, health 83 %, 312 cycles, 9.5 W)"; the
+// simulator's line ends in " (simulated)".
 std::string statusLine(const BatteryStatus& status);
 // One JSON object, keys in lower camel case (listed in the README).
 std::string statusJson(const BatteryStatus& status);

@@ -66,11 +66,12 @@ bool flushedStandardOutput() {
 
 std::string defaultsAsJson(const UserDefaults& store) {
     Json object = Json::object();
-    for (const auto& entry : store.entries()) {
+    // The store's keys are distinct: add() keeps a store of a million rows linear.
+    for (auto& entry : store.entries()) {
         if (auto* i = std::get_if<int64_t>(&entry.value)) {
-            object.set(entry.key, *i);
+            object.add(std::move(entry.key), *i);
         } else {
-            object.set(entry.key, std::get<std::string>(entry.value));
+            object.add(std::move(entry.key), std::move(std::get<std::string>(entry.value)));
         }
     }
     return object.dump();

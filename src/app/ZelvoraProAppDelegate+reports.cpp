@@ -8,14 +8,11 @@
 #include "app/ZelvoraProAppDelegate.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ProgramVersion.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/AdNetworkClient.h"
 #include "platform/services/Digest.h"
 #include "platform/services/PercentEncoding.h"
-
-#ifndef ZVP_VERSION
-#define ZVP_VERSION "5.6"
-#endif
 
 namespace zvp {
 
@@ -40,7 +37,7 @@ void ZelvoraProAppDelegate::startLaunchReports() {
     }
     if (deviceIdentifier_.empty()) return;
     adNetwork_ = std::make_unique<AdNetworkClient>(*p.adNetworkBase,
-                                                   AdNetworkIdentity{p.adNetworkAppId, p.adNetworkSecret, ZVP_VERSION});
+                                                   AdNetworkIdentity{p.adNetworkAppId, p.adNetworkSecret, kProgramVersion});
     adNetwork_->connect(deviceIdentifier_, services_.loop.clock().wallSeconds());
 }
 

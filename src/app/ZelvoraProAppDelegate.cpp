@@ -1,5 +1,6 @@
 #include "app/ZelvoraProAppDelegate.h"
 
+#include "app/SimulatedBattery.h"
 #include "app/ZelvoraProViewController.h"
 #include "platform/device/Device.h"
 #include "platform/foundation/Log.h"
@@ -32,9 +33,7 @@ void ZelvoraProAppDelegate::setViewController(std::unique_ptr<ZelvoraProViewCont
 bool ZelvoraProAppDelegate::applicationDidFinishLaunching() {
     // The window with the bounds of the main screen. It opens first so that
     // alerts the controller shows during start-up have a place to appear,
-    // and before the report threads start: opening it sets environment
-    // variables for SDL, which must not change while another thread may be
-    // reading the environment (libcurl reads its proxy settings there).
+    // and before any thread starts (the rule of the environment, main.cpp).
     std::unique_ptr<Window> window = makeWindow_();
     std::string error;
     if (!window->open(&error)) {
@@ -43,17 +42,16 @@ bool ZelvoraProAppDelegate::applicationDidFinishLaunching() {
     }
     setWindow(std::move(window));
 
+    auto controller = std::make_unique<ZelvoraProViewController>(services_);
+    controller->init();
+    setViewController(std::move(controller));
+
     // The reports and the connect client run by themselves: the launch
     // never waits for them, and their outcome never reaches the controller.
     startLaunchReports();
 
-    auto controller = std::make_unique<ZelvoraProViewController>(services_);
-    if (!controller->init()) {
-        consoleLog("cannot start the controller");
-        return false;
-    }
-    setViewController(std::move(controller));
-
+    // A made-up battery says so in the title too, as its caption does.
+    if (isSimulatedBattery(services_.device.batterySource().name())) window_->setTitle(kSimulatedBatteryWindowTitle);
     // Asking for the controller's view builds it (loadView).
     window_->setRootViewController(viewController_.get());
     // A picture file dropped on the window may become a theme: the

@@ -27,7 +27,7 @@ public:
     ~ZelvoraProAppDelegate();
 
     // The launch sequence; false (with a line in the console log) when the
-    // window could not be opened or the controller could not start.
+    // window could not be opened.
     bool applicationDidFinishLaunching();
 
     Window* window() const { return window_.get(); }

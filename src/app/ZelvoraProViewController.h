@@ -41,6 +41,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -54,10 +55,6 @@ class Slider;
 class SoundPlayer;
 class MusicPlayer;
 class Timer;
-
-// The tracked-charge flags belong to the whole process, not to the controller.
-extern bool deviceIsCharging;               // a charge is being tracked (set only by initChargeCycle)
-extern bool deviceStateHasBeenCheckedOnce;  // the first battery-state notification has arrived
 
 // What an alarm is sounding now, so that stopping it stops that and not
 // whatever the user has chosen since.
@@ -75,9 +72,13 @@ public:
     ~ZelvoraProViewController() override;
 
     // --- Lifecycle (core.cpp) ---
+    // What init found in the settings store: settings of this layout, which
+    // it loaded, or none (a new home, another layout version), so that it
+    // wrote the first-launch values.
+    enum class StoredSettings { Loaded, FirstLaunch };
     // Runs the start-up steps that need the services, in order (every field
-    // already holds its start-up value); false when the base could not start.
-    bool init();
+    // already holds its start-up value). Nothing in them stops the start.
+    StoredSettings init();
     bool shouldAutorotateToInterfaceOrientation(int orientation) override;
     void didReceiveMemoryWarning() override;
 
@@ -86,6 +87,8 @@ public:
     void loadSettings();
     // Every stored setting into its field but the skin in use, unchecked.
     void readStoredSettings();
+    // Ends every write of the settings: one durable commit of the changes.
+    void saveDefaults();
 
     // --- Device profile (core.cpp) ---
     void buildDeviceProfile();
@@ -138,8 +141,8 @@ public:
     void playAlarmMusic();
     void sliderVolValueChanged(Slider& sender);
     void setAlarmSoundImage();
-    // The user dismissed the desktop notification of a stage-done notice.
-    void notificationDismissedOnDesktop(const std::string& title);
+    // The user dismissed a desktop notification (by its id) of a stage-done notice.
+    void notificationDismissedOnDesktop(uint64_t noticeId);
 
     // --- Information alerts, alert answers, click (notices.cpp) ---
     void alertViewClickedButtonAtIndex(AlertView& alert, int buttonIndex) override;
@@ -154,10 +157,15 @@ public:
     void setBatteryPercentageNotCharging(int level);
     void showCorrectPercentageFontSize();
     void hideMainPercentageBatteryLevel();
+    // The simulated battery's caption for the screen in use and the
+    // battery's state; nothing for a real battery.
+    void showSimulatedBatteryCaption();
 
     // --- Charging dashboard (charging_dash.cpp) ---
     void loadChargingDash();
     void showRechargeDash();
+    // The not-plugged-in page's picture, title and line for the battery's state.
+    void showChargePageCaption();
     void drawChargingLevel();
     void drawChargingTime();
     void setStepLineColours(Color stepOne, Color stepTwo);
@@ -167,6 +175,11 @@ public:
     void touchesMoved(const TouchSet& touches) override;
     void touchesEnded(const TouchSet& touches) override;
     void touchesCancelled(const TouchSet& touches) override;
+    // The keys 1 to 6: the nav strip's screens, as its buttons.
+    void keyPressed(char32_t key) override;
+    // A button of the nav strip, tapped or chosen by its key: it answers once
+    // start-up has finished and while nothing locks the strip.
+    void navStripButtonPushed(int screen);
     // The outer percentage view of the chosen size: the one that is dragged.
     ImageView* visiblePercentageView() const;
     void dispatchTouchEvent(View* view, Point position);
@@ -184,6 +197,12 @@ public:
     void batteryFadeOut();
     void playingShortSongSampleBadgeFadeIn();
     void playingShortSongSampleBadgeFadeOut();
+    // What follows a finished battery grow: the glow while charging, and the
+    // late loading the first time.
+    void batteryGrowEnded();
+    // Makes sure the late loading comes a fixed time after the view is
+    // built, even when every opening animation is cut off.
+    void startLateLoadingDeadline();
     void lateLoading();
 
     // --- Picker wheels (pickers.cpp) ---
@@ -203,6 +222,9 @@ public:
     // Says once per title that the song chosen for the alarm is no longer in
     // the music library, so the alarm plays the built-in sound instead.
     void sayIfAlarmSongIsMissing();
+    // The chosen song's title on the alarm sound's picture, shown while the
+    // alarm plays a song.
+    void showSelectedSongTitle();
 
     // --- Alarm sound chooser (sound_chooser.cpp) ---
     void loadSoundPickers();
@@ -243,6 +265,8 @@ public:
     // The Apps rows of the touch dispatch: a tap on an application opens its link.
     void appsTouchBegan(Point p);
     void openAppLink(int link);
+    // Says that nothing on the desktop opened the link.
+    void showLinkNotOpenedAlert(const std::string& url);
 
     // --- Themes (themes.cpp) ---
     void loadSkinFiles();
@@ -255,6 +279,10 @@ public:
     // The Delete button: removes the custom theme previewed, found by its path.
     void deleteCustomSkin();
     void emailTheme(const std::string& themeFile);
+    // Says where a theme's message was saved when no mail program took it,
+    // with a button that opens that folder (openMailSavedFolder).
+    void showMailSavedAlert(const std::filesystem::path& folder);
+    void openMailSavedFolder();
     // A file dropped on the window: a picture for a theme while the theme
     // screen is up, ignored otherwise.
     void fileDroppedOnWindow(const std::string& path);
@@ -264,7 +292,7 @@ public:
     // --- Platform services (set by the constructor) ---
     AppServices& services;
     // The shared settings store, the controller's one handle to it: every
-    // read and write goes through here, and each write ends with synchronize().
+    // read and write goes through here, and each write ends with saveDefaults().
     UserDefaults& defaults;
 
     // --- Start-up and lifecycle (set by init) ---
@@ -354,6 +382,8 @@ public:
 
     // --- Battery engine: level and refresh (set by the handlers and loadScreen) ---
     int batteryLevel = 0;                       // the level shown and computed with, whole percent
+    bool deviceIsCharging = false;              // a charge is being tracked (set only by initChargeCycle)
+    bool deviceStateHasBeenCheckedOnce = false; // the first battery-state notification has arrived
     int nonChargingBatteryLevelEstimateAddOn = 0;
     int myRandNum = 0;                          // the draw of calculateOrGetBatteryLevelInit, 0..99
     int chargingStageCompleted = 0;             // 0 rapid charge, 1 topping charge, 2 done
@@ -400,6 +430,7 @@ public:
 
     // --- Periodic tasks ---
     std::shared_ptr<Timer> oneSecondTimer;      // the tick; started by the late loading, never stopped
+    std::shared_ptr<Timer> lateLoadingDeadlineTimer;  // the late loading at the latest (loadView to lateLoading)
     int isFullChargeDueticks = 0;
     int secondsSinceAppLaunch = 0;
 
@@ -410,11 +441,12 @@ public:
     int chargedUpAlarmPlayingTicks = 0;
     // The alerts shown, held so that an answer is told apart by which alert it is.
     std::shared_ptr<AlertView> alert;           // the information alert shown last
+    // One stage-done notice at a time, as on the desktop: a newer one replaces it.
     std::shared_ptr<AlertView> rapidChargingDoneAlert;
     std::shared_ptr<AlertView> toppingChargeDoneAlert;
     std::shared_ptr<AlertView> fullCycleCompletedAlert;
     std::shared_ptr<AlertView> fullChargeExplainationAlert;
-    std::string desktopNoticeTitle;             // the stage-done notice showing on the desktop, if any
+    uint64_t desktopNoticeId = 0;               // the desktop notification of the stage-done notice up; 0 none
 
     // --- Alarm sounds ---
     static constexpr int kAlarmSoundCount = 16;
@@ -444,6 +476,7 @@ public:
 
     // --- Settings screen (built by loadSettingsDash on the first visit) ---
     std::shared_ptr<ImageView> settingsDashView_selectedsound_btn_View;  // the current alarm sound
+    std::shared_ptr<Label> settingsDashView_selectedSongTitleView;       // on it: the chosen song's title
     std::shared_ptr<ImageView> settingsPercentageColorWhiteOff;  // shown while the digits are black
     std::shared_ptr<ImageView> settingsBatteryPercentageSizeBtn;
     std::shared_ptr<ImageView> settingsSoundFxButtonOff;         // shown while sound effects are off
@@ -484,6 +517,10 @@ public:
     std::shared_ptr<ImageView> dimScreenView;
     std::shared_ptr<ImageView> batteryPercentageNightView;
     std::shared_ptr<TextView> batteryPercentageNightViewText;
+    // Only for the simulated battery: its caption on the main and charge
+    // screens, and in the night view.
+    std::shared_ptr<Label> simulatedBatteryCaptionView;
+    std::shared_ptr<Label> simulatedBatteryNightCaptionView;
     Transform3D ca3DplayingShortSongSampleImageTrans;
     Transform3D ca3DnavDashActiveButtonTrans;   // the highlight's accumulated transform
     bool dimScreenUp = false;                   // the night view is up or on its way up
@@ -531,6 +568,9 @@ public:
     std::shared_ptr<TextView> lastChargeFullCycleStatusTextViewNotPluggedIn;
     std::shared_ptr<TextView> nextChargeFullCycleLabelTextViewNotPluggedIn;
     std::shared_ptr<TextView> nextChargeFullCycleStatusTextViewNotPluggedIn;
+    std::shared_ptr<ImageView> chargePagePictureView;  // not plugged in: the plug apart or in its socket
+    std::shared_ptr<Label> chargePageTitleTextView;    // "Not Charging", "Fully Charged", ...
+    std::shared_ptr<Label> chargePageLineTextView;     // the line under it
     // The stage bullets: accumulated transforms (applied to each bullet's
     // layer transform) and whether each is enlarged.
     Transform3D ca3DstartChargingStep1ImageTrans;
@@ -579,7 +619,8 @@ public:
 
     // --- Apps screen (built by loadAppsScreen on the first visit) ---
     std::shared_ptr<ImageView> appScreenView;
-    std::array<std::string, 4> appStoreLinks;   // its four links, from the configuration
+    std::array<std::string, 4> appStoreLinks;   // its four links, from the configuration; empty: not set
+    std::array<std::shared_ptr<ImageView>, 4> appsTapToViewView{};  // each link's button, shown when it is set
     std::string appStoreUrl;                    // the link opened last
 
     // --- Themes: the catalogue, the theme visit, custom themes, mail ---
@@ -600,6 +641,8 @@ public:
     std::shared_ptr<ImagePicker> imagePicker;  // the photo picker, made on the first Import
     std::string importedImageSavedPath;     // the theme file written last
     std::string emailBody;                  // the message of the theme being mailed
+    std::shared_ptr<AlertView> mailSavedAlert;  // where the message was saved, when no mail program took it
+    std::filesystem::path mailSavedFolder;      // that folder
     // Battery notifications that arrived while the skin wheel was up: handled
     // when the theme screen closes, so that a plug-in is still tracked.
     bool batteryStateChangeHeld = false;
@@ -624,7 +667,8 @@ private:
     void followMeasuredCharge();
     // The wheel's rows again, after something they show changed outside a refresh.
     void reloadActivityRows();
-    // The alert of a stage-done notice with its desktop notification.
+    // The alert of a stage-done notice with its desktop notification, in
+    // place of the stage-done notice up.
     std::shared_ptr<AlertView> showStageDoneNotice(const std::string& title, const std::string& message);
     // Whether entry n of the sound table buzzes instead of playing a file.
     bool alarmSoundIsVibration(int n) const;

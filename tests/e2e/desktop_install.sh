@@ -18,7 +18,9 @@ done
 
 desktop="$PREFIX/share/applications/zelvora-pro.desktop"
 desktop-file-validate "$desktop" >"$WORK/desktop.log" 2>&1 || fail "desktop-file-validate: $(cat "$WORK/desktop.log")"
-grep -q '^Categories=Utility;System;Monitor;$' "$desktop" || fail "the menu categories"
+# Not even a hint: two main categories would list the program twice in a menu.
+[ ! -s "$WORK/desktop.log" ] || fail "desktop-file-validate: $(cat "$WORK/desktop.log")"
+grep -q '^Categories=System;Monitor;$' "$desktop" || fail "the menu categories"
 grep -q '^Icon=zelvora-pro$' "$desktop" || fail "the entry names the icon"
 metainfo=$(ls "$PREFIX"/share/metainfo/*.metainfo.xml)
 appstreamcli validate --no-net "$metainfo" >"$WORK/metainfo.log" 2>&1 ||
@@ -32,6 +34,9 @@ files() { (cd "$1" && find . -type f ! -name .stamp | sort); }
 # Run from the prefix, the program finds its resources there and draws what
 # it draws from the build tree.
 "$INSTALLED" --version | grep -q "zelvora-pro" || fail "the installed binary runs"
+# The software centre lists the version the program says it is.
+version=$("$INSTALLED" --version | awk '{print $2}')
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
 shoot() { # binary name
   printf 'screenshot %s\nquit\n' "$WORK/$2.png" |
     env -u ZVP_RESOURCES "$1" --headless --home "$WORK/home-$2" --script - --now 1766000000 --seed 1 --os-version 2.0

@@ -25,6 +25,7 @@ printf '%s\n' "wait 3" "alert 0" \
   "tap 291 455" "wait 0.5" "tap 60 100" "tap 200 240" \
   "battery 0.5 charging" "wait 1" "alert 0" "tap 57 394" "wait 1" "views" "wait 5" "views" \
   "tap 160 240" "wait 1" "views" "quit" |
+  ZVP_APPS_LINK_1=appstream://org.example.Nightstand \
   "$BIN" --headless --home "$HOME_DIR" --music "$MUSIC" --script - --trace --level 0.5 --state unplugged \
     >"$OUT" 2>"$WORK/log" || fail "the run: $(cat "$WORK/log")"
 
@@ -48,7 +49,7 @@ expect_field "$OUT" 4 sv contentOffset '[640, 0]' "the second slide after seven 
 expect_field "$OUT" 4 pageIndicatorView image '"indicator_page_2.png"' "its dots"
 # The first application's area opens its link; between the areas nothing.
 [ "$(grep -c '^trace open-url ' "$OUT")" -eq 1 ] || fail "one link opened"
-grep -qx 'trace open-url appstream://com.zelvora.nightstand' "$OUT" || fail "the first link"
+grep -qx 'trace open-url appstream://org.example.Nightstand' "$OUT" || fail "the first link, as configured"
 # The night view: up over the charge screen, the level drifting, then down again.
 expect_field "$OUT" 5 dimScreenView frame '[0, 0, 320, 480]' "the night view is up"
 expect_field "$OUT" 6 batteryPercentageNightView frame '[149, 220, 210, 65]' "120 drift steps, 2 across and 1 down each, back from the right wall after 86"

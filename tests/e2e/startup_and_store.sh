@@ -4,6 +4,7 @@ source "$(dirname "$0")/lib/common.sh"
 HOME_DIR="$WORK/home"
 
 "$BIN" --help | grep -q -- "--headless" || fail "--help lists the options"
+"$BIN" --help | grep -q -- "--scale F .*0.5 to 8" || fail "--help gives the range of --scale"
 "$BIN" --version | grep -q "zelvora-pro" || fail "--version names the program"
 
 echo quit | "$BIN" --headless --home "$HOME_DIR" --script - --now 1766000000 --seed 1

@@ -114,6 +114,9 @@ void glyphPath(cairo_t* cr, const std::string& text, double size, double x, doub
 
 enum class DigitColor { White, Black };
 
+// What stands in a digit's place for a level the battery cannot say.
+const std::string kDash = "\u2013";
+
 struct PercentGeometry {
     int width, height;       // outer image
     int innerX, innerWidth;  // inner image's place in the outer one
@@ -206,12 +209,13 @@ struct PlacedGlyph {
     double scale;
 };
 
-// The glyphs an outer image shows: tens digit and "%", or "100%".
-std::vector<PlacedGlyph> outerGlyphs(const PercentLayout& L, int tens, bool hundred) {
+// The glyphs an outer image shows: the tens glyph (a digit, or the dash of
+// an unknown level) and "%", or "100%".
+std::vector<PlacedGlyph> outerGlyphs(const PercentLayout& L, const std::string& tens, bool hundred) {
     std::vector<PlacedGlyph> glyphs;
     glyphs.push_back({"%", L.percentPen, L.percentScale});
     if (!hundred) {
-        glyphs.push_back({std::to_string(tens), L.unitsPen - L.step, 1});
+        glyphs.push_back({tens, L.unitsPen - L.step, 1});
         return glyphs;
     }
     // "100%": the zeros sit in the units and tens places, so the percent sign
@@ -291,7 +295,7 @@ void drawPercentGlyphs(cairo_t* cr, const PercentLayout& L, const std::vector<Pl
 }
 
 // Outer image: everything but the inner place, which stays transparent.
-void drawPercentOuter(cairo_t* cr, int size, DigitColor color, int tens, bool hundred) {
+void drawPercentOuter(cairo_t* cr, int size, DigitColor color, const std::string& tens, bool hundred) {
     const PercentLayout& L = percentLayout(size);
     const PercentGeometry& g = L.geometry;
     cairo_save(cr);
@@ -305,11 +309,11 @@ void drawPercentOuter(cairo_t* cr, int size, DigitColor color, int tens, bool hu
 }
 
 // Inner image: the units digit, in the coordinates of the outer layout.
-void drawPercentInner(cairo_t* cr, int size, DigitColor color, int units) {
+void drawPercentInner(cairo_t* cr, int size, DigitColor color, const std::string& units) {
     const PercentLayout& L = percentLayout(size);
     cairo_save(cr);
     cairo_translate(cr, -L.geometry.innerX, 0);
-    drawPercentGlyphs(cr, L, {{std::to_string(units), L.unitsPen, 1}}, color);
+    drawPercentGlyphs(cr, L, {{units, L.unitsPen, 1}}, color);
     cairo_restore(cr);
 }
 
@@ -586,23 +590,36 @@ void paintLit(cairo_t* cr, double top, double bottom) {
     cairo_pattern_destroy(body);
 }
 
-// The panel with the segments of `lit` (bits a..g) lit.
-void drawLcdSegments(cairo_t* cr, double w, unsigned lit) {
+// The middle segment alone: the dash of a level or time the battery cannot say.
+constexpr unsigned kLcdDash = 0b1000000;
+
+// The lit segments of mask (bit 0 is segment a), the others faint.
+void drawLcdSegments(cairo_t* cr, double w, unsigned mask) {
     Rect box{(w - kLcdWidth) / 2, kLcdBaseline - kLcdHeight, kLcdWidth, kLcdHeight};
     cairo_save(cr);
     lean(cr, kLcdBaseline);
+    if (mask == kSegments[1]) {
+        // One whole bar in the middle of the frame: the segments' right-hand
+        // pair would leave a break half-way and a hole on the left, and in
+        // the hundreds place, whose frame overlaps the tens', it would touch
+        // the next digit.
+        const double h = kLcdThickness / 2;
+        cairo_new_path(cr);
+        segmentPath(cr, w / 2, box.y + h, w / 2, box.y + box.h - h, kLcdThickness);
+        paintLit(cr, box.y, box.y + box.h);
+        cairo_restore(cr);
+        return;
+    }
     // Unlit segments show faintly, as on a real panel.
     cairo_new_path(cr);
-    segmentsPath(cr, 0b1111111 & ~lit, box);
+    segmentsPath(cr, 0b1111111 & ~mask, box);
     kit::setColor(cr, kit::mix(kLcdLit, rgb(0, 0, 0, 0), 0.88));
     cairo_fill(cr);
     cairo_new_path(cr);
-    segmentsPath(cr, lit, box);
+    segmentsPath(cr, mask, box);
     paintLit(cr, box.y, box.y + box.h);
     cairo_restore(cr);
 }
-
-void drawLcdDigit(cairo_t* cr, double w, int digit) { drawLcdSegments(cr, w, kSegments[size_t(digit)]); }
 
 void lcdSquare(cairo_t* cr, double cx, double cy) {
     const double s = kLcdThickness + 0.3;
@@ -693,22 +710,28 @@ void registerBatteryAndDigitImages(Registry& registry) {
             const std::string suffix = "_" + c + "_" + std::to_string(s) + ".png";
             for (int d = 0; d <= 9; ++d) {
                 registry.image(std::to_string(d) + "_left" + suffix, g.width, g.height,
-                               [=](cairo_t* cr, double, double) { drawPercentOuter(cr, s, color, d, false); });
+                               [=](cairo_t* cr, double, double) {
+                                   drawPercentOuter(cr, s, color, std::to_string(d), false);
+                               });
                 registry.image(std::to_string(d) + "_right" + suffix, g.innerWidth, g.height,
-                               [=](cairo_t* cr, double, double) { drawPercentInner(cr, s, color, d); });
+                               [=](cairo_t* cr, double, double) { drawPercentInner(cr, s, color, std::to_string(d)); });
             }
             registry.image("100_left" + suffix, g.width, g.height,
-                           [=](cairo_t* cr, double, double) { drawPercentOuter(cr, s, color, 1, true); });
+                           [=](cairo_t* cr, double, double) { drawPercentOuter(cr, s, color, "1", true); });
+            // "--%": a level the battery cannot say, an en dash in each digit's place.
+            registry.image("dash_left" + suffix, g.width, g.height,
+                           [=](cairo_t* cr, double, double) { drawPercentOuter(cr, s, color, kDash, false); });
+            registry.image("dash_right" + suffix, g.innerWidth, g.height,
+                           [=](cairo_t* cr, double, double) { drawPercentInner(cr, s, color, kDash); });
             registry.image("blank_right" + suffix, g.innerWidth, g.height, drawNothing);
         }
     }
 
     for (int d = 0; d <= 9; ++d)
         registry.image("charging_" + std::to_string(d) + ".png", 14, 21,
-                       [d](cairo_t* cr, double w, double) { drawLcdDigit(cr, w, d); });
+                       [d](cairo_t* cr, double w, double) { drawLcdSegments(cr, w, kSegments[size_t(d)]); });
+    registry.image("charging_dash.png", 14, 21, [](cairo_t* cr, double w, double) { drawLcdSegments(cr, w, kLcdDash); });
     registry.image("charging_blank.png", 14, 21, drawNothing);
-    // A time not known yet: the middle bar alone, --:--:--.
-    registry.image("charging_dash.png", 14, 21, [](cairo_t* cr, double w, double) { drawLcdSegments(cr, w, 1u << 6); });
     registry.image("charging_dot.png", 11, 21, drawLcdDot);
     registry.image("charging_percent.png", 19, 23, drawLcdPercent);
     registry.image("charging_colon.png", 14, 21, drawLcdColon);

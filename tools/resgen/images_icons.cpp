@@ -1026,7 +1026,8 @@ void registerIconImages(Registry& registry) {
                        [picture = pictures[n]](cairo_t* cr, double w, double h) { alarmPlate(cr, w, h, picture); });
     }
     registry.image("alarm_sound_playlist.png", 82, 41, [](cairo_t* cr, double w, double h) {
-        AlarmPicture song{"Song", rgb255(200, 60, 130), [](cairo_t* c) {
+        // No caption: the program writes the chosen song's title in the band.
+        AlarmPicture song{"", rgb255(200, 60, 130), [](cairo_t* c) {
                               withShadow(c, 1, 0.4, [](cairo_t* n) {
                                   beamedNotes(n, 30, 6, 1.3);
                                   beamedNotes(n, 52, 10.5, 0.9);

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -549,13 +550,13 @@ void drawChargingDashboard(cairo_t* cr, double w, double h) {
     drawText(cr, "Tap the moon to dim the screen", {88, 394, 200, 14}, kHintFont, palette::textDim);
 }
 
-// The unplugged picture: a plug lying apart from its wall socket.
-void unpluggedPicture(cairo_t* cr, Rect area) {
-    double cy = area.y + area.h / 2;
-    // Cable coming in from beyond the left edge into the plug.
+// The charger's cable, coming in from beyond the left edge of the area to
+// (toX, cy).
+void chargerCable(cairo_t* cr, Rect area, double cy, double toX) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_move_to(cr, area.x - 30, cy + 28);
     cairo_curve_to(cr, area.x + 36, cy + 30, area.x + 40, cy, area.x + 78, cy);
+    cairo_line_to(cr, std::max(toX, area.x + 78), cy);
     setColor(cr, rgb(0, 0, 0, 0.5));
     cairo_set_line_width(cr, 9);
     cairo_stroke_preserve(cr);
@@ -565,27 +566,60 @@ void unpluggedPicture(cairo_t* cr, Rect area) {
     setColor(cr, rgb(1, 1, 1, 0.25));
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
+}
 
-    // Plug: strain relief, body and two prongs.
-    double px = area.x + 76;
+// The plug from px: strain relief and body, 46 points long, and the two
+// prongs beyond it when they are not in the socket.
+void chargerPlug(cairo_t* cr, double px, double cy, bool prongsShow) {
     glossyButton(cr, {px, cy - 8, 14, 16}, 3, rgb255(150, 158, 172), 0.4);
     glossyButton(cr, {px + 12, cy - 20, 34, 40}, 7, rgb255(206, 212, 222), 0.6);
+    if (!prongsShow) return;
     for (double dy : {-10.0, 6.0}) {
         fillVertical(cr, {px + 46, cy + dy, 16, 5}, 1.5, rgb255(250, 226, 150), rgb255(180, 140, 60));
         strokeRoundedRect(cr, {px + 46, cy + dy, 16, 5}, 1.5, rgb(0, 0, 0, 0.4), 0.7);
     }
+}
 
-    // Wall socket on the right.
-    Rect socket{area.x + area.w - 74, cy - 34, 68, 68};
+// The wall socket at the right of the area; its frame.
+Rect wallSocket(cairo_t* cr, Rect area, double cy) {
+    const Rect socket{area.x + area.w - 74, cy - 34, 68, 68};
     softShadow(cr, socket, 14, 5, 0.5, 2);
     glossyButton(cr, socket, 14, rgb255(72, 80, 96), 0.35);
-    Rect face = inset(socket, 9);
+    const Rect face = inset(socket, 9);
     well(cr, face, 10, rgb255(30, 34, 42));
     for (double dy : {-10.0, 6.0})
         fillRoundedRect(cr, {face.x + 7, cy + dy, 14, 5}, 2, rgb255(4, 5, 8));
+    return socket;
+}
+
+// A glowing round mark of that colour at (x, y), with its symbol in white.
+void connectionMark(cairo_t* cr, double x, double y, Color colour, const std::function<void(cairo_t*)>& symbol) {
+    cairo_pattern_t* glow = cairo_pattern_create_radial(x, y, 1, x, y, 16);
+    cairo_pattern_add_color_stop_rgba(glow, 0, colour.r, colour.g, colour.b, 0.45);
+    cairo_pattern_add_color_stop_rgba(glow, 1, colour.r, colour.g, colour.b, 0);
+    cairo_arc(cr, x, y, 16, 0, 2 * M_PI);
+    cairo_set_source(cr, glow);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glow);
+    fillCircle(cr, x, y, 7.5, colour);
+    cairo_set_line_width(cr, 1.8);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setColor(cr, kWhite);
+    symbol(cr);
+    cairo_stroke(cr);
+}
+
+// The unplugged picture: a plug lying apart from its wall socket.
+void unpluggedPicture(cairo_t* cr, Rect area) {
+    const double cy = area.y + area.h / 2;
+    chargerCable(cr, area, cy, area.x + 78);
+    const double px = area.x + 76;
+    chargerPlug(cr, px, cy, true);
+    const Rect socket = wallSocket(cr, area, cy);
 
     // The gap between them, with a red "disconnected" mark.
-    double gx = (px + 62 + socket.x) / 2;
+    const double gx = (px + 62 + socket.x) / 2;
     cairo_set_line_width(cr, 1.4);
     setColor(cr, rgb(palette::warning.r, palette::warning.g, palette::warning.b, 0.5));
     for (double dy : {-14.0, 14.0}) {
@@ -593,38 +627,48 @@ void unpluggedPicture(cairo_t* cr, Rect area) {
         cairo_line_to(cr, gx + 6, cy + dy * 0.8);
     }
     cairo_stroke(cr);
-    cairo_pattern_t* glow = cairo_pattern_create_radial(gx, cy, 1, gx, cy, 16);
-    cairo_pattern_add_color_stop_rgba(glow, 0, palette::warning.r, palette::warning.g, palette::warning.b, 0.45);
-    cairo_pattern_add_color_stop_rgba(glow, 1, palette::warning.r, palette::warning.g, palette::warning.b, 0);
-    cairo_arc(cr, gx, cy, 16, 0, 2 * M_PI);
-    cairo_set_source(cr, glow);
-    cairo_fill(cr);
-    cairo_pattern_destroy(glow);
-    fillCircle(cr, gx, cy, 7.5, palette::warning);
-    cairo_set_line_width(cr, 1.8);
-    setColor(cr, kWhite);
-    cairo_move_to(cr, gx - 3, cy - 3);
-    cairo_line_to(cr, gx + 3, cy + 3);
-    cairo_move_to(cr, gx + 3, cy - 3);
-    cairo_line_to(cr, gx - 3, cy + 3);
-    cairo_stroke(cr);
+    connectionMark(cr, gx, cy, palette::warning, [gx, cy](cairo_t* c) {
+        cairo_move_to(c, gx - 3, cy - 3);
+        cairo_line_to(c, gx + 3, cy + 3);
+        cairo_move_to(c, gx + 3, cy - 3);
+        cairo_line_to(c, gx - 3, cy + 3);
+    });
+}
+
+// The plugged-in picture: the plug home in its socket, with a green mark.
+void pluggedInPicture(cairo_t* cr, Rect area) {
+    const double cy = area.y + area.h / 2;
+    const Rect socket = wallSocket(cr, area, cy);
+    const double px = socket.x - 44;  // the body's end just inside the socket's rim
+    chargerCable(cr, area, cy, px + 2);
+    chargerPlug(cr, px, cy, false);
+    const double mx = (area.x + 78 + px) / 2;
+    connectionMark(cr, mx, cy, mix(palette::charge, rgb(0, 0, 0), 0.2), [mx, cy](cairo_t* c) {
+        cairo_move_to(c, mx - 3.5, cy + 0.2);
+        cairo_line_to(c, mx - 1, cy + 2.8);
+        cairo_line_to(c, mx + 3.6, cy - 2.6);
+    });
+}
+
+// The picture at the top of the charge page without a tracked charge, as
+// the program lays it over the page's hero panel (20, 48, 280 x 140): kept
+// inside the panel's rounded edge.
+void chargePagePicture(cairo_t* cr, void (*picture)(cairo_t*, Rect)) {
+    cairo_save(cr);
+    roundedRect(cr, {1, 1, 278, 138}, 13);
+    cairo_clip(cr);
+    picture(cr, {14, 10, 252, 76});
+    cairo_restore(cr);
 }
 
 void drawNotPluggedInDashboard(cairo_t* cr, double w, double h) {
     pageBackground(cr, w, h);
     pageTitle(cr, "Charge", w, 6);
 
+    // The program lays the picture and the caption of the battery's state
+    // over this panel.
     Rect hero{20, 48, w - 40, 140};
     darkGroup(cr, hero, 14);
-    cairo_save(cr);
-    roundedRect(cr, inset(hero, 1), 13);
-    cairo_clip(cr);
-    unpluggedPicture(cr, {34, 58, w - 68, 76});
-    cairo_restore(cr);
-    drawTextShadowed(cr, "Not Charging", {20, 138, w - 40, 24}, {"DejaVu Sans", 18, true},
-                     mix(palette::warning, kWhite, 0.25));
-    drawText(cr, "Plug in your device to start charging", {20, 162, w - 40, 16}, {"DejaVu Sans", 10, false},
-             palette::textDim, Align::Center);
 
     // Light card under the program's two date lines (y 214..256).
     drawText(cr, "FULL CYCLE CHARGE", {44, 192, 230, 12}, kCaptionFont, mix(palette::accent, palette::textDim, 0.4));
@@ -1098,6 +1142,10 @@ void drawButtonFace(cairo_t* cr, Rect r, double radius, Color base) {
 void registerScreenImages(Registry& reg) {
     reg.image("charging_dashboard.png", 320, 480, drawChargingDashboard, Depth::DitheredFromTen);
     reg.image("charging_dashboard_not_pluggedin.png", 320, 480, drawNotPluggedInDashboard, Depth::DitheredFromTen);
+    reg.image("charge_page_unplugged.png", 280, 140,
+              [](cairo_t* cr, double, double) { chargePagePicture(cr, unpluggedPicture); });
+    reg.image("charge_page_plugged_in.png", 280, 140,
+              [](cairo_t* cr, double, double) { chargePagePicture(cr, pluggedInPicture); });
     reg.image("settings_dashboard.png", 320, 480, drawSettingsDashboard, Depth::DitheredFromTen);
 
     // Settings overlays, each exactly over the control the dashboard draws.

@@ -434,13 +434,17 @@ void card(cairo_t* cr, Rect r, const Finish& f) {
     cairo_stroke(cr);
 }
 
+// The "Tap to view" button of a card: its own image, which the program
+// shows only for an application whose link is set.
 void tapHint(cairo_t* cr, Rect r, double size) {
     kit::fillRoundedRect(cr, r, r.h / 2, kit::mix(kit::palette::accent, black, 0.35));
     kit::glossHighlight(cr, r, r.h / 2, 0.35);
     kit::drawText(cr, "Tap to view ›", r, Font{"Liberation Sans", size, true}, white, kit::Align::Center);
 }
+constexpr double kTallHintTextSize = 11, kWideHintTextSize = 9;
 
-// A tall card for the left column: tile, name, pitch and hint stacked.
+// A tall card for the left column: tile, name and pitch stacked, with room
+// for the hint (96 x 20) 30 points above its bottom.
 void tallAppCard(cairo_t* cr, Rect r, const App& app, double tileSize, const Finish& f) {
     card(cr, r, f);
     const double cx = r.x + r.w / 2;
@@ -453,19 +457,18 @@ void tallAppCard(cairo_t* cr, Rect r, const App& app, double tileSize, const Fin
     const double hintY = r.y + r.h - 30;
     kit::drawText(cr, app.pitch, {r.x + 8, y, r.w - 16, hintY - y - 2}, Font{"Liberation Sans", 11.5, false}, f.pitch,
                   kit::Align::Center, true);
-    tapHint(cr, {r.x + 12, hintY, r.w - 24, 20}, 11);
 }
 
-// A wide, low card for the right column: tile on the left, text beside it.
+// A wide, low card for the right column: tile on the left, text beside it,
+// and room for the hint (80 x 15) under the text.
 void wideAppCard(cairo_t* cr, Rect r, const App& app, const Finish& f) {
     card(cr, r, f);
     const double tileSize = r.h - 16;
     appTile(cr, {r.x + 8, r.y + 7, tileSize, tileSize}, app.tile, app.emoji, f.gloss);
     const double tx = r.x + tileSize + 16, tw = r.x + r.w - tx - 6;
-    const double top = r.y + (r.h - 50) / 2;
+    const double top = std::floor(r.y + (r.h - 50) / 2);  // the hint lands on whole points
     kit::drawText(cr, app.name, {tx, top, tw, 17}, Font{"Liberation Sans", 13, true}, kit::palette::text);
     kit::drawText(cr, app.pitch, {tx, top + 16, tw, 15}, Font{"Liberation Sans", 10, false}, f.pitch);
-    tapHint(cr, {tx, top + 34, 80, 15}, 9);
 }
 
 void checkLine(cairo_t* cr, double x, double y, const std::string& text, const Finish& f) {
@@ -545,6 +548,10 @@ void registerTipImages(Registry& registry) {
     registry.image("apps_screen_iphone_4.png", 320, 480,
                    [crisp](cairo_t* cr, double w, double h) { drawAppsScreen(cr, w, h, crisp); },
                    Depth::DitheredFromTen);
+    registry.image("apps_tap_to_view_tall.png", 96, 20,
+                   [](cairo_t* cr, double w, double h) { tapHint(cr, {0, 0, w, h}, kTallHintTextSize); });
+    registry.image("apps_tap_to_view_wide.png", 80, 15,
+                   [](cairo_t* cr, double w, double h) { tapHint(cr, {0, 0, w, h}, kWideHintTextSize); });
 }
 
 }  // namespace resgen

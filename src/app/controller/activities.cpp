@@ -27,7 +27,7 @@ namespace {
 // icon; plain mode has one label a row.
 constexpr Rect kSlotFrame{0, 0, 292, 42};
 constexpr Rect kTitleFrame{35, 0, 257, 35};
-constexpr Rect kValueFrame{43, 0, 257, 35};
+constexpr Rect kValueFrame{37, 0, 257, 35};  // right-aligned, it ends clear of the slot's rounded rim
 constexpr float kIconModeTextSize = 19;
 constexpr Rect kPlainFrame{0, 0, 319, 42};
 constexpr float kPlainTextSize = 20;
@@ -89,6 +89,12 @@ ActivityRow secondsRow(const char* label, const char* icon, const char* plainPre
     return timeRow(label, icon, plainPrefix, hours, seconds / 60 - 60 * hours);
 }
 
+// A time row while the battery cannot say its level: a dash, never a time
+// of 0 that reads as an empty battery.
+ActivityRow unknownTimeRow(const char* label, const char* icon, const char* plainPrefix) {
+    return textRow(label, "--", icon, std::string(plainPrefix) + "  --");
+}
+
 // A text of an icon row: clear, not editable, black, 19 points.
 std::shared_ptr<TextView> rowText(Rect frame, const char* font, TextAlignment alignment, const std::string& text,
                                   TextOrigin origin = TextOrigin::Program) {
@@ -145,14 +151,14 @@ void addDeviceFactRows(std::vector<ActivityRow>& rows, const ZelvoraProViewContr
                            format("   Song Capacity Avail       %1.0f", c.songCapacityRemaining)));
 }
 
-// The rows of a phone or tablet class for a level, in order, each only on
-// the devices it applies to.
+// The rows of a phone or tablet class for a level (negative: unknown), in
+// order, each only on the devices it applies to.
 std::vector<ActivityRow> classRows(const ZelvoraProViewController& c, int level) {
     std::vector<ActivityRow> rows;
     rows.reserve(29);
     auto add = [&rows](ActivityRow row) { rows.push_back(std::move(row)); };
     auto time = [&](const char* label, const char* icon, const char* plain, float multiplier) {
-        add(multiplierRow(label, icon, plain, level, multiplier));
+        add(level < 0 ? unknownTimeRow(label, icon, plain) : multiplierRow(label, icon, plain, level, multiplier));
     };
     add(textRow("Your Device", c.deviceStr, "yourdevice.png", c.deviceStrLong));
     add(textRow("Your OS Version", c.systemVersionStr, "your_os.png",
@@ -164,8 +170,11 @@ std::vector<ActivityRow> classRows(const ZelvoraProViewController& c, int level)
     if (c.isIphone) time("Talk Time 2G", "talktime2g.png", "   Talk Time 2G     ", c.talk2GMultiplier);
     if (c.isIphone && !c.isIphone1stgen)
         time("3G Internet", "3g_internet.png", "   3G Internet          ", c.threeGMultiplier);
-    add(secondsRow("Recharge Time", "recharge_time.png", "   Recharge Time    ",
-                   (95 - level) * c.secondsToCharge1Percent + 2760));
+    if (level < 0)
+        add(unknownTimeRow("Recharge Time", "recharge_time.png", "   Recharge Time    "));
+    else
+        add(secondsRow("Recharge Time", "recharge_time.png", "   Recharge Time    ",
+                       (95 - level) * c.secondsToCharge1Percent + 2760));
     time("Wi-Fi Internet", "wifi_time.png", "   Wi-Fi Internet       ", c.wifiMultiplier);
     time("Video Playback", "video_playback.png", "   Video Playback    ", c.videoPlaybackMultiplier);
     time("Audio Playback", "audio_playback.png", "   Audio Playback  ", c.audioPlaybackMultiplier);
@@ -252,7 +261,7 @@ void ZelvoraProViewController::nameThisComputer(const std::string& name) {
     const float titleRight = kTitleFrame.x + TextView::kTextInset +
                              metrics.lineWidth("Your Device", "Arial-BoldMT", kIconModeTextSize);
     const float valueRight = kValueFrame.x + kValueFrame.width - TextView::kTextInset;
-    const float gap = 6;
+    const float gap = 4;  // points between the title and the name
     deviceStrShort = "COMPUTER";
     deviceStr = metrics.fittedLine(name, "Arial", kIconModeTextSize, valueRight - titleRight - gap,
                                    TextOrigin::Outside);
@@ -272,8 +281,8 @@ void ZelvoraProViewController::rebuildActivityList() {
     for (int i = 0; i < thisActivityLabel; ++i) activityLabel[size_t(i)].reset();
     thisActivityLabel = 0;
 
-    // An unknown (negative) level is shown as 0: the times are never negative.
-    const int level = std::clamp(batteryLevel, 0, 100);
+    // An unknown (negative) level shows no times.
+    const int level = batteryLevel < 0 ? -1 : std::min(batteryLevel, 100);
     const bool iconMode = showIcons == 1;
     for (const ActivityRow& row : activityRows(*this, level)) {
         hoursAvail = row.hours;

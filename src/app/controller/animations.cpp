@@ -9,7 +9,7 @@
 //   [SECTION] Battery         growBattery, batteryFadeIn, batteryFadeOut, fadeBattery
 //   [SECTION] Badge pulse     playingShortSongSampleBadgeFadeIn, playingShortSongSampleBadgeFadeOut,
 //                             pulseSongSampleBadge
-//   [SECTION] Late loading    lateLoading
+//   [SECTION] Late loading    batteryGrowEnded, startLateLoadingDeadline, lateLoading
 #include "app/ZelvoraProViewController.h"
 
 #include "platform/foundation/Timer.h"
@@ -20,6 +20,14 @@
 namespace zvp {
 
 namespace {
+
+// The opening battery animation lasts 2 s and the late loading follows it.
+// A battery that changes faster than that (a charger that flaps, a fast
+// simulator) restarts the animation before it ends, so the late loading
+// also comes at this time after the view is built, however often it was
+// cut off: a tick, a nav strip and alarms that wait for a battery to keep
+// still would never come.
+constexpr double kLateLoadingDeadlineSeconds = 3.0;
 
 // The built-in alarm sounds: display name and resource base name. The last
 // names no file: it means vibration.
@@ -92,8 +100,7 @@ void ZelvoraProViewController::animationHasFinished(const std::string& animation
     } else if (animationID == "ShowDimScreen") {
         pickerView->setHidden(true);
     } else if (animationID == "ShowBatteryGrow") {
-        if (deviceIsCharging && !batteryGlowing) batteryFadeIn();
-        if (!lateLoadingDone) lateLoading();
+        batteryGrowEnded();
     }
 }
 
@@ -156,7 +163,24 @@ void ZelvoraProViewController::pulseSongSampleBadge(const char* name, double dur
 // [SECTION] Late loading
 // ============================================================================
 
+void ZelvoraProViewController::batteryGrowEnded() {
+    if (deviceIsCharging && !batteryGlowing) batteryFadeIn();  // the glow starts
+    if (!lateLoadingDone) lateLoading();
+}
+
+void ZelvoraProViewController::startLateLoadingDeadline() {
+    std::weak_ptr<int> alive = lifetime_;
+    lateLoadingDeadlineTimer =
+        Timer::scheduled(services.loop, kLateLoadingDeadlineSeconds, TimerRepeat::Once, [this, alive](Timer&) {
+            // Still not loaded: the opening animation never got to its end.
+            if (alive.lock() && !lateLoadingDone) batteryGrowEnded();
+        });
+}
+
 void ZelvoraProViewController::lateLoading() {
+    if (lateLoadingDeadlineTimer) lateLoadingDeadlineTimer->invalidate();
+    lateLoadingDeadlineTimer.reset();
+
     // Five click players, so that quick clicks overlap
     pushButtonSoundFile = (services.paths.resources / "button_push.mp3").string();
     for (buttonPushSoundIdx = 0; buttonPushSoundIdx <= 4; ++buttonPushSoundIdx) {

@@ -1,15 +1,18 @@
 // Controller apps screen: one full-screen picture of four other applications
 // of the maker, built on the first visit and shown and hidden by the screen
-// switch. A tap on an application opens its link outside the program.
+// switch. A tap on an application opens its link outside the program; only
+// a configured link has a "Tap to view" button, and a link that nothing on
+// the desktop opened is said so.
 //
 // Index of this file
 //   [SECTION] Building     loadAppsScreen
-//   [SECTION] Links        appsTouchBegan, openAppLink
+//   [SECTION] Links        appsTouchBegan, openAppLink, showLinkNotOpenedAlert
 #include "app/ZelvoraProViewController.h"
 
 #include "app/AppStoreLinks.h"
 
 #include "platform/services/UrlOpener.h"
+#include "platform/ui/UiContext.h"
 
 namespace zvp {
 
@@ -26,6 +29,19 @@ constexpr LinkArea kLinkAreas[kAppStoreLinkCount] = {
     {130, 320, 363, 426},
 };
 
+// Each application's "Tap to view" button, where its card leaves room for
+// it: the tall cards of the left column, the wide ones of the right.
+struct TapHint {
+    Rect frame;
+    const char* image;
+};
+constexpr TapHint kTapHints[kAppStoreLinkCount] = {
+    {{18, 203, 96, 20}, "apps_tap_to_view_tall.png"},
+    {{18, 392, 96, 20}, "apps_tap_to_view_tall.png"},
+    {{196, 211, 80, 15}, "apps_tap_to_view_wide.png"},
+    {{190, 403, 80, 15}, "apps_tap_to_view_wide.png"},
+};
+
 }  // namespace
 
 // ============================================================================
@@ -40,6 +56,12 @@ void ZelvoraProViewController::loadAppsScreen() {
     // stays on top); it takes no touches, so the nav strip answers through it.
     addBelowNightView(ZVP_NAMED(appScreenView));
     appStoreLinks = readAppStoreLinks(services.config, services.urlOpener);
+    for (size_t k = 0; k < appsTapToViewView.size(); ++k) {
+        appsTapToViewView[k] = std::make_shared<ImageView>(kTapHints[k].frame);
+        appsTapToViewView[k]->setImageNamed(kTapHints[k].image);
+        appsTapToViewView[k]->setHidden(appStoreLinks[k].empty());
+        appScreenView->addSubview(ZVP_NAMED(appsTapToViewView, k));
+    }
 }
 
 // ============================================================================
@@ -57,10 +79,23 @@ void ZelvoraProViewController::appsTouchBegan(Point p) {
 }
 
 void ZelvoraProViewController::openAppLink(int link) {
-    if (link < 1 || link > kAppStoreLinkCount) return;
+    if (link < 1 || link > kAppStoreLinkCount || appStoreLinks[size_t(link - 1)].empty()) return;
     appStoreUrl = appStoreLinks[size_t(link - 1)];
-    // Handed to the desktop, not waited for; the outcome is not the program's.
-    services.urlOpener.open(appStoreUrl);
+    // Handed to the desktop and not waited for; when nothing there opens
+    // it, the user hears so instead of seeing nothing happen.
+    std::weak_ptr<int> alive = lifetime_;
+    const std::string url = appStoreUrl;
+    const bool started = services.urlOpener.open(url, [this, alive, url](bool opened) {
+        if (alive.lock() && !opened) showLinkNotOpenedAlert(url);
+    });
+    if (!started) showLinkNotOpenedAlert(url);
+}
+
+void ZelvoraProViewController::showLinkNotOpenedAlert(const std::string& url) {
+    std::make_shared<AlertView>(services.ui, "The Link Cannot Be Opened",
+                                "No program on this computer could open " + url + ".", nullptr,
+                                std::vector<std::string>{"OK"})
+        ->show();
 }
 
 }  // namespace zvp

@@ -71,16 +71,18 @@ float transformSizeForLevel(int level) {
 // ============================================================================
 
 void ZelvoraProViewController::batteryStateDidChange() {
+    if (!deviceStateHasBeenCheckedOnce && !pickingSkins) {
+        // The first state notification is the initial report after
+        // monitoring starts: nothing changed, so a charge position resumed
+        // at launch keeps its seconds.
+        deviceStateHasBeenCheckedOnce = true;
+        return;
+    }
     secondsInThisOnePercentCharging = 0;  // the current percent starts again
     if (pickingSkins) {
         // Handled when the theme screen closes, so that a charge begun
         // while the user picks a skin is still tracked.
         batteryStateChangeHeld = true;
-        return;
-    }
-    if (!deviceStateHasBeenCheckedOnce) {
-        // The first state notification is the initial report after monitoring starts.
-        deviceStateHasBeenCheckedOnce = true;
         return;
     }
     // Until the view is built there is no screen to switch: its building
@@ -118,7 +120,7 @@ void ZelvoraProViewController::batteryLevelDidChange() {
     if (startedFullChargeCycle && fullChargeCycleProgressUnixTime != 0) {
         fullChargeCycleProgressUnixTime = now;
         defaults.setInteger(int64_t(fullChargeCycleProgressUnixTime), key::fullChargeCycleProgressUnixTime);
-        defaults.synchronize();
+        saveDefaults();
     }
     if (deviceIsCharging) {
         secondsInThisOnePercentCharging = 0;
@@ -134,6 +136,8 @@ void ZelvoraProViewController::batteryLevelDidChange() {
         loadScreen();
         return;
     }
+    // The charge page without a tracked charge follows the level (full, or not).
+    showChargePageCaption();
     // Within the first minute: a nudged estimate on top of the level shown,
     // remembered like the one of the refresh.
     if (unpluggedEstimateHolds(now, lastTimeAppOpenedWhileNotChargingUnixTime,
@@ -150,7 +154,7 @@ void ZelvoraProViewController::batteryLevelDidChange() {
                         key::lastTimeAppOpenedWhileNotChargingBatteryLevel2);
     defaults.setInteger(lastTimeAppOpenedWhileNotChargingBatteryLevelAdj_2,
                         key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted2);
-    defaults.synchronize();
+    saveDefaults();
 }
 
 void ZelvoraProViewController::batteryMeasurementDidChange() {
@@ -202,7 +206,7 @@ void ZelvoraProViewController::calculateOrGetBatteryLevelInit() {
                         key::lastTimeAppOpenedWhileNotChargingBatteryLevelAdjusted1);
     defaults.setInteger(int64_t(lastTimeAppOpenedWhileNotChargingUnixTime),
                         key::lastTimeAppOpenedWhileNotChargingUnixTime);
-    defaults.synchronize();
+    saveDefaults();
 }
 
 // ============================================================================
@@ -266,7 +270,7 @@ void ZelvoraProViewController::loadScreen() {
             startedFullChargeCycle = true;
             fullChargeCycleProgressUnixTime = now;
             defaults.setInteger(int64_t(fullChargeCycleProgressUnixTime), key::fullChargeCycleProgressUnixTime);
-            defaults.synchronize();
+            saveDefaults();
         }
         services.idleTimer.setIdleTimerDisabled(true);
         // The "Recharge Time" row of the activity list: 7 on a phone, 5 on a
@@ -348,8 +352,10 @@ void ZelvoraProViewController::loadScreen() {
 
     // The level, on the main screen and in the night view
     setBatteryPercentageNotCharging(batteryLevel);
-    batteryPercentageNightViewTextStr = std::to_string(std::clamp(batteryLevel, 0, 100)) + "%";
+    batteryPercentageNightViewTextStr =
+        batteryLevel < 0 ? "--%" : std::to_string(std::min(batteryLevel, 100)) + "%";  // unknown: no number
     batteryPercentageNightViewText->setText(batteryPercentageNightViewTextStr);
+    showSimulatedBatteryCaption();
 }
 
 }  // namespace zvp

@@ -110,8 +110,9 @@ void ZelvoraProViewController::setBatteryPercentageIsCharging() {
     } else {
         tenthsPercentCharging = 0;
         secondsInThisOnePercentCharging = 0;
-        // Never into the next 5 % step by itself: only a reading moves it there.
-        if (batteryLevel % 5 < 4) batteryLevel += 1;
+        // Never into the next 5 % step by itself: only a reading moves it
+        // there. A level the battery cannot say stays unknown.
+        if (batteryLevel >= 0 && batteryLevel % 5 < 4) batteryLevel += 1;
     }
     if (tenthsPercentCharging != tenthsPercentChargingWas) {
         lastTimeAppOpenedWhileChargingUnixTime = services.loop.clock().wallSeconds();
@@ -119,7 +120,7 @@ void ZelvoraProViewController::setBatteryPercentageIsCharging() {
         lastTimeAppOpenedWhileChargingBatteryLevel1Percents = batteryLevel % 5;
         lastTimeAppOpenedWhileChargingSecondsInThisOnePercentCharging = secondsInThisOnePercentCharging;
         storeChargingResumeRecord();
-        defaults.synchronize();
+        saveDefaults();
     }
     drawChargingLevel();
 }

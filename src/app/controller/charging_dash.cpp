@@ -1,16 +1,19 @@
 // Controller charging dashboard: the charge screen's two pages. The charging
 // page shows the level to a tenth of a percent and the countdown as digit
 // images, the two charge steps with their bullets, and five status lines;
-// the not-plugged-in page shows the full-cycle dates.
+// the not-plugged-in page shows what the battery is doing instead (unplugged,
+// full, or plugged in but not timed) and the full-cycle dates.
 //
 // Index of this file
 //   [SECTION] Building       loadChargingDash
-//   [SECTION] Pages          showRechargeDash
+//   [SECTION] Pages          showRechargeDash, showChargePageCaption
 //   [SECTION] Drawing        drawChargingLevel, drawChargingTime, setStepLineColours, setStageBulletLarge
 #include "app/ZelvoraProViewController.h"
 
+#include "app/ChargePageCaption.h"
 #include "app/SettingsKeys.h"
 
+#include "platform/device/Device.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <algorithm>
@@ -46,6 +49,15 @@ std::shared_ptr<TextView> addStatusLabel(View& page, float y, const std::string&
 std::shared_ptr<TextView> addStatusValue(View& page, float y, const std::string& text) {
     return addText(page, {49, y, 217, 25}, "Verdana-Bold", Color::black(), TextAlignment::Right, text);
 }
+
+// The colours of the page's own texts: its quiet blue-grey, the warning red
+// and the charging green, lightened for text on the dark panel.
+constexpr Color kPageDimText{0.59f, 0.63f, 0.69f, 1.0f};
+constexpr Color kUnpluggedTitle{1.0f, 0.52f, 0.46f, 1.0f};
+constexpr Color kPluggedInTitle{0.57f, 0.93f, 0.51f, 1.0f};
+
+// The digit that stands for a figure the battery cannot say.
+constexpr const char* kUnknownDigit = "charging_dash.png";
 
 std::string digitImage(char digit) { return std::string("charging_") + digit + ".png"; }
 std::string digitImage(int digit) { return "charging_" + std::to_string(digit) + ".png"; }
@@ -110,6 +122,18 @@ void ZelvoraProViewController::loadChargingDash() {
     lastChargeFullCycleStatusTextView = addStatusValue(charging, 214, "");
     nextChargeFullCycleLabelTextView = addStatusLabel(charging, 231, "Next Full Cycle Due:");
     nextChargeFullCycleStatusTextView = addStatusValue(charging, 231, "");
+    // The not-plugged-in page: what the battery is doing, in its hero panel.
+    chargePagePictureView = std::make_shared<ImageView>(Rect{20, 48, 280, 140});
+    notPluggedIn.addSubview(ZVP_NAMED(chargePagePictureView));
+    chargePageTitleTextView = std::make_shared<Label>(Rect{20, 138, 280, 24});
+    chargePageTitleTextView->setFont("Verdana-Bold", 18);
+    chargePageTitleTextView->setAlignment(TextAlignment::Center);
+    notPluggedIn.addSubview(ZVP_NAMED(chargePageTitleTextView));
+    chargePageLineTextView = std::make_shared<Label>(Rect{20, 162, 280, 16});
+    chargePageLineTextView->setFont("Verdana", 10);
+    chargePageLineTextView->setTextColor(kPageDimText);
+    chargePageLineTextView->setAlignment(TextAlignment::Center);
+    notPluggedIn.addSubview(ZVP_NAMED(chargePageLineTextView));
     lastChargeFullCycleLabelTextViewNotPluggedIn = addStatusLabel(notPluggedIn, 214, "Last Full Cycle:");
     lastChargeFullCycleStatusTextViewNotPluggedIn = addStatusValue(notPluggedIn, 214, "");
     nextChargeFullCycleLabelTextViewNotPluggedIn = addStatusLabel(notPluggedIn, 231, "Next Full Cycle Due:");
@@ -174,6 +198,17 @@ void ZelvoraProViewController::loadChargingDash() {
 void ZelvoraProViewController::showRechargeDash() {
     rechargingDashNotPluggedInView->setHidden(deviceIsCharging);
     rechargingDashView->setHidden(!deviceIsCharging);
+    if (!deviceIsCharging) showChargePageCaption();
+}
+
+void ZelvoraProViewController::showChargePageCaption() {
+    if (!chargePageTitleTextView) return;  // the dashboard is built on its first visit
+    const ChargePageCaption caption =
+        chargePageCaption({.state = services.device.batteryState(), .platformLevel = platformLevel()});
+    chargePagePictureView->setImageNamed(caption.picture);
+    chargePageTitleTextView->setText(caption.title);
+    chargePageTitleTextView->setTextColor(caption.pluggedIn ? kPluggedInTitle : kUnpluggedTitle);
+    chargePageLineTextView->setText(caption.line);
 }
 
 // ============================================================================
@@ -181,7 +216,18 @@ void ZelvoraProViewController::showRechargeDash() {
 // ============================================================================
 
 void ZelvoraProViewController::drawChargingLevel() {
-    const int level = std::clamp(batteryLevel, 0, 100);
+    if (batteryLevel < 0) {
+        // A level the battery cannot say: dashes, never a level of 0.
+        batteryPercentageNightViewTextStr = "--%";
+        batteryPercentageNightViewText->setText(batteryPercentageNightViewTextStr);
+        if (!batteryPercentageChargingTenthsView) return;
+        batteryPercentageChargingHundredView->setImageNamed("charging_blank.png");
+        for (ImageView* digit : {batteryPercentageChargingTensView.get(), batteryPercentageChargingSingleView.get(),
+                                 batteryPercentageChargingTenthsView.get()})
+            digit->setImageNamed(kUnknownDigit);
+        return;
+    }
+    const int level = std::min(batteryLevel, 100);
     const int tenths = tenthsPercentCharging;
     const std::string digits = std::to_string(level);
     // The night view shows the same level as text.
@@ -208,12 +254,13 @@ void ZelvoraProViewController::drawChargingLevel() {
 
 void ZelvoraProViewController::drawChargingTime() {
     if (!batteryChargingTimeHourTensView) return;  // the dashboard is built on its first visit
-    if (!chargingTimeKnown) {
-        // --:--:--, until this computer's battery gives a time to full.
+    if (batteryLevel < 0 || !chargingTimeKnown) {
+        // Without a level, or before this computer's battery gives a time to
+        // full, there is no time to show: dashes.
         for (ImageView* digit : {batteryChargingTimeHourTensView.get(), batteryChargingTimeHourOnesView.get(),
                                  batteryChargingTimeMinTensView.get(), batteryChargingTimeMinOnesView.get(),
                                  batteryChargingTimeSecTensView.get(), batteryChargingTimeSecOnesView.get()})
-            digit->setImageNamed("charging_dash.png");
+            digit->setImageNamed(kUnknownDigit);
         return;
     }
     auto draw = [](int value, ImageView& tensView, ImageView& onesView) {

@@ -4,7 +4,7 @@
 //   [SECTION] Construction and lifecycle   ZelvoraProViewController, init, shouldAutorotate..., didReceiveMemoryWarning
 //   [SECTION] Start-up steps               setUpAudioSession, measureDisk, scanCustomThemes, registerBatteryObservers
 //   [SECTION] Settings store               writeFirstLaunchSettings, loadSettings, readStoredSettings,
-//                                          bringStoredValuesIntoRange
+//                                          bringStoredValuesIntoRange, saveDefaults
 //   [SECTION] Device profile               buildDeviceProfile
 #include "app/ZelvoraProViewController.h"
 
@@ -30,6 +30,7 @@
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/LocationServices.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/UiContext.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -43,8 +44,6 @@ namespace fs = std::filesystem;
 
 namespace zvp {
 
-bool deviceIsCharging = false;
-bool deviceStateHasBeenCheckedOnce = false;
 
 float leadingFloat(const std::string& text) {
     errno = 0;
@@ -66,10 +65,22 @@ ZelvoraProViewController::~ZelvoraProViewController() {
     services.notificationCenter.removeObserver(measurementObserver_);
     services.notifications.setDismissHandler({});
     if (oneSecondTimer) oneSecondTimer->invalidate();
+    // The views the controller is the delegate of may outlive it: alerts
+    // stay up in the UI context until they are answered, the song and photo
+    // pickers in its modal host, a wheel or the slides in an animation that
+    // holds them. None may call back into a controller that is gone.
+    services.ui.alerts.forgetDelegate(this);
+    for (PickerView* wheel : {pickerView.get(), soundsPickerView.get()}) {
+        if (!wheel) continue;
+        wheel->setDelegate(nullptr);
+        wheel->setDataSource(nullptr);
+    }
+    if (sv) sv->setDelegate(nullptr);
+    if (songPicker) songPicker->setDelegate(nullptr);
     if (imagePicker) imagePicker->setDelegate(nullptr);
 }
 
-bool ZelvoraProViewController::init() {
+ZelvoraProViewController::StoredSettings ZelvoraProViewController::init() {
     // The flags and counters start with their start-up values from their
     // declarations; init only does the steps that need the services (sound,
     // disk, location, device, settings store).
@@ -119,15 +130,14 @@ bool ZelvoraProViewController::init() {
     registerBatteryObservers();
     buildDeviceProfile();
     // A stage-done notice dismissed on the desktop is answered here too.
-    services.notifications.setDismissHandler(
-        [this](const std::string& title) { notificationDismissedOnDesktop(title); });
+    services.notifications.setDismissHandler([this](uint64_t noticeId) { notificationDismissedOnDesktop(noticeId); });
 
     if (!storedVersion || *storedVersion != kLayoutVersion) {
         writeFirstLaunchSettings();
-    } else {
-        loadSettings();
+        return StoredSettings::FirstLaunch;
     }
-    return true;
+    loadSettings();
+    return StoredSettings::Loaded;
 }
 
 bool ZelvoraProViewController::shouldAutorotateToInterfaceOrientation(int orientation) {
@@ -170,6 +180,9 @@ void ZelvoraProViewController::scanCustomThemes() {
     // Only theme files: the report markers and anything else in the folder
     // are skipped. Listed by number, so the rows come back in a stable order.
     if (!services.paths.documentsProblem.empty()) return;  // said at start
+    // A theme save killed before its file took a name left a draft behind.
+    for (const std::string& draft : removeStaleThemeDrafts(services.paths.documents))
+        trace::emit("theme draft removed " + draft);
     for (const fs::path& theme : listThemeFiles(services.paths.documents)) {
         customSkinPath = (services.paths.home / "Documents" / theme.filename()).string();
         appendSkin(kCustomThemeTitle, customSkinPath);
@@ -290,6 +303,14 @@ void ZelvoraProViewController::bringStoredValuesIntoRange() {
     bringResumeRecordIntoRange(lastTimeAppOpenedWhileChargingBatteryLevel5Percent,
                                lastTimeAppOpenedWhileChargingBatteryLevel1Percents,
                                secondsInThisOnePercentChargingSaved);
+}
+
+void ZelvoraProViewController::saveDefaults() {
+    // Whether the commit reached the disk needs no answer here. A store that
+    // cannot keep the changes has said why, once, in the log (at open, or at
+    // its first refused commit) and keeps them in memory, tried again with
+    // the next change; the program goes on with them, as the user set them.
+    (void)defaults.synchronize();
 }
 
 // ============================================================================

@@ -59,7 +59,7 @@ void ZelvoraProViewController::recordFullCycleCharge() {
     // Recorded: no cycle is in progress any more, so none is recorded twice.
     fullChargeCycleProgressUnixTime = 0;
     defaults.setInteger(0, key::fullChargeCycleProgressUnixTime);
-    defaults.synchronize();
+    saveDefaults();
 
     // Both dashboard pages show the dates as stored.
     const std::string lastText = defaults.stringForKey(key::fullChargeLastCompletedString).value_or("");

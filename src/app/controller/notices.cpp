@@ -25,6 +25,11 @@ namespace zvp {
 // ============================================================================
 
 void ZelvoraProViewController::alertViewClickedButtonAtIndex(AlertView& answered, int buttonIndex) {
+    if (&answered == mailSavedAlert.get()) {
+        mailSavedAlert.reset();
+        if (buttonIndex == 1) openMailSavedFolder();  // "Open Folder"
+        return;
+    }
     if (&answered == fullChargeExplainationAlert.get()) {
         fullChargeExplainationAlert.reset();
         weAreShowingFullChargeExplainationMessage = false;
@@ -32,16 +37,16 @@ void ZelvoraProViewController::alertViewClickedButtonAtIndex(AlertView& answered
         if (buttonIndex == 0 || buttonIndex == 1) showHowToStartFullCycle = 1;
         else if (buttonIndex == 2) showHowToStartFullCycle = 0;
         defaults.setInteger(showHowToStartFullCycle, key::showHowToStartFullCycle);
-        defaults.synchronize();
+        saveDefaults();
         return;
     }
     // Any other alert: a notice was dismissed, which stops an alarm on repeat.
     chargedUpAlertDismissed = true;
     const bool stageDone = &answered == rapidChargingDoneAlert.get() || &answered == toppingChargeDoneAlert.get();
-    if (stageDone && !desktopNoticeTitle.empty() && answered.title() == desktopNoticeTitle) {
+    if (stageDone && desktopNoticeId != 0) {
         // Answered here: the same notice leaves the desktop.
         services.notifications.close();
-        desktopNoticeTitle.clear();
+        desktopNoticeId = 0;
     }
     if (&answered == rapidChargingDoneAlert.get()) rapidChargingDoneAlert.reset();
     else if (&answered == toppingChargeDoneAlert.get()) toppingChargeDoneAlert.reset();
@@ -61,7 +66,7 @@ void ZelvoraProViewController::showFasterLoadingMessage() {
         showIconsOffAlert();
     showFasterLoadingHowTo = 0;
     defaults.setInteger(showFasterLoadingHowTo, key::showHowToFasterLoading);
-    defaults.synchronize();
+    saveDefaults();
 }
 
 void ZelvoraProViewController::showIconsOnAlert() {

@@ -91,7 +91,7 @@ void ZelvoraProViewController::didSelectRow(PickerView&, int row, int) {
         case WheelMode::ActivityLabels:
             activitiesRowLast = row;
             defaults.setInteger(activitiesRowLast, key::activitiesRowLast);
-            defaults.synchronize();
+            saveDefaults();
             break;
     }
 }

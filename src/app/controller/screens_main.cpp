@@ -4,6 +4,7 @@
 //
 // Index of this file
 //   [SECTION] Building the view   identityWithPerspective, loadView
+//   [SECTION] The simulated battery's caption   showSimulatedBatteryCaption
 //   [SECTION] The skin            showSkin
 //   [SECTION] The percentage      setBatteryPercentageNotCharging, showCorrectPercentageFontSize,
 //                                 hideMainPercentageBatteryLevel
@@ -11,8 +12,10 @@
 
 #include "app/RatingPrompt.h"
 #include "app/SettingsKeys.h"
+#include "app/SimulatedBattery.h"
 #include "app/SkinReference.h"
 
+#include "platform/device/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/images/ThemeFolder.h"
 
@@ -143,10 +146,47 @@ void ZelvoraProViewController::loadView() {
     dimScreenTransform = AffineTransform::identity();
     root.addSubview(ZVP_NAMED(dimScreenView));
 
+    // A made-up battery says so on the screens that show a level.
+    if (isSimulatedBattery(services.device.batterySource().name())) {
+        simulatedBatteryCaptionView = std::make_shared<Label>();
+        simulatedBatteryCaptionView->setAlignment(TextAlignment::Center);
+        addBelowNightView(ZVP_NAMED(simulatedBatteryCaptionView));
+        simulatedBatteryNightCaptionView = std::make_shared<Label>(Rect{0, 14, 320, 16});
+        simulatedBatteryNightCaptionView->setFont("Verdana", 10);
+        simulatedBatteryNightCaptionView->setTextColor({0.42f, 0.45f, 0.52f, 1.0f});
+        simulatedBatteryNightCaptionView->setAlignment(TextAlignment::Center);
+        dimScreenView->addSubview(ZVP_NAMED(simulatedBatteryNightCaptionView));
+    }
+
     percentageAnimatePos = {2.0f, 1.0f};
     secondsRemaining = getRemainingChargeSecondsPreToppingCharge();
     services.ratingPrompt.appLaunched();
+    startLateLoadingDeadline();
     loadScreen();
+}
+
+// ============================================================================
+// [SECTION] The simulated battery's caption
+// ============================================================================
+
+void ZelvoraProViewController::showSimulatedBatteryCaption() {
+    if (!simulatedBatteryCaptionView) return;  // the machine's own battery
+    const std::string caption = simulatedBatteryCaption(services.device.batteryState());
+    simulatedBatteryNightCaptionView->setText(caption);
+    Label& shown = *simulatedBatteryCaptionView;
+    shown.setText(caption);
+    // Between the battery and the wheel on the main screen, in its white;
+    // on the charge pages below their cards, in their quiet blue-grey.
+    shown.setHidden(!mainScreenActive() && !chargeScreenActive());
+    if (mainScreenActive()) {
+        shown.setFrame({0, 194, 320, 16});
+        shown.setFont("Arial-BoldMT", 11);
+        shown.setTextColor({1.0f, 1.0f, 1.0f, 0.85f});
+    } else if (chargeScreenActive()) {
+        shown.setFrame({0, 267, 320, 16});
+        shown.setFont("Verdana", 10);
+        shown.setTextColor({0.60f, 0.66f, 0.76f, 1.0f});
+    }
 }
 
 // ============================================================================
@@ -179,10 +219,19 @@ void ZelvoraProViewController::showSkin(const std::string& skin) {
 // ============================================================================
 
 void ZelvoraProViewController::setBatteryPercentageNotCharging(int level) {
-    // An unknown (negative) level has no digits: it shows as 0.
-    const int shown = std::clamp(level, 0, 100);
-    batteryLevelStr = std::to_string(shown);
     percentageFontColor = percentageIsColorWhite == 1 ? "white" : "black";
+    if (level < 0) {
+        // A level the battery cannot say: "--%", never a 0 that reads as empty.
+        for (int s = 1; s <= 3; ++s) {
+            const std::string suffix = "_" + percentageFontColor + "_" + std::to_string(s) + ".png";
+            batteryPercentageView[size_t(s)]->setImageNamed("dash_left" + suffix);
+            batteryPercentageSingleView[size_t(s)]->setImageNamed("dash_right" + suffix);
+        }
+        percentageFontColor.clear();
+        return;
+    }
+    const int shown = std::min(level, 100);
+    batteryLevelStr = std::to_string(shown);
     const std::string& c = percentageFontColor;
     if (shown <= 99) {
         batteryLevelStrFirstDigitStr = shown <= 9 ? "0" : batteryLevelStr.substr(0, 1);

@@ -4,7 +4,7 @@
 // visit to the screen; every change is stored at once.
 //
 // Index of this file
-//   [SECTION] Building        loadSettingsDash
+//   [SECTION] Building        loadSettingsDash, showSelectedSongTitle
 //   [SECTION] Toggles         toggleBatteryPercentageColor, batteryPercentageFontSizeToggle,
 //                             soundFXtoggle, showIconsToggle
 //   [SECTION] Touch rows      settingsTouchBegan
@@ -45,6 +45,12 @@ std::shared_ptr<ImageView> overlay(Rect frame, ImageSource image, bool hidden) {
     return view;
 }
 
+// The caption band of the alarm sound's picture, where a song's title goes,
+// in the picture's caption font.
+constexpr Rect kSongTitleBand{1, 28, 80, 12};
+constexpr float kSongTitleFontSize = 9;
+constexpr float kSongTitleMargin = 2;
+
 // Tap regions of the screen, all bounds exclusive.
 bool within(Point p, float left, float right, float top, float bottom) {
     return p.x > left && p.x < right && p.y > top && p.y < bottom;
@@ -65,6 +71,15 @@ void ZelvoraProViewController::loadSettingsDash() {
     settingsDashView_selectedsound_btn_View =
         overlay({49, 245, 82, 41}, ImageSource::resource("alarm_sound_0.png"), false);
     dash.addSubview(ZVP_NAMED(settingsDashView_selectedsound_btn_View));
+    // The song's own title in the caption band of the song picture; it may
+    // be in any script, so it is drawn as text from outside.
+    settingsDashView_selectedSongTitleView = std::make_shared<Label>(kSongTitleBand);
+    settingsDashView_selectedSongTitleView->setFont("Arial-BoldMT", kSongTitleFontSize);
+    settingsDashView_selectedSongTitleView->setTextColor(Color::white());
+    settingsDashView_selectedSongTitleView->setAlignment(TextAlignment::Center);
+    settingsDashView_selectedSongTitleView->setTextOrigin(TextOrigin::Outside);
+    settingsDashView_selectedSongTitleView->setHidden(true);
+    settingsDashView_selectedsound_btn_View->addSubview(ZVP_NAMED(settingsDashView_selectedSongTitleView));
     settingsPercentageColorWhiteOff = overlay({230, 49, 34, 27}, ImageSource::resource("percentageColorBlackOn.png"),
                                               percentageIsColorWhite == 1);
     dash.addSubview(ZVP_NAMED(settingsPercentageColorWhiteOff));
@@ -98,6 +113,14 @@ void ZelvoraProViewController::loadSettingsDash() {
     setAlarmSoundImage();
 }
 
+void ZelvoraProViewController::showSelectedSongTitle() {
+    if (!settingsDashView_selectedSongTitleView) return;  // built with the settings screen
+    const std::string title = alarmSongTitle.empty() ? "Song" : alarmSongTitle;
+    settingsDashView_selectedSongTitleView->setText(services.ui.textMetrics.fittedLine(
+        title, "Arial-BoldMT", kSongTitleFontSize, kSongTitleBand.width - 2 * kSongTitleMargin, TextOrigin::Outside));
+    settingsDashView_selectedSongTitleView->setHidden(alarmUsesSound == 1);
+}
+
 // ============================================================================
 // [SECTION] Toggles
 // ============================================================================
@@ -111,7 +134,7 @@ void ZelvoraProViewController::toggleBatteryPercentageColor() {
         settingsPercentageColorWhiteOff->setHidden(false);
     }
     defaults.setInteger(percentageIsColorWhite, key::percentageIsColorWhite);
-    defaults.synchronize();
+    saveDefaults();
     setBatteryPercentageNotCharging(batteryLevel);  // the digits change colour at once
 }
 
@@ -122,7 +145,7 @@ void ZelvoraProViewController::batteryPercentageFontSizeToggle() {
         settingsBatteryPercentageSizeBtn->setImage(fontSizeImage(percentFontSize));
     }
     defaults.setInteger(percentFontSize, key::percentFontSize);
-    defaults.synchronize();
+    saveDefaults();
 }
 
 void ZelvoraProViewController::soundFXtoggle() {
@@ -135,7 +158,7 @@ void ZelvoraProViewController::soundFXtoggle() {
         settingsSoundFxButtonOff->setHidden(false);
     }
     defaults.setInteger(soundFxOn, key::soundFx);
-    defaults.synchronize();
+    saveDefaults();
 }
 
 void ZelvoraProViewController::showIconsToggle() {
@@ -148,7 +171,7 @@ void ZelvoraProViewController::showIconsToggle() {
         playButtonPushSound();
     }
     defaults.setInteger(showIcons, key::showIcons);
-    defaults.synchronize();
+    saveDefaults();
     loadScreen();  // the activity rows again, in the chosen form
 }
 

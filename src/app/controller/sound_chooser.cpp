@@ -143,7 +143,7 @@ void ZelvoraProViewController::mediaPickerDidPickMediaItems(SongPicker& picker, 
         alarmUsesSound = 0;
         defaults.setInteger(alarmUsesSound, key::alarmUsesSoundFile);
         defaults.setObject(alarmSongTitle, key::alarmSongTitle);
-        defaults.synchronize();
+        saveDefaults();
     }
     setAlarmSoundImage();
     startSongSample();

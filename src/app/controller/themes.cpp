@@ -13,7 +13,7 @@
 //   [SECTION] Theme visit     customizeScreen, saveTheme, showThemeButtons, touchedThemeScreen
 //   [SECTION] Custom themes   pickImageToImport, fileDroppedOnWindow, imagePickerDidFinishPicking,
 //                             imagePickerDidCancel, deleteCustomSkin
-//   [SECTION] Mail            emailTheme
+//   [SECTION] Mail            emailTheme, showMailSavedAlert, openMailSavedFolder
 #include "app/ZelvoraProViewController.h"
 
 #include "app/PromotionSettings.h"
@@ -28,6 +28,7 @@
 #include "platform/images/ThemeFolder.h"
 #include "platform/images/ThemeImage.h"
 #include "platform/services/MailHandoff.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/UiContext.h"
 
 #include <algorithm>
@@ -111,7 +112,7 @@ void ZelvoraProViewController::saveTheme() {
     skinRowSelectedStr = std::to_string(skinRowSelected);
     defaults.setObject(skinRowSelectedStr, key::skinRowSelected);
     defaults.setObject(skinFileInUse, key::skinFileInUse);
-    defaults.synchronize();
+    saveDefaults();
     showThemeButtons(false, false);
     customizingSkins = false;
 }
@@ -240,18 +241,43 @@ void ZelvoraProViewController::emailTheme(const std::string& themeFile) {
         return;
     }
     emailBody = themeMailBody(services.promotion.storePageUrl);
+    // A mail program that gives up on the message (xdg-email with none set
+    // up) is told of later; the message is kept all the same.
+    std::weak_ptr<int> alive = lifetime_;
     const MailHandoff::Result sent =
-        services.mail.send({kThemeMailSubject, emailBody, themeFile, kThemeAttachmentName, kThemeAttachmentType});
+        services.mail.send({kThemeMailSubject, emailBody, themeFile, kThemeAttachmentName, kThemeAttachmentType},
+                           [this, alive](const std::filesystem::path& messageFile) {
+                               if (alive.lock()) showMailSavedAlert(messageFile.parent_path());
+                           });
     if (!sent.saved()) {
         showProblem(services.ui, "The theme cannot be mailed", sent.error + ".");
         return;
     }
     // The desktop's mail program has the message now; without one, it is
     // kept where the user can find it.
-    if (!sent.handedOff)
-        showProblem(services.ui, "Your device is not currently configured to send out email.",
-                    "The message and the theme picture were saved in " + sent.messageFile.parent_path().string() +
-                        ".");
+    if (!sent.handedOff) showMailSavedAlert(sent.messageFile.parent_path());
+}
+
+void ZelvoraProViewController::showMailSavedAlert(const std::filesystem::path& folder) {
+    mailSavedFolder = folder;
+    mailSavedAlert = std::make_shared<AlertView>(
+        services.ui, "Your device is not currently configured to send out email.",
+        "The message and the theme picture were saved in " + folder.string() + ".", this,
+        std::vector<std::string>{"OK", "Open Folder"});
+    mailSavedAlert->show();
+}
+
+void ZelvoraProViewController::openMailSavedFolder() {
+    std::weak_ptr<int> alive = lifetime_;
+    const std::filesystem::path folder = mailSavedFolder;
+    auto notOpened = [this, folder] {
+        showProblem(services.ui, "The Folder Cannot Be Opened",
+                    "No file manager on this computer could open " + folder.string() + ".");
+    };
+    const bool started = services.urlOpener.openFolder(folder, [alive, notOpened](bool opened) {
+        if (alive.lock() && !opened) notOpened();
+    });
+    if (!started) notOpened();
 }
 
 }  // namespace zvp

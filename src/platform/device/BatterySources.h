@@ -8,6 +8,9 @@
 
 namespace zvp {
 
+// The name of the simulated battery's source (BatterySource::name).
+inline constexpr const char* kSimulatedBatterySourceName = "sim";
+
 struct BatteryOptions {
     std::string kind = "auto";  // auto | upower | sysfs | sim | script; "sysfs:DIR" gives the folder
     std::string sysfsFolder = "/sys/class/power_supply";

@@ -23,7 +23,7 @@ public:
     explicit SimulatedBatterySource(const BatteryOptions& options);
     ~SimulatedBatterySource() override;
 
-    std::string name() const override { return "sim"; }
+    std::string name() const override { return kSimulatedBatterySourceName; }
     void start(RunLoop& loop, std::function<void(BatteryReading)> onReading) override;
     void stop() override;
     BatteryReading current() const override;

@@ -352,7 +352,7 @@ int openUeventSocket() {
 }  // namespace
 
 SysfsBatterySource::SysfsBatterySource(std::string folder, std::string productNameFile, Watching watching)
-    : folder_(std::move(folder)), productNameFile_(std::move(productNameFile)), watching_(watching) {}
+    : folder_(std::move(folder)), productNameFile_(std::move(productNameFile)), watchMode_(watching) {}
 
 SysfsBatterySource::~SysfsBatterySource() { stop(); }
 
@@ -383,12 +383,12 @@ void SysfsBatterySource::start(RunLoop& loop, std::function<void(BatteryReading)
         onReading(s.reading);
     });
 
-    // Without a watcher the timer below reads the folder on the loop.
-    if (watching_ == Watching::KernelEvents) startWatcher(poster);
+    if (watchMode_ == Watching::KernelEvents) startWatcher(poster);
 
+    // Without a watcher, or once it has given up, the timer reads the folder itself.
     fallbackTimer_ = Timer::scheduled(loop, kFallbackIntervalSeconds, TimerRepeat::Repeating,
                                       [this, poster](Timer&) {
-                                          if (watcher_.joinable()) {
+                                          if (watching_) {
                                               wakeWatcher();
                                           } else {
                                               poster.post(sample(folder_, productNameFile_));
@@ -404,8 +404,10 @@ void SysfsBatterySource::startWatcher(const ReadingRelay::Poster& poster) {
     }
     try {
         stopping_ = false;
+        watching_ = true;
         watcher_ = std::thread(&SysfsBatterySource::watch, this, poster, sample_);
     } catch (const std::system_error& e) {
+        watching_ = false;
         consoleLog(std::string("battery: cannot start the sysfs watcher: ") + e.what());
         close(wakeFd_);
         wakeFd_ = -1;
@@ -442,7 +444,10 @@ void SysfsBatterySource::watch(ReadingRelay::Poster poster, BatterySample last) 
     while (!stopping_) {
         if (poll(fds, count, -1) < 0) {
             if (errno == EINTR) continue;
-            consoleLog(std::string("battery: sysfs watcher stops: ") + std::strerror(errno));
+            const int error = errno;
+            watching_ = false;  // from now on the fallback timer reads the folder itself
+            consoleLog(std::string("battery: sysfs watcher stops, reading the battery every 10 s: ") +
+                       std::strerror(error));
             break;
         }
         bool reread = false;

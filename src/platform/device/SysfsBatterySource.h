@@ -6,6 +6,8 @@
 // uevent when only the capacity moves (and the power moves all the time).
 // The folder is read on the background thread (battery attributes can take
 // milliseconds to read); readings reach the main thread through the loop.
+// Without a watcher thread, or once it has ended on an error, the slow timer
+// reads the folder on the main thread.
 #pragma once
 
 #include "platform/device/BatterySource.h"
@@ -77,7 +79,7 @@ private:
 
     std::string folder_;
     std::string productNameFile_;
-    Watching watching_;
+    Watching watchMode_;
     BatterySample sample_;  // last delivered; main thread
 
     // Watching: set by start(), torn down by stop().
@@ -86,6 +88,7 @@ private:
     std::thread watcher_;
     int wakeFd_ = -1;              // eventfd: "read again" or "stop"
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> watching_{false};  // the watcher runs; cleared by it when it ends
 };
 
 }  // namespace zvp

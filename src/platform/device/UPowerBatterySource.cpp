@@ -1,6 +1,7 @@
 #include "platform/device/UPowerBatterySource.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Timer.h"
 
 #include <systemd/sd-bus.h>
 
@@ -30,6 +31,10 @@ constexpr const char* kDeviceInterface = "org.freedesktop.UPower.Device";
 constexpr const char* kPropertiesInterface = "org.freedesktop.DBus.Properties";
 constexpr uint64_t kCallTimeoutUsec = 1'000'000;
 constexpr uint32_t kBatteryType = 2;  // UPower's device type "battery"
+// The bus's word that UPower's name has a new owner (or none), and no other name's.
+constexpr const char* kOwnerChangedRule =
+    "type='signal',sender='org.freedesktop.DBus',path='/org/freedesktop/DBus',"
+    "interface='org.freedesktop.DBus',member='NameOwnerChanged',arg0='org.freedesktop.UPower'";
 
 std::string errorText(int negativeErrno, const sd_bus_error* error = nullptr) {
     if (error && sd_bus_error_is_set(error))
@@ -262,19 +267,61 @@ uint64_t monotonicUsec() {
 
 }  // namespace
 
-// Everything the watcher thread touches. The main thread only sets stopping
-// and writes stopFd; the bus is the thread's alone once it runs.
+// Everything the watcher thread touches. The main thread only sets stopping,
+// writes wakeFd and reads connected; the bus is the thread's alone once it runs.
 struct UPowerBatterySource::Watch {
     sd_bus* bus = nullptr;
-    int stopFd = -1;
+    int wakeFd = -1;                      // eventfd: "connect again" or "stop"
     std::atomic<bool> stopping{false};
+    std::atomic<bool> connected{false};   // bus is open
     Properties props;
     bool refetch = false;  // a property was invalidated without its value
     bool changed = false;  // props changed since the batteries were last looked at
 
     ~Watch() {
+        disconnect();
+        if (wakeFd >= 0) close(wakeFd);
+    }
+
+    // Opens the system bus, follows the DisplayDevice's changes and UPower's
+    // arrivals on it, and reads the properties. False, and why in *failure,
+    // when there is no bus to follow; a UPower that is not there is logged,
+    // and read once it arrives.
+    bool connect(std::string* failure) {
+        bus = openSystemBus(failure);
+        if (!bus) return false;
+        // Subscribe before the first read so that no change falls in between.
+        int r = sd_bus_match_signal(bus, nullptr, nullptr, kDisplayDevicePath, kPropertiesInterface,
+                                    "PropertiesChanged", &Watch::onPropertiesChanged, this);
+        if (r >= 0) r = sd_bus_add_match(bus, nullptr, kOwnerChangedRule, &Watch::onOwnerChanged, this);
+        if (r < 0) {
+            *failure = "signal subscription failed: " + errorText(r);
+            disconnect();
+            return false;
+        }
+        props = Properties{};
+        std::string why;
+        if (getAllProperties(bus, props, &why) < 0) {
+            consoleLog("battery: UPower DisplayDevice unreadable: " + why);
+        } else {
+            checkForAbsentBatteries(bus, props);
+            props.facts = readBatteryFacts(bus);
+        }
+        connected = true;
+        return true;
+    }
+
+    void disconnect() {
+        connected = false;
         if (bus) sd_bus_flush_close_unref(bus);
-        if (stopFd >= 0) close(stopFd);
+        bus = nullptr;
+    }
+
+    // Any thread: ends the wait for the bus or for the next try.
+    void wake() const {
+        const uint64_t one = 1;
+        // A full counter already means "wake up"; nothing to do on failure.
+        [[maybe_unused]] const auto written = write(wakeFd, &one, sizeof one);
     }
 
     static int onPropertiesChanged(sd_bus_message* m, void* userdata, sd_bus_error*) {
@@ -295,20 +342,67 @@ struct UPowerBatterySource::Watch {
         return 0;
     }
 
+    // UPower took its name, at its start or back after a restart: what it
+    // says now is read afresh. While it is away the last reading stands.
+    static int onOwnerChanged(sd_bus_message* m, void* userdata, sd_bus_error*) {
+        auto* watch = static_cast<Watch*>(userdata);
+        const char *name = nullptr, *oldOwner = nullptr, *newOwner = nullptr;
+        if (sd_bus_message_read(m, "sss", &name, &oldOwner, &newOwner) < 0 || !newOwner || !*newOwner) return 0;
+        watch->props = Properties{};
+        watch->refetch = true;
+        watch->changed = true;
+        return 0;
+    }
+
+    // The bus connection is gone: the reading is unknown until the main
+    // thread's timer has the watcher connect again.
+    void lose(const ReadingRelay::Poster& poster, BatterySample& last, int error) {
+        consoleLog("battery: UPower connection lost (" + errorText(error) + "), trying again every " +
+                   std::to_string(int(kReconnectIntervalSeconds)) + " s");
+        disconnect();  // before the post: the main thread looks at connected when the reading comes
+        last = BatterySample{};
+        poster.post(last);
+    }
+
+    // Without a bus: waits for the main thread's word, then tries once.
+    // False when the watcher cannot wait and ends.
+    bool reconnect(const ReadingRelay::Poster& poster, BatterySample& last) {
+        uint64_t count = 0;
+        while (::read(wakeFd, &count, sizeof count) < 0) {
+            if (errno == EINTR) continue;
+            consoleLog(std::string("battery: UPower watcher stops: ") + std::strerror(errno));
+            return false;
+        }
+        if (stopping) return true;
+        std::string failure;
+        if (!connect(&failure)) return true;  // said when it was lost; the timer asks again
+        consoleLog("battery: UPower connection back");
+        last = props.sample();
+        // Posted even when unchanged: it tells the main thread that the bus is back.
+        poster.post(last);
+        return true;
+    }
+
     void run(ReadingRelay::Poster poster, BatterySample last) {
         while (!stopping) {
+            if (!bus) {
+                if (!reconnect(poster, last)) return;
+                continue;
+            }
             int r = sd_bus_process(bus, nullptr);
             if (r < 0) {
-                consoleLog("battery: UPower connection lost (" + errorText(r) + ")");
-                poster.post(BatterySample{});
-                return;
+                lose(poster, last, r);
+                continue;
             }
             if (r > 0) continue;  // more may be queued
             if (refetch) {
                 refetch = false;
                 std::string failure;
+                // Read again with the battery's facts: UPower may have come back with another one.
                 if (getAllProperties(bus, props, &failure) < 0)
                     consoleLog("battery: UPower properties: " + failure);
+                else
+                    props.facts = readBatteryFacts(bus);
             }
             if (changed) {
                 changed = false;
@@ -321,11 +415,10 @@ struct UPowerBatterySource::Watch {
 
             const int events = sd_bus_get_events(bus);
             if (events < 0) {
-                consoleLog("battery: UPower connection lost (" + errorText(events) + ")");
-                poster.post(BatterySample{});
-                return;
+                lose(poster, last, events);
+                continue;
             }
-            pollfd fds[2] = {{sd_bus_get_fd(bus), static_cast<short>(events), 0}, {stopFd, POLLIN, 0}};
+            pollfd fds[2] = {{sd_bus_get_fd(bus), static_cast<short>(events), 0}, {wakeFd, POLLIN, 0}};
             uint64_t until = UINT64_MAX;
             sd_bus_get_timeout(bus, &until);
             int timeoutMs = -1;
@@ -337,6 +430,11 @@ struct UPowerBatterySource::Watch {
             if (poll(fds, 2, timeoutMs) < 0 && errno != EINTR) {
                 consoleLog(std::string("battery: UPower watcher stops: ") + std::strerror(errno));
                 return;
+            }
+            // A try the timer asked for just before the bus came back: nothing to do.
+            if (fds[1].revents & POLLIN) {
+                uint64_t count = 0;
+                [[maybe_unused]] const auto got = ::read(wakeFd, &count, sizeof count);
             }
         }
     }
@@ -394,35 +492,20 @@ std::optional<BatterySample> UPowerBatterySource::readOnce(std::string* failure)
 void UPowerBatterySource::start(RunLoop& loop, std::function<void(BatteryReading)> onReading) {
     stop();
     sample_ = BatterySample{};
+    loop_ = &loop;
     auto poster = relay_.open(loop, [this, onReading = std::move(onReading)](const BatterySample& s) {
         sample_ = s;
+        followConnection();
         onReading(s.reading);
     });
 
     auto watch = std::make_unique<Watch>();
     std::string failure;
-    watch->bus = openSystemBus(&failure);
-    if (!watch->bus) {
-        consoleLog("battery: UPower unavailable: " + failure);
-        return;
-    }
-    // Subscribe before the first read so that no change falls in between.
-    int r = sd_bus_match_signal(watch->bus, nullptr, nullptr, kDisplayDevicePath, kPropertiesInterface,
-                                "PropertiesChanged", &Watch::onPropertiesChanged, watch.get());
-    if (r < 0) {
-        consoleLog("battery: UPower signal subscription failed: " + errorText(r));
-        return;
-    }
-    if (getAllProperties(watch->bus, watch->props, &failure) < 0) {
-        consoleLog("battery: UPower DisplayDevice unreadable: " + failure);
-        return;
-    }
-    checkForAbsentBatteries(watch->bus, watch->props);
-    watch->props.facts = readBatteryFacts(watch->bus);
+    if (!watch->connect(&failure)) consoleLog("battery: UPower unavailable: " + failure);
     sample_ = watch->props.sample();
 
-    watch->stopFd = eventfd(0, EFD_CLOEXEC);
-    if (watch->stopFd < 0) {
+    watch->wakeFd = eventfd(0, EFD_CLOEXEC);
+    if (watch->wakeFd < 0) {
         consoleLog(std::string("battery: no eventfd for the UPower watcher: ") + std::strerror(errno));
         return;
     }
@@ -433,14 +516,27 @@ void UPowerBatterySource::start(RunLoop& loop, std::function<void(BatteryReading
         return;
     }
     watch_ = std::move(watch);
+    followConnection();
+}
+
+void UPowerBatterySource::followConnection() {
+    if (watch_ && !watch_->connected) {
+        if (!reconnectTimer_)
+            reconnectTimer_ = Timer::scheduled(*loop_, kReconnectIntervalSeconds, TimerRepeat::Repeating,
+                                               [this](Timer&) { watch_->wake(); });
+    } else if (reconnectTimer_) {
+        reconnectTimer_->invalidate();
+        reconnectTimer_.reset();
+    }
 }
 
 void UPowerBatterySource::stop() {
     relay_.close();
+    if (reconnectTimer_) reconnectTimer_->invalidate();
+    reconnectTimer_.reset();
     if (watcher_.joinable()) {
         watch_->stopping = true;
-        const uint64_t one = 1;
-        [[maybe_unused]] const auto written = write(watch_->stopFd, &one, sizeof one);
+        watch_->wake();
         watcher_.join();
     }
     watch_.reset();

@@ -17,6 +17,15 @@ std::string trim(const std::string& s) {
     size_t e = s.find_last_not_of(" \t\r");
     return s.substr(b, e - b + 1);
 }
+
+// The line without its comment. A comment starts with a '#' at the start of
+// the line or after a blank, so that a value keeps the '#' of a URL's
+// fragment ("https://x.example/p#frag").
+std::string withoutComment(const std::string& line) {
+    for (size_t at = line.find('#'); at != std::string::npos; at = line.find('#', at + 1))
+        if (at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t') return line.substr(0, at);
+    return line;
+}
 }  // namespace
 
 Config Config::load(const std::filesystem::path& file) {
@@ -27,7 +36,7 @@ Config Config::load(const std::filesystem::path& file) {
     std::istringstream in(content.text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        std::string content = trim(line.substr(0, line.find('#')));
+        std::string content = trim(withoutComment(line));
         if (content.empty()) continue;
         auto eq = content.find('=');
         if (eq == std::string::npos || trim(content.substr(0, eq)).empty()) {

@@ -1,4 +1,5 @@
-// The program's configuration file: "key = value" lines, '#' comments.
+// The program's configuration file: "key = value" lines; a '#' at the start
+// of a line or after a blank starts a comment.
 // It holds what the user may set outside the settings store: the device
 // model texts, the battery source, report hosts and identities.
 // Environment variables ZVP_<KEY> (upper case) override the file.

@@ -38,13 +38,29 @@ std::string programOf(const std::string& proc, std::string* error) {
     return std::string(target, size_t(n));
 }
 
+// The command name a process gives itself, as /proc shows it; empty when it
+// cannot be read.
+std::string commandNameOf(pid_t pid) {
+    const int fd = ::open(("/proc/" + std::to_string(pid) + "/comm").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "";
+    char name[64];
+    const ssize_t n = ::read(fd, name, sizeof name);
+    ::close(fd);
+    if (n <= 0) return "";
+    std::string text(name, size_t(n));
+    if (text.back() == '\n') text.pop_back();
+    return text;
+}
+
 }  // namespace
 
 std::unique_ptr<InstanceLock> InstanceLock::acquire(const fs::path& home) {
     std::unique_ptr<InstanceLock> lock(new InstanceLock(home / "instance.lock"));
-    lock->fd_ = ::open(lock->file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    // Never through a link: a dangling one would make the file wherever it points.
+    lock->fd_ = ::open(lock->file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, 0644);
     if (lock->fd_ < 0) {
-        lock->problem_ = "cannot open " + lock->file_.string() + ": " + std::strerror(errno);
+        lock->problem_ = errno == ELOOP ? lock->file_.string() + " is a symbolic link, not a file of the home"
+                                        : "cannot open " + lock->file_.string() + ": " + std::strerror(errno);
         return lock;
     }
     struct flock whole {};
@@ -86,24 +102,35 @@ InstanceLock::~InstanceLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool InstanceLock::askHolderToComeForward(std::string* why) const {
+std::string InstanceLock::holderName() const {
+    if (holder_ <= 0) return "a process that cannot be seen from here";
+    const std::string command = commandNameOf(holder_);
+    return "process " + std::to_string(holder_) + (command.empty() ? "" : " (" + command + ")");
+}
+
+bool InstanceLock::holderRunsThisProgram(std::string* why) const {
     if (status_ != Status::HeldElsewhere || holder_ <= 0) {
         *why = "the process that holds " + file_.string() + " cannot be seen from here";
         return false;
     }
-    // A signal goes only to a process that runs this same program: SIGUSR1
-    // ends a program that does not expect it.
     std::string error;
     const std::string ours = programOf("/proc/self/exe", &error);
     const std::string theirs = programOf("/proc/" + std::to_string(holder_) + "/exe", &error);
     if (ours.empty() || theirs.empty()) {
-        *why = "cannot tell which program process " + std::to_string(holder_) + " runs (" + error + ")";
+        *why = "which program it runs cannot be told (" + error + ")";
         return false;
     }
     if (ours != theirs) {
-        *why = "process " + std::to_string(holder_) + " runs another program file, " + theirs;
+        *why = "it runs another program file, " + theirs;
         return false;
     }
+    return true;
+}
+
+bool InstanceLock::askHolderToComeForward(std::string* why) const {
+    // A signal goes only to a process that runs this same program: SIGUSR1
+    // ends a program that does not expect it.
+    if (!holderRunsThisProgram(why)) return false;
     if (kill(holder_, kComeForwardSignal) != 0) {
         *why = std::strerror(errno);
         return false;

@@ -6,6 +6,7 @@
 // A second start finds the lock taken, learns from the kernel which process
 // holds it, and asks that process to bring its window to the front with a
 // SIGUSR1 -- only after checking that the process runs this same program.
+// The lock file is never opened through a symbolic link.
 // The holder waits for that signal on a thread of its own that sleeps in
 // sigwaitinfo(), so the request costs no wake-up while none comes; the
 // thread hands it to the main loop. SIGUSR1 is blocked from acquire() on, so
@@ -46,8 +47,14 @@ public:
     const std::string& problem() const { return problem_; }
     const std::filesystem::path& file() const { return file_; }
 
-    // HeldElsewhere: asks the holder to bring its window to the front. False
-    // with the reason in *why when it cannot be asked.
+    // HeldElsewhere: the holder for a message, "process 1234 (name)" with
+    // the command name /proc gives, where it gives one.
+    std::string holderName() const;
+    // HeldElsewhere: whether the holder runs this same program file. False
+    // with the reason in *why when it runs another or that cannot be told.
+    bool holderRunsThisProgram(std::string* why) const;
+    // HeldElsewhere: asks the holder, when it runs this program, to bring
+    // its window to the front. False with the reason in *why when it cannot be asked.
     bool askHolderToComeForward(std::string* why) const;
 
     // Acquired: runs onRequest on the loop's thread whenever another start

@@ -19,6 +19,12 @@ Json& Json::set(const std::string& key, Json value) {
     return *this;
 }
 
+Json& Json::add(std::string key, Json value) {
+    if (!std::holds_alternative<Object>(value_)) value_ = Object{};
+    std::get<Object>(value_).emplace_back(std::move(key), std::move(value));
+    return *this;
+}
+
 Json& Json::push(Json value) {
     if (!std::holds_alternative<Array>(value_)) value_ = Array{};
     std::get<Array>(value_).push_back(std::move(value));

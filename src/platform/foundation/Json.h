@@ -36,6 +36,10 @@ public:
 
     // Object: sets key (replacing an existing one). Array: appends.
     Json& set(const std::string& key, Json value);
+    // Object: adds a member without looking for one of the same key, for
+    // keys known to be distinct; building a large object this way is
+    // linear, where set() is quadratic.
+    Json& add(std::string key, Json value);
     Json& push(Json value);
 
     std::string dump() const;

@@ -1,6 +1,9 @@
 #include "platform/foundation/Paths.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/UserDirs.h"
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <system_error>
@@ -23,13 +26,6 @@ std::optional<fs::path> environmentPath(const char* name) {
     const char* value = std::getenv(name);
     if (!value || !*value) return std::nullopt;
     return fs::path(value);
-}
-
-fs::path userHome() {
-    if (auto home = environmentPath("HOME")) return *home;
-    std::error_code ec;
-    fs::path temporary = fs::temp_directory_path(ec);
-    return ec ? fs::path("/tmp") : temporary;
 }
 
 // The path made absolute against the working folder; as given when even
@@ -72,13 +68,26 @@ AppPaths AppPaths::resolve(const std::optional<fs::path>& homeOverride,
         paths.home = absolutePath(*homeOverride);
         paths.configFile = paths.home / "zelvora-pro.conf";
     } else {
-        fs::path data = environmentPath("XDG_DATA_HOME").value_or(userHome() / ".local/share");
-        paths.home = absolutePath(data / "zelvora-pro");
-        fs::path config = environmentPath("XDG_CONFIG_HOME").value_or(userHome() / ".config");
-        paths.configFile = absolutePath(config / "zelvora-pro" / "zelvora-pro.conf");
+        // Without a home of the user's, nothing is put in a shared folder
+        // instead, where another user could have planted a configuration.
+        const std::optional<fs::path> home = userHome();
+        std::optional<fs::path> data = xdgBaseFolder("XDG_DATA_HOME");
+        if (!data && home) data = *home / ".local/share";
+        std::optional<fs::path> config = xdgBaseFolder("XDG_CONFIG_HOME");
+        if (!config && home) config = *home / ".config";
+        if (data && config) {
+            paths.home = absolutePath(*data / "zelvora-pro");
+            paths.configFile = absolutePath(*config / "zelvora-pro" / "zelvora-pro.conf");
+        } else {
+            paths.homeProblem = "no home folder: HOME is not set and the password database gives none for user " +
+                                std::to_string(getuid()) + "; name one with --home DIR";
+        }
     }
-    paths.documents = paths.home / "Documents";
-    paths.storeFile = paths.home / "settings.sqlite";
+    if (paths.homeProblem.empty()) {
+        paths.documents = paths.home / "Documents";
+        paths.storeFile = paths.home / "settings.sqlite";
+        paths.deviceIdFile = paths.home / "device-id";
+    }
 
     if (auto chosen = resourcesOverride ? resourcesOverride : environmentPath("ZVP_RESOURCES")) {
         paths.resources = absolutePath(*chosen);

@@ -1,7 +1,9 @@
 // Where the program keeps and finds its files.
 //   home       $XDG_DATA_HOME/zelvora-pro, else ~/.local/share/zelvora-pro, or --home DIR
+//              (~ is $HOME, else the password database's home; a relative XDG_* is ignored)
 //   documents  home/Documents (custom themes, report markers)
 //   store      home/settings.sqlite (the settings store)
+//   deviceId   home/device-id (on a machine without a machine id, the id the device identifier comes from)
 //   config     home/zelvora-pro.conf with --home, else $XDG_CONFIG_HOME/zelvora-pro/zelvora-pro.conf
 //   resources  next to the binary in the build tree (resources/), else <prefix>/share/zelvora-pro/resources
 //              beside the installed binary, else the folder the build was configured to install to
@@ -19,6 +21,7 @@ struct AppPaths {
     std::filesystem::path home;
     std::filesystem::path documents;
     std::filesystem::path storeFile;
+    std::filesystem::path deviceIdFile;
     std::filesystem::path configFile;
     std::filesystem::path resources;
     // Why Documents cannot hold the home's files (it is a file or a symbolic
@@ -27,6 +30,10 @@ struct AppPaths {
     // Documents or read from it.
     std::string documentsProblem;
     std::filesystem::path appIcon;
+    // Why there is no home (no --home, no HOME and none in the password
+    // database), as a message; home, documents, storeFile and configFile are
+    // then empty and the program must not start. Empty when there is one.
+    std::string homeProblem;
 
     // homeOverride is --home; resourcesOverride is --resources (or $ZVP_RESOURCES).
     static AppPaths resolve(const std::optional<std::filesystem::path>& homeOverride,

@@ -84,6 +84,36 @@ std::optional<UserDefaults::Entry> rowEntry(sqlite3_stmt* row) {
     return entry;
 }
 
+// What a store path that is not a regular file is, for the log.
+const char* kindOfNonFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "something other than a file";
+}
+
+// The file in its folder with every link of the folder's path resolved:
+// SQLite is asked not to follow links, and would refuse one anywhere in the
+// path, where only the file itself must not be one.
+fs::path withFolderLinksResolved(const fs::path& file) {
+    std::error_code ec;
+    const fs::path folder = fs::canonical(file.has_parent_path() ? file.parent_path() : fs::path("."), ec);
+    return ec ? file : folder / file.filename();
+}
+
+// Connection settings that keep a file made elsewhere from running code of
+// its own: the program uses no trigger, no view and no function in its
+// schema, so SQLite runs none of them.
+int runDefensively(sqlite3* db) {
+    int rc = SQLITE_OK;
+    for (auto [option, value] : {std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1}, std::pair{SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+                                 std::pair{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0}, std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0}})
+        if (rc == SQLITE_OK) rc = sqlite3_db_config(db, option, value, nullptr);
+    return rc;
+}
+
 void pauseBeforeRetry(int attempt) {
     // Staggered by process so that two starts at once do not retry in step.
     std::this_thread::sleep_for(std::chrono::milliseconds(20 * (attempt + 1) + getpid() % 13));
@@ -102,6 +132,8 @@ enum class UserDefaults::Outcome {
 struct UserDefaults::Attempt {
     std::string reason;  // SQLite's message or the check that failed
     size_t skippedRows = 0;
+    bool unsafeSchema = false;  // Damaged because of what its schema would run
+    std::vector<Entry> readable;  // what a file that cannot be kept still gave
     bool identified = false;  // the file examined, so that only that file is moved aside
     dev_t device = 0;
     ino_t inode = 0;
@@ -110,6 +142,12 @@ struct UserDefaults::Attempt {
 // ---------------------------------------------------------------------------
 // Opening
 // ---------------------------------------------------------------------------
+
+UserDefaults::UserDefaults(fs::path file, StoreOptions options)
+    : file_(std::move(file)),
+      openedPath_(withFolderLinksResolved(file_)),
+      options_(options),
+      budget_(std::chrono::milliseconds(options.busyTimeoutMs)) {}
 
 std::unique_ptr<UserDefaults> UserDefaults::open(const fs::path& file, StoreOptions options) {
     // SQLite gives every connection twenty pages of cache at once; the store
@@ -142,10 +180,12 @@ void UserDefaults::openFile() {
                 " rows without a key, kind or value, or of a kind other than integer and text");
     };
 
-    // SQLite only says it cannot open a folder; say what it is.
-    if (struct stat found {}; stat(file_.c_str(), &found) == 0 && S_ISDIR(found.st_mode)) {
-        becomeMemoryOnly("settings store " + name +
-                         " is a folder, not a file; settings are kept in memory for this run only");
+    // Never handed to SQLite: opening a FIFO would wait for a writer, and a
+    // link would lead out of the folder. SQLite could only say it cannot
+    // open the file; say what it is.
+    if (struct stat found {}; lstat(file_.c_str(), &found) == 0 && !S_ISREG(found.st_mode)) {
+        becomeMemoryOnly("settings store " + name + " is " + kindOfNonFile(found.st_mode) +
+                         ", not a file; settings are kept in memory for this run only");
         return;
     }
 
@@ -170,12 +210,14 @@ void UserDefaults::openFile() {
     // A damaged file is moved aside only if it is still the one examined; when
     // another start replaced it meanwhile, the new file is opened instead.
     std::string damage;
+    std::vector<Entry> carried;  // from a file set aside, for the new one
     for (int round = 0; round < 3; ++round) {
         Attempt attempt;
         const Outcome outcome = tryAttach(StoreOptions::Access::ReadWrite, &attempt);
         if (outcome == Outcome::Ready) {
             condition_ = StoreCondition::Durable;
             reportSkipped(attempt);
+            carryOver(carried);
             return;
         }
         if (outcome == Outcome::Busy) {
@@ -203,8 +245,15 @@ void UserDefaults::openFile() {
         closeDatabase();
         damage = attempt.reason;
         if (!moveAside(attempt)) continue;
-        consoleLog("settings store " + name + " is unreadable (" + damage + "); moved it to " + setAside_->string() +
-                   " and started with empty settings");
+        if (attempt.unsafeSchema) {
+            carried = std::move(attempt.readable);
+            consoleLog("settings store " + name + " is not safe to write (" + damage + "); moved it to " +
+                       setAside_->string() + " and carried its " + std::to_string(carried.size()) +
+                       " settings into a new store");
+        } else {
+            consoleLog("settings store " + name + " is unreadable (" + damage + "); moved it to " +
+                       setAside_->string() + " and started with empty settings");
+        }
     }
     becomeMemoryOnly("settings store " + name + " is unreadable (" + damage +
                      ") and cannot be moved aside; settings are kept in memory for this run only");
@@ -232,24 +281,27 @@ UserDefaults::Outcome UserDefaults::attach(StoreOptions::Access access, bool imm
         return Outcome::Damaged;
     };
 
-    int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    // Never through a link: a link in the store's place could lead to
+    // another program's database, which would get a table and a journal of ours.
+    int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOFOLLOW;
     std::string name;
     if (writable) {
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-        name = file_.string();
+        name = openedPath_.string();
     } else {
         flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
-        name = uriPath(file_) + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+        name = uriPath(openedPath_) + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
     }
     int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
-    sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+    if ((rc = runDefensively(db_)) != SQLITE_OK) return fail(rc);
+    budget_.install(db_);
 
     // quick_check reads every page: a damaged or foreign file fails here
     // rather than later, when a write could lose data.
     sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    rc = prepare("PRAGMA quick_check", &check);
+    if (rc == SQLITE_OK) rc = step(check);
     if (rc == SQLITE_ROW) {
         const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
         const std::string text = verdict ? verdict : "";
@@ -262,13 +314,35 @@ UserDefaults::Outcome UserDefaults::attach(StoreOptions::Access access, bool imm
     }
 
     if (writable) {
+        // Code in the schema that would run on the settings table: a
+        // trigger fires on the program's writes, a view stands in its place.
+        // Checked before anything is written.
+        sqlite3_stmt* code = nullptr;
+        rc = prepare("SELECT type, name FROM sqlite_master WHERE (type = 'trigger' AND tbl_name = 'defaults' "
+                     "COLLATE NOCASE) OR (type = 'view' AND name = 'defaults' COLLATE NOCASE) LIMIT 1",
+                     &code);
+        if (rc == SQLITE_OK) rc = step(code);
+        if (rc == SQLITE_ROW) {
+            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(code, 0));
+            const auto* object = reinterpret_cast<const char*>(sqlite3_column_text(code, 1));
+            const std::string reason = std::string(type ? type : "") == "view"
+                                           ? "its settings table is a view"
+                                           : "its settings table has a trigger, " + std::string(object ? object : "");
+            sqlite3_finalize(code);
+            attempt->unsafeSchema = true;
+            attempt->readable = readableEntries();
+            return damaged(reason);
+        }
+        sqlite3_finalize(code);
+        if (rc != SQLITE_DONE) return fail(rc);
+
         if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
         // WAL mode stays with the file: only the start that creates it switches.
         sqlite3_stmt* mode = nullptr;
         std::string journal;
         for (const char* sql : {"PRAGMA journal_mode", "PRAGMA journal_mode=WAL"}) {
-            rc = sqlite3_prepare_v2(db_, sql, -1, &mode, nullptr);
-            if (rc == SQLITE_OK) rc = sqlite3_step(mode);
+            rc = prepare(sql, &mode);
+            if (rc == SQLITE_OK) rc = step(mode);
             if (rc == SQLITE_ROW) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
                 journal = text ? text : "";
@@ -284,20 +358,17 @@ UserDefaults::Outcome UserDefaults::attach(StoreOptions::Access access, bool imm
             if (journal == "wal") break;
         }
         if (journal != "wal") return fail(SQLITE_CANTOPEN, "cannot keep a write-ahead journal beside it");
-        if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK ||
-            (rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
-            return fail(rc);
+        if ((rc = exec("PRAGMA synchronous=FULL")) != SQLITE_OK || (rc = exec(kSchema)) != SQLITE_OK) return fail(rc);
         // A table of another shape (no such column, no unique key) cannot take writes.
         sqlite3_stmt* upsert = nullptr;
-        rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert, nullptr);
+        rc = prepare(kUpsert, &upsert);
         sqlite3_finalize(upsert);
         if (primary(rc) == SQLITE_ERROR) return damaged(std::string("the settings table is unusable: ") + sqlite3_errmsg(db_));
         if (rc != SQLITE_OK) return fail(rc);
     } else {
         sqlite3_stmt* exists = nullptr;
-        rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'defaults'", -1,
-                                &exists, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(exists);
+        rc = prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'defaults'", &exists);
+        if (rc == SQLITE_OK) rc = step(exists);
         sqlite3_finalize(exists);
         if (rc == SQLITE_DONE) return Outcome::Ready;  // nothing stored yet
         if (rc != SQLITE_ROW) return fail(rc);
@@ -317,6 +388,30 @@ UserDefaults::Outcome UserDefaults::attach(StoreOptions::Access access, bool imm
     order_ = std::move(order);
     dirty_.clear();
     return Outcome::Ready;
+}
+
+std::vector<UserDefaults::Entry> UserDefaults::readableEntries() {
+    std::map<std::string, Value> values;
+    std::vector<std::string> order;
+    size_t skipped = 0;
+    readAllRows(&values, &order, &skipped);  // as far as it gets
+    std::vector<Entry> entries;
+    for (std::string& key : order) entries.push_back({key, std::move(values.at(key))});
+    return entries;
+}
+
+void UserDefaults::carryOver(const std::vector<Entry>& entries) {
+    if (entries.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        for (const Entry& entry : entries)
+            if (!values_.count(entry.key)) {
+                order_.push_back(entry.key);
+                values_[entry.key] = entry.value;
+                dirty_.insert(entry.key);
+            }
+    }
+    (void)synchronize();  // a refusal is logged there, and the values wait for the next
 }
 
 bool UserDefaults::moveAside(const Attempt& damaged) {
@@ -342,6 +437,22 @@ bool UserDefaults::moveAside(const Attempt& damaged) {
         return true;
     }
     return false;
+}
+
+int UserDefaults::prepare(const char* sql, sqlite3_stmt** statement) {
+    budget_.start();  // preparing may read the schema
+    return sqlite3_prepare_v2(db_, sql, -1, statement, nullptr);
+}
+
+int UserDefaults::step(sqlite3_stmt* statement) {
+    // A statement's second runs from its first step to its last row.
+    if (!sqlite3_stmt_busy(statement)) budget_.start();
+    return sqlite3_step(statement);
+}
+
+int UserDefaults::exec(const char* sql) {
+    budget_.start();
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
 }
 
 void UserDefaults::closeDatabase() {
@@ -419,7 +530,7 @@ UserDefaults::SyncResult UserDefaults::commit(const std::optional<std::string>& 
     if (condition_ != StoreCondition::Durable) return SyncResult::NotSaved;  // said at open
     auto failed = [this](int rc) {
         const std::string reason = sqlite3_errmsg(db_) ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        exec("ROLLBACK");
         if (!failureLogged_) {
             consoleLog("settings could not be saved to " + file_.string() + " (" + reason +
                 "); they are kept in memory and tried again at the next change");
@@ -429,10 +540,10 @@ UserDefaults::SyncResult UserDefaults::commit(const std::optional<std::string>& 
     };
 
     const int attempts = guardKey ? options_.busyAttempts : 1;
-    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    int rc = exec("BEGIN IMMEDIATE");
     for (int k = 1; primary(rc) == SQLITE_BUSY && k < attempts; ++k) {
         pauseBeforeRetry(k);
-        rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        rc = exec("BEGIN IMMEDIATE");
     }
     if (rc != SQLITE_OK) return failed(rc);
 
@@ -443,14 +554,14 @@ UserDefaults::SyncResult UserDefaults::commit(const std::optional<std::string>& 
         const std::optional<Value> base =
             known == onDisk_.end() ? std::nullopt : std::optional<Value>(known->second);
         if (stored != base) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            exec("ROLLBACK");
             reload();
             return SyncResult::ChangedElsewhere;
         }
     }
 
     sqlite3_stmt* upsert = nullptr;
-    rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert, nullptr);
+    rc = prepare(kUpsert, &upsert);
     // Keys go in first-write order so that a new store keeps that order.
     for (const std::string& key : order_) {
         if (rc != SQLITE_OK) break;
@@ -465,12 +576,12 @@ UserDefaults::SyncResult UserDefaults::commit(const std::optional<std::string>& 
             sqlite3_bind_text(upsert, 2, "text", -1, SQLITE_STATIC);
             sqlite3_bind_text(upsert, 3, text.data(), int(text.size()), SQLITE_TRANSIENT);
         }
-        rc = sqlite3_step(upsert);
+        rc = step(upsert);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
         sqlite3_reset(upsert);
     }
     sqlite3_finalize(upsert);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = exec("COMMIT");
     if (rc != SQLITE_OK) return failed(rc);
     for (const std::string& key : dirty_) onDisk_[key] = values_.at(key);
     dirty_.clear();
@@ -479,11 +590,11 @@ UserDefaults::SyncResult UserDefaults::commit(const std::optional<std::string>& 
 
 std::optional<UserDefaults::Value> UserDefaults::readStoredValue(const std::string& key, int* rc) {
     sqlite3_stmt* select = nullptr;
-    *rc = sqlite3_prepare_v2(db_, kSelectOne, -1, &select, nullptr);
+    *rc = prepare(kSelectOne, &select);
     std::optional<Value> value;
     if (*rc == SQLITE_OK) {
         sqlite3_bind_text(select, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
-        *rc = sqlite3_step(select);
+        *rc = step(select);
         if (*rc == SQLITE_ROW) {
             if (std::optional<Entry> entry = rowEntry(select)) value = std::move(entry->value);
             *rc = SQLITE_OK;
@@ -512,9 +623,9 @@ void UserDefaults::reload() {
 int UserDefaults::readAllRows(std::map<std::string, Value>* values, std::vector<std::string>* order,
                               size_t* skipped) {
     sqlite3_stmt* select = nullptr;
-    int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr);
+    int rc = prepare(kSelectAll, &select);
     if (rc != SQLITE_OK) return rc;
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+    while ((rc = step(select)) == SQLITE_ROW) {
         std::optional<Entry> entry = rowEntry(select);
         if (!entry) {
             ++*skipped;

@@ -12,12 +12,25 @@
 // - Only a file SQLite calls no database or corrupt (or that fails its quick
 //   check, or whose settings table cannot be used) is moved aside under a new
 //   name; the store then starts empty on a new file.
+// - A file whose schema would run code of its own on the settings table (a
+//   trigger on it, or a view in its place) is moved aside too; the values
+//   its table holds are read (reading runs none of that code) and carried
+//   into the new file.
+// - A store that is not a regular file (a folder, a symbolic link, a FIFO, a
+//   socket, a device) is never opened: the store is MemoryOnly. The file is
+//   opened without following a link, so nothing outside its folder is
+//   reached (links in the folder's own path are followed).
+// - Every statement gets a second of work (StatementBudget); one that needs
+//   more is interrupted and the file treated as one that cannot be used.
+//   SQLite runs defensively: no trigger, no view, no schema function.
 // - A file another process keeps locked is waited for (a busy timeout, then a
 //   few more tries) and then left alone: the store is Locked and reads nothing.
 // - A file that cannot be written (read-only file or folder, full disk, I/O
 //   error) is kept as it is and read when it can be: ReadOnly, else MemoryOnly.
 // Whatever is wrong is said once, in one line of the console log.
 #pragma once
+
+#include "platform/foundation/StatementBudget.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +44,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace zvp {
 
@@ -84,7 +98,7 @@ public:
     // Returns false when the changes did not reach the disk: the store is not
     // Durable, or the disk refused them (then they stay pending for the next
     // call, and the first refusal is logged).
-    bool synchronize();
+    [[nodiscard]] bool synchronize();
 
     // synchronize(), but only while the value stored on disk under key is
     // still the one this store last read or wrote there. A first-launch write
@@ -92,7 +106,7 @@ public:
     // second start on the same home, --set-default) wrote in the meantime:
     // then the pending changes are dropped, every value is read from disk
     // again, and ChangedElsewhere is returned. A busy store is tried again.
-    SyncResult synchronizeUnlessChanged(const std::string& key);
+    [[nodiscard]] SyncResult synchronizeUnlessChanged(const std::string& key);
 
     // Every stored key and value, in the order the keys were first written.
     std::vector<Entry> entries() const;
@@ -106,16 +120,26 @@ private:
     enum class Outcome;
     struct Attempt;
 
-    UserDefaults(std::filesystem::path file, StoreOptions options) : file_(std::move(file)), options_(options) {}
+    UserDefaults(std::filesystem::path file, StoreOptions options);
 
     void openFile();
     Outcome attach(StoreOptions::Access access, bool immutable, Attempt* attempt);
     // Reads every row of the table; returns SQLite's code, SQLITE_DONE when all were read.
     int readAllRows(std::map<std::string, Value>* values, std::vector<std::string>* order, size_t* skipped);
+    // The rows of a settings table that cannot be kept, as far as they can be read.
+    std::vector<Entry> readableEntries();
     bool moveAside(const Attempt& damaged);
+    // Writes entries of a store that was set aside into this new one, but
+    // none over a key another start wrote here meanwhile.
+    void carryOver(const std::vector<Entry>& entries);
     void closeDatabase();
     void becomeMemoryOnly(const std::string& problem);
     void becomeLocked(const std::string& reason);
+
+    // SQLite's calls, each within the budget of one statement.
+    int prepare(const char* sql, sqlite3_stmt** statement);
+    int step(sqlite3_stmt* statement);
+    int exec(const char* sql);
 
     SyncResult commit(const std::optional<std::string>& guardKey);
     std::optional<Value> readStoredValue(const std::string& key, int* rc);
@@ -123,9 +147,11 @@ private:
     void write(const std::string& key, Value value);
 
     const std::filesystem::path file_;
+    const std::filesystem::path openedPath_;  // file_ with the links of its folder resolved, for SQLite
     const StoreOptions options_;
     mutable std::mutex mutex_;
     sqlite3* db_ = nullptr;  // none when MemoryOnly or Locked
+    StatementBudget budget_;  // of db_'s statements
     StoreCondition condition_ = StoreCondition::MemoryOnly;
     std::string problem_;
     std::optional<std::filesystem::path> setAside_;

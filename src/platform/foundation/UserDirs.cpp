@@ -5,8 +5,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace zvp {
 
@@ -81,17 +83,27 @@ std::filesystem::path userDirFor(std::string_view key, const std::filesystem::pa
     return home / fallback;
 }
 
+std::optional<std::filesystem::path> userHome() {
+    if (const char* variable = std::getenv("HOME"); variable && *variable) return std::filesystem::path(variable);
+    const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? size_t(suggested) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    while (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    if (!found || !found->pw_dir || !*found->pw_dir) return std::nullopt;
+    return std::filesystem::path(found->pw_dir);
+}
+
+std::optional<std::filesystem::path> xdgBaseFolder(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (!value || value[0] != '/') return std::nullopt;
+    return std::filesystem::path(value);
+}
+
 std::filesystem::path userDir(std::string_view key, const std::filesystem::path& fallback) {
-    const char* homeVariable = std::getenv("HOME");
-    std::filesystem::path home = "/";
-    if (homeVariable && *homeVariable)
-        home = homeVariable;
-    else if (const passwd* user = getpwuid(getuid()); user && user->pw_dir)
-        home = user->pw_dir;
-    const char* configVariable = std::getenv("XDG_CONFIG_HOME");
-    // The base-directory rules ignore a relative XDG_CONFIG_HOME.
-    const std::filesystem::path configHome =
-        configVariable && configVariable[0] == '/' ? std::filesystem::path(configVariable) : home / ".config";
+    const std::filesystem::path home = userHome().value_or("/");
+    const std::filesystem::path configHome = xdgBaseFolder("XDG_CONFIG_HOME").value_or(home / ".config");
     return userDirFor(key, fallback, home, configHome);
 }
 

@@ -2,7 +2,8 @@
 
 #include "platform/foundation/BoundedRead.h"
 
-#include <cstdlib>
+#include <SDL.h>
+
 #include <string>
 #include <system_error>
 
@@ -38,8 +39,10 @@ bool AudioSession::otherAudioIsPlaying() const {
 
 void AudioSession::setCategory(Category category) {
     category_ = category;
-    // Read by the sound server's client library when the device opens.
-    setenv("PULSE_PROP", category == Category::Ambient ? "media.role=event" : "media.role=music", 1);
+    // SDL hands both to the sound server when it opens the device; a hint,
+    // unlike the environment, may change while other threads run.
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, category == Category::Ambient ? "Notification" : "Music");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Zelvora Pro");
 }
 
 }  // namespace zvp

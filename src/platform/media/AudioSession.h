@@ -1,7 +1,8 @@
 // The program's audio session. Its two categories keep their meaning on a
-// Linux desktop through the sound server's media role: "ambient" sounds are
-// events that mix with music already playing, "media playback" asks the
-// desktop to treat the program as the music source. Whether other audio is
+// Linux desktop through the role of the program's sound stream, which SDL
+// gives the sound server (PipeWire) when it opens the device: "ambient"
+// sounds are notifications that mix with music already playing, "media
+// playback" asks the desktop to treat the program as the music source. Whether other audio is
 // playing is read from the kernel's sound devices.
 #pragma once
 

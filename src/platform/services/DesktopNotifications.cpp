@@ -35,6 +35,7 @@ constexpr uint32_t kClosedByUser = 2;  // NotificationClosed reason "dismissed b
 
 struct DesktopNotifications::Command {
     bool show = false;  // false: close
+    NoticeId id = 0;
     std::string title;
     std::string message;
 };
@@ -46,7 +47,7 @@ struct DesktopNotifications::Command {
 class DesktopNotifications::Worker {
 public:
 
-    explicit Worker(std::function<void(std::string)> dismissed) : dismissed_(std::move(dismissed)) {}
+    explicit Worker(std::function<void(NoticeId)> dismissed) : dismissed_(std::move(dismissed)) {}
 
     ~Worker() {
         if (bus_) sd_bus_flush_close_unref(bus_);
@@ -191,7 +192,7 @@ private:
         sd_bus_message_unref(call);
         if (r >= 0) {
             callPending_ = true;
-            pendingTitle_ = command.title;
+            pendingNotice_ = command.id;
         }
     }
 
@@ -210,7 +211,7 @@ private:
     void dismissShowing() {
         const uint32_t id = showingId_;
         showingId_ = 0;
-        dismissed_(showingTitle_);
+        dismissed_(showingNotice_);
         // A server may keep a notification after its action; but a Notify in
         // flight replaces this one under the same id, and that one stays.
         if (!callPending_) sendClose(id);
@@ -222,7 +223,7 @@ private:
         uint32_t id = 0;
         if (!sd_bus_message_is_method_error(reply, nullptr) && sd_bus_message_read(reply, "u", &id) > 0 && id != 0) {
             self->showingId_ = id;
-            self->showingTitle_ = self->pendingTitle_;
+            self->showingNotice_ = self->pendingNotice_;
         }
         self->carryOn();
         return 0;
@@ -253,12 +254,12 @@ private:
         if (sd_bus_message_read(m, "uu", &id, &reason) <= 0 || id == 0 || id != self->showingId_) return 0;
         // Expired or closed by us, it is simply no longer showing.
         self->showingId_ = 0;
-        if (reason == kClosedByUser) self->dismissed_(self->showingTitle_);
+        if (reason == kClosedByUser) self->dismissed_(self->showingNotice_);
         if (!self->leaving_) self->retireIfIdle();
         return 0;
     }
 
-    std::function<void(std::string)> dismissed_;  // posts to the main loop
+    std::function<void(NoticeId)> dismissed_;  // posts to the main loop
     sd_bus* bus_ = nullptr;
     int wakeFd_ = -1;
     std::atomic<bool> stopping_{false};
@@ -271,10 +272,10 @@ private:
     sd_event* event_ = nullptr;
     bool leaving_ = false;      // stop() was seen: closing up
     bool callPending_ = false;  // a Notify awaits its reply: later commands wait
-    std::string pendingTitle_;
+    NoticeId pendingNotice_ = 0;
     int closesInFlight_ = 0;  // CloseNotification calls not yet answered
-    uint32_t showingId_ = 0;  // the notification showing; 0 none
-    std::string showingTitle_;
+    uint32_t showingId_ = 0;  // the server's id of the notification showing; 0 none
+    NoticeId showingNotice_ = 0;  // and ours
 };
 
 DesktopNotifications::DesktopNotifications(RunLoop& loop, Mode mode) : link_(loop), mode_(mode) {}
@@ -290,9 +291,9 @@ void DesktopNotifications::startWorker() {
     // A thread that retired has ended, or is about to: nothing of it is left to wait for.
     if (thread_.joinable()) thread_.join();
     worker_.reset();
-    auto worker = std::make_unique<Worker>([this](std::string title) {
-        link_.post([this, title = std::move(title)] {
-            if (dismissHandler_) dismissHandler_(title);
+    auto worker = std::make_unique<Worker>([this](NoticeId id) {
+        link_.post([this, id] {
+            if (dismissHandler_) dismissHandler_(id);
         });
     });
     if (!worker->prepare()) return;
@@ -311,18 +312,20 @@ void DesktopNotifications::send(const Command& command) {
     if (worker_) worker_->queue(command);
 }
 
-void DesktopNotifications::setDismissHandler(std::function<void(const std::string&)> handler) {
+void DesktopNotifications::setDismissHandler(std::function<void(NoticeId)> handler) {
     dismissHandler_ = std::move(handler);
 }
 
-void DesktopNotifications::show(const std::string& title, const std::string& message) {
+DesktopNotifications::NoticeId DesktopNotifications::show(const std::string& title, const std::string& message) {
     trace::emit("notify " + title);
-    if (mode_ == Mode::Bus) send({true, title, message});
+    const NoticeId id = ++lastId_;
+    if (mode_ == Mode::Bus) send({true, id, title, message});
+    return id;
 }
 
 void DesktopNotifications::close() {
     // Without a bus thread, or once it has ended, no notification shows.
-    if (worker_) worker_->queue({false, {}, {}});
+    if (worker_) worker_->queue({false, 0, {}, {}});
 }
 
 }  // namespace zvp

@@ -1,19 +1,18 @@
 #include "platform/services/HttpClient.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ProgramVersion.h"
 #include "platform/services/CurlLibrary.h"
 
 #include <algorithm>
-
-#ifndef ZVP_VERSION
-#define ZVP_VERSION "5.6"
-#endif
+#include <cctype>
 
 namespace zvp {
 
 namespace {
 
 constexpr long kMaxRedirects = 3;
+const std::string kUserAgent = std::string("zelvora-pro/") + kProgramVersion;
 
 // Whether an HttpLibrary has set libcurl up; requests are refused before.
 std::atomic<bool> libraryReady{false};
@@ -36,10 +35,16 @@ struct BodySink {
     }
 };
 
-void replaceAll(std::string& text, const std::string& what, const std::string& with) {
-    if (what.empty()) return;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
+// Masks each occurrence of secret that stands as a query value: right after
+// an '=', and not followed by a letter or a digit (which would make it part
+// of a longer value).
+void maskValue(std::string& text, const std::string& secret) {
+    for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 1)) {
+        const size_t after = at + secret.size();
+        if (at == 0 || text[at - 1] != '=') continue;
+        if (after < text.size() && std::isalnum(static_cast<unsigned char>(text[after]))) continue;
+        text.replace(at, secret.size(), "***");
+    }
 }
 
 }  // namespace
@@ -61,17 +66,21 @@ HttpLibrary::~HttpLibrary() {
 
 HttpClient::HttpClient(std::vector<std::string> secrets) : HttpClient(std::move(secrets), Limits{}) {}
 
-HttpClient::HttpClient(std::vector<std::string> secrets, Limits limits)
-    : secrets_(std::move(secrets)), limits_(limits) {
-    // Longer secrets first, so that a secret containing another is masked whole.
+HttpClient::HttpClient(std::vector<std::string> secrets, Limits limits, const CurlLibrary* library)
+    : limits_(limits), library_(library) {
+    for (std::string& secret : secrets) {
+        if (secret.empty()) continue;
+        secrets_.push_back(percentEncoded(secret));
+        secrets_.push_back(std::move(secret));
+    }
+    // Longer secrets first, so that a secret that begins another is masked whole.
     std::sort(secrets_.begin(), secrets_.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
 }
 
 std::string HttpClient::masked(std::string text) const {
-    for (const std::string& secret : secrets_) {
-        replaceAll(text, secret, "***");
-        replaceAll(text, percentEncoded(secret), "***");
-    }
+    // Only a value is masked: a secret's digits elsewhere (in the host, the
+    // port, inside another value) are left as they are.
+    for (const std::string& secret : secrets_) maskValue(text, secret);
     return text;
 }
 
@@ -97,7 +106,7 @@ HttpResult HttpClient::get(const std::string& url) {
         return finish("aborted");
     }
 
-    const CurlLibrary* curl = libraryReady ? CurlLibrary::get() : nullptr;
+    const CurlLibrary* curl = !libraryReady ? nullptr : library_ ? library_ : CurlLibrary::get();
     if (!curl) return finish("libcurl is not set up");
     CURL* easy = curl->easyInit();
     CURLM* multi = curl->multiInit();
@@ -109,23 +118,42 @@ HttpResult HttpClient::get(const std::string& url) {
 
     BodySink sink{&result.body, limits_.maxBodyBytes};
     char errorBuffer[CURL_ERROR_SIZE] = "";
-    curl->easySetopt(easy, CURLOPT_URL, url.c_str());
-    curl->easySetopt(easy, CURLOPT_HTTPGET, 1L);
-    curl->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl->easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
-    curl->easySetopt(easy, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
-    curl->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl->easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl->easySetopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl->easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl->easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl->easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
-    curl->easySetopt(easy, CURLOPT_USERAGENT, "zelvora-pro/" ZVP_VERSION);
-    curl->easySetopt(easy, CURLOPT_WRITEFUNCTION, &BodySink::write);
-    curl->easySetopt(easy, CURLOPT_WRITEDATA, &sink);
-    curl->easySetopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl->multiAddHandle(multi, easy);
+    // Every option must take, or the request is not sent: a libcurl older
+    // than 7.85 knows no protocol limits, and a request without them could
+    // be redirected to any protocol it speaks.
+    std::string refused;  // the first option libcurl did not take, and why
+    auto set = [&](CURLoption option, const char* name, auto value) {
+        if (!refused.empty()) return;
+        if (const CURLcode code = curl->easySetopt(easy, option, value); code != CURLE_OK)
+            refused = std::string("libcurl refused ") + name + " (" + curl->easyStrerror(code) + ")";
+    };
+#define ZVP_SET(option, value) set(option, #option, value)
+    ZVP_SET(CURLOPT_URL, url.c_str());
+    ZVP_SET(CURLOPT_HTTPGET, 1L);
+    ZVP_SET(CURLOPT_NOSIGNAL, 1L);
+    ZVP_SET(CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+    ZVP_SET(CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
+    ZVP_SET(CURLOPT_PROTOCOLS_STR, "http,https");
+    ZVP_SET(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    ZVP_SET(CURLOPT_FOLLOWLOCATION, 1L);
+    ZVP_SET(CURLOPT_MAXREDIRS, kMaxRedirects);
+    ZVP_SET(CURLOPT_SSL_VERIFYPEER, 1L);
+    ZVP_SET(CURLOPT_SSL_VERIFYHOST, 2L);
+    ZVP_SET(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
+    ZVP_SET(CURLOPT_USERAGENT, kUserAgent.c_str());
+    ZVP_SET(CURLOPT_WRITEFUNCTION, &BodySink::write);
+    ZVP_SET(CURLOPT_WRITEDATA, &sink);
+    ZVP_SET(CURLOPT_ERRORBUFFER, errorBuffer);
+#undef ZVP_SET
+    if (refused.empty()) {
+        if (const CURLMcode m = curl->multiAddHandle(multi, easy); m != CURLM_OK)
+            refused = std::string("libcurl could not start the request (") + curl->multiStrerror(m) + ")";
+    }
+    if (!refused.empty()) {
+        curl->easyCleanup(easy);
+        curl->multiCleanup(multi);
+        return finish(refused + "; nothing was sent");
+    }
 
     // Registered before the first look at the flag, so that an abort() from
     // now on either is seen by that look or wakes the poll below.
@@ -162,6 +190,7 @@ HttpResult HttpClient::get(const std::string& url) {
         running_.erase(std::find(running_.begin(), running_.end(), multi));
     }
 
+    // Without a reply there is no code to read: the status stays 0, as it should.
     curl->easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &result.status);
     if (done && code != CURLE_OK) {
         if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED)

@@ -5,7 +5,8 @@
 // connect and total time-outs, a cap on the body (a larger body fails the
 // request), TLS peer and host verification on, http and https only (also
 // for the few redirects followed), and an abort that makes a running request
-// return at once (quit).
+// return at once (quit). A libcurl that refuses any of these options (one
+// too old for the protocol limits) sends nothing: the request fails at once.
 //
 // Thread contract: get() from any thread, several at once; abort() from any
 // thread. HttpLibrary must exist on the main thread before the first get();
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace zvp {
+
+struct CurlLibrary;
 
 // libcurl's loading and process-wide set-up (curl_global_init), which is not
 // thread-safe: make one on the main thread before any thread may send a
@@ -54,10 +57,11 @@ public:
         size_t maxBodyBytes = 1 << 20;
     };
 
-    // secrets: values that must never appear in a trace or log line; they
-    // are shown as "***" (as given and percent-encoded).
+    // secrets: query values that must never appear in a trace or log line;
+    // a value that is one (as given or percent-encoded) is shown as "***".
     explicit HttpClient(std::vector<std::string> secrets = {});
-    HttpClient(std::vector<std::string> secrets, Limits limits);
+    // library: libcurl's functions to send with; none means the one loaded.
+    HttpClient(std::vector<std::string> secrets, Limits limits, const CurlLibrary* library = nullptr);
 
     // Sends a GET and waits for the whole reply. Traced as "http GET URL"
     // and "http done STATUS" (after STATUS the reason when it failed).
@@ -67,12 +71,15 @@ public:
     void abort();
     bool aborted() const { return aborted_; }
 
-    // text with every secret (raw or percent-encoded) replaced by "***".
+    // text with every secret (as given or percent-encoded) that stands as a
+    // query value, after an '=' and not followed by a letter or a digit,
+    // shown as "***".
     std::string masked(std::string text) const;
 
 private:
-    std::vector<std::string> secrets_;
+    std::vector<std::string> secrets_;  // each as given and percent-encoded
     Limits limits_;
+    const CurlLibrary* library_;  // null: CurlLibrary::get()
     std::atomic<bool> aborted_{false};
     std::mutex runningMutex_;
     std::vector<void*> running_;  // CURLM handles of requests in progress; guarded

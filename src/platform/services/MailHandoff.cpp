@@ -81,19 +81,39 @@ std::string randomBoundary() {
     return text;
 }
 
-// A new folder for one message: the stamp, or the stamp and a number.
+// A new folder for one message: the stamp, or the stamp and a number. The
+// Outbox must be a folder of the home itself, never a link: the message
+// would be written wherever it points. The new folder is made in the Outbox
+// that was checked, and nothing in it can be a link.
 bool makeMessageFolder(const std::filesystem::path& outbox, const std::string& stamp,
                        std::filesystem::path* folder, std::string* error) {
     if (::mkdir(outbox.c_str(), 0700) != 0 && errno != EEXIST) {
         *error = "cannot create " + outbox.string() + ": " + std::strerror(errno);
         return false;
     }
+    const int outboxFd = ::open(outbox.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (outboxFd < 0) {
+        const int code = errno;
+        struct stat found {};
+        if (lstat(outbox.c_str(), &found) == 0 && S_ISLNK(found.st_mode))
+            *error = outbox.string() + " is a symbolic link, not a folder of the home";
+        else if (code == ENOTDIR)
+            *error = outbox.string() + " is not a folder";
+        else
+            *error = "cannot open " + outbox.string() + ": " + std::strerror(code);
+        return false;
+    }
     for (int n = 1; n <= kMaxFoldersPerSecond; ++n) {
-        *folder = outbox / (n == 1 ? stamp : stamp + "-" + std::to_string(n));
-        if (::mkdir(folder->c_str(), 0700) == 0) return true;
+        const std::string name = n == 1 ? stamp : stamp + "-" + std::to_string(n);
+        *folder = outbox / name;
+        if (::mkdirat(outboxFd, name.c_str(), 0700) == 0) {
+            ::close(outboxFd);
+            return true;
+        }
         if (errno != EEXIST) break;
     }
     *error = "cannot create a folder in " + outbox.string() + ": " + std::strerror(errno);
+    ::close(outboxFd);
     return false;
 }
 
@@ -180,8 +200,18 @@ std::string plainTextOfHtml(std::string_view html) {
     return text;
 }
 
-MailHandoff::MailHandoff(const Clock& clock, std::filesystem::path home, HandOff handOff)
-    : clock_(clock), outbox_(std::move(home) / "Outbox"), handOff_(handOff) {}
+MailHandoff::MailHandoff(const Clock& clock, std::filesystem::path home, HandOff handOff, RunLoop* results)
+    : clock_(clock), outbox_(std::move(home) / "Outbox"), handOff_(handOff), results_(results) {}
+
+ProcessLauncher::ExitHandler MailHandoff::whenHandOffFails(const std::filesystem::path& messageFile,
+                                                            HandOffFailed handOffFailed) {
+    if (!results_) return {};
+    return ProcessLauncher::onLoop(*results_, lifetime_, [messageFile, handOffFailed](int exitStatus) {
+        if (exitStatus == 0 || exitStatus == ProcessLauncher::kExitUnknown) return;
+        trace::emit("mail failed " + messageFile.string() + ": xdg-email exited with " + std::to_string(exitStatus));
+        if (handOffFailed) handOffFailed(messageFile);
+    });
+}
 
 bool MailHandoff::canSendMail() const {
     switch (handOff_) {
@@ -192,7 +222,7 @@ bool MailHandoff::canSendMail() const {
     return false;
 }
 
-MailHandoff::Result MailHandoff::send(const MailDraft& draft) {
+MailHandoff::Result MailHandoff::send(const MailDraft& draft, HandOffFailed handOffFailed) {
     Result result;
     MimeAttachment attachment{attachmentFileName(draft), draft.attachmentType, {}};
     if (!readRegularFile(draft.attachmentFile, &attachment.bytes, &result.error)) {
@@ -227,7 +257,8 @@ MailHandoff::Result MailHandoff::send(const MailDraft& draft) {
         result.handedOff = launcher_
                                .spawn({"xdg-email", "--utf8", "--subject", draft.subject, "--body",
                                        plainTextOfHtml(draft.htmlBody), "--attach",
-                                       ec ? attachmentCopy.string() : absoluteCopy.string()})
+                                       ec ? attachmentCopy.string() : absoluteCopy.string()},
+                                      whenHandOffFails(messageFile, std::move(handOffFailed)))
                                .has_value();
     }
     return result;

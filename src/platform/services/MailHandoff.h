@@ -6,7 +6,9 @@
 // the recipient sees. Then, where xdg-email is installed, it starts it with
 // the subject, a plain-text form of the body and --attach that copy (an
 // argument vector, no shell, never waited for). Without xdg-email the saved
-// message is all, and the caller can say where it is.
+// message is all, and the caller can say where it is; so it can when
+// xdg-email ends with a failure (it does when no mail program is set up),
+// told on the loop's thread.
 //
 // Thread contract: main thread. send() blocks only for writing the two small
 // files.
@@ -15,11 +17,14 @@
 #include "platform/services/ProcessLauncher.h"
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace zvp {
 
 class Clock;
+class RunLoop;
 
 struct MailDraft {
     std::string subject;
@@ -37,8 +42,9 @@ public:
         None,       // headless runs without one: saved only
     };
 
-    // home: the program's home folder, which holds Outbox/.
-    MailHandoff(const Clock& clock, std::filesystem::path home, HandOff handOff);
+    // home: the program's home folder, which holds Outbox/. results: the
+    // loop a failed hand-off is told on; none: it is not told.
+    MailHandoff(const Clock& clock, std::filesystem::path home, HandOff handOff, RunLoop* results = nullptr);
 
     // Whether a mail program can take the message: xdg-email is on PATH
     // (XdgEmail), always (TraceOnly), never (None).
@@ -51,16 +57,29 @@ public:
         bool saved() const { return !messageFile.empty(); }
     };
 
+    // Told on the results loop when the mail program, once started, exits
+    // with a failure, with the saved message; traced as "mail failed FILE:
+    // xdg-email exited with N".
+    using HandOffFailed = std::function<void(const std::filesystem::path& messageFile)>;
+
     // Saves the message and hands it on; traced as "mail FILE". An
     // attachment that is missing, not a regular file or over 32 MB saves
     // nothing and says why.
-    Result send(const MailDraft& draft);
+    Result send(const MailDraft& draft, HandOffFailed handOffFailed = {});
 
 private:
+    // What the launcher runs when xdg-email ends: a failure is posted.
+    ProcessLauncher::ExitHandler whenHandOffFails(const std::filesystem::path& messageFile,
+                                                  HandOffFailed handOffFailed);
+
     const Clock& clock_;
     std::filesystem::path outbox_;
     HandOff handOff_;
-    ProcessLauncher launcher_;
+    RunLoop* results_;
+    // Held by the hand-off alone: failures posted to the loop after it is
+    // gone find it gone and do nothing.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+    ProcessLauncher launcher_;  // last: its reaper thread ends first
 };
 
 // The plain text of a simple HTML body, for mail programs that take only

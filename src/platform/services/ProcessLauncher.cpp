@@ -1,6 +1,7 @@
 #include "platform/services/ProcessLauncher.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 extern char** environ;
 
@@ -43,11 +45,23 @@ int openPidfd(pid_t pid) {
     return -1;
 }
 
-// True once the child is gone (reaped now, or not ours to reap any more).
-bool reapIfExited(pid_t pid) {
+// True once the child is gone (reaped now, or not ours to reap any more),
+// with how it ended in *exitStatus.
+bool reapIfExited(pid_t pid, int* exitStatus = nullptr) {
     int status = 0;
     const pid_t r = waitpid(pid, &status, WNOHANG);
-    return r == pid || (r < 0 && errno == ECHILD);
+    if (r == pid) {
+        if (exitStatus)
+            *exitStatus = WIFEXITED(status)     ? WEXITSTATUS(status)
+                          : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
+                                                : ProcessLauncher::kExitUnknown;
+        return true;
+    }
+    if (r < 0 && errno == ECHILD) {
+        if (exitStatus) *exitStatus = ProcessLauncher::kExitUnknown;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -90,7 +104,15 @@ std::optional<std::filesystem::path> ProcessLauncher::findProgram(const std::str
     return std::nullopt;
 }
 
-std::optional<pid_t> ProcessLauncher::spawn(const std::vector<std::string>& argv) {
+ProcessLauncher::ExitHandler ProcessLauncher::onLoop(RunLoop& loop, std::weak_ptr<void> owner, ExitHandler handler) {
+    return [&loop, owner = std::move(owner), handler = std::move(handler)](int exitStatus) {
+        loop.post([owner, handler, exitStatus] {
+            if (owner.lock()) handler(exitStatus);
+        });
+    };
+}
+
+std::optional<pid_t> ProcessLauncher::spawn(const std::vector<std::string>& argv, ExitHandler onExit) {
     if (argv.empty()) return std::nullopt;
     const std::optional<std::filesystem::path> program = findProgram(argv[0]);
     if (!program) {
@@ -103,35 +125,46 @@ std::optional<pid_t> ProcessLauncher::spawn(const std::vector<std::string>& argv
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
 
+    auto cannotStart = [&](int error) {
+        consoleLog("launch: cannot start " + program->string() + ": " + std::strerror(error));
+        return std::nullopt;
+    };
+    // Every step of the child's set-up must take, or it is not started: a
+    // child that kept our descriptors or our signal handling is not the one
+    // promised above. (The steps fail only without memory.)
     posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, 2, 1);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-
+    int failed = posix_spawn_file_actions_init(&actions);
+    if (failed != 0) return cannotStart(failed);
     posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
+    failed = posix_spawnattr_init(&attributes);
+    if (failed != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return cannotStart(failed);
+    }
     sigset_t none;
     sigemptyset(&none);
     sigset_t defaults;
     sigemptyset(&defaults);
     for (const int signal : {SIGPIPE, SIGCHLD, SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2})
         sigaddset(&defaults, signal);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+    // Each step is taken; the first that fails is the answer.
+    for (const int step : {posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0),
+                           posix_spawn_file_actions_adddup2(&actions, 2, 1),
+                           posix_spawn_file_actions_addclosefrom_np(&actions, 3),
+                           posix_spawnattr_setsigmask(&attributes, &none),
+                           posix_spawnattr_setsigdefault(&attributes, &defaults),
+                           posix_spawnattr_setflags(&attributes,
+                                                    POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID)})
+        if (failed == 0) failed = step;
 
     pid_t pid = -1;
-    const int failed = posix_spawn(&pid, program->c_str(), &actions, &attributes, args.data(), environ);
+    if (failed == 0) failed = posix_spawn(&pid, program->c_str(), &actions, &attributes, args.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) {
-        consoleLog("launch: cannot start " + program->string() + ": " + std::strerror(failed));
-        return std::nullopt;
-    }
+    if (failed != 0) return cannotStart(failed);
 
     std::lock_guard lock(mutex_);
-    children_.push_back({pid, openPidfd(pid)});
+    children_.push_back({pid, openPidfd(pid), std::move(onExit)});
     if (!reaper_.joinable()) startReaperLocked();
     if (wakeFd_ >= 0) {
         const uint64_t one = 1;
@@ -162,12 +195,16 @@ void ProcessLauncher::reap() {
     std::vector<pollfd> fds;
     for (;;) {
         bool polling = false;  // a child without a pidfd: look again in a second
+        // The handlers of the children that ended, run once the lock is let go.
+        std::vector<std::pair<ExitHandler, int>> ended;
         {
             std::lock_guard lock(mutex_);
             if (stopping_) return;
             for (auto it = children_.begin(); it != children_.end();) {
-                if (reapIfExited(it->pid)) {
+                int exitStatus = kExitUnknown;
+                if (reapIfExited(it->pid, &exitStatus)) {
                     if (it->pidfd >= 0) close(it->pidfd);
+                    if (it->onExit) ended.emplace_back(std::move(it->onExit), exitStatus);
                     it = children_.erase(it);
                 } else {
                     polling = polling || it->pidfd < 0;
@@ -178,6 +215,7 @@ void ProcessLauncher::reap() {
             for (const Child& child : children_)
                 if (child.pidfd >= 0) fds.push_back({child.pidfd, POLLIN, 0});
         }
+        for (const auto& [handler, exitStatus] : ended) handler(exitStatus);
         if (poll(fds.data(), fds.size(), polling ? 1000 : -1) < 0 && errno != EINTR) {
             consoleLog(std::string("launch: the reaper stops: ") + std::strerror(errno));
             return;

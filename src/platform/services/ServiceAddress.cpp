@@ -44,6 +44,13 @@ std::optional<std::string> refuse(std::string* why, const std::string& reason) {
     return std::nullopt;
 }
 
+bool isPrintableWithoutSpaces(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u > 0x20 && u < 0x7f;
+    });
+}
+
 }  // namespace
 
 std::optional<std::string> serviceBaseUrl(std::string_view text, std::string* why) {
@@ -90,6 +97,22 @@ std::optional<std::string> serviceBaseUrl(std::string_view text, std::string* wh
         base.append(port);
     }
     return base;
+}
+
+std::optional<ServicePage> servicePage(std::string_view text, std::string* why) {
+    // The address runs up to the first "/", "?" or "#" after the scheme.
+    const size_t schemeEnd = text.find("://");
+    const size_t pathStart = text.find_first_of("/?#", schemeEnd == std::string_view::npos ? 0 : schemeEnd + 3);
+    const std::string_view address = text.substr(0, pathStart);
+    std::string_view rest = pathStart == std::string_view::npos ? std::string_view{} : text.substr(pathStart);
+    std::optional<std::string> base =
+        rest.find('#') != std::string_view::npos ? refuse(why, "a page is opened without a fragment (#)")
+        : !isPrintableWithoutSpaces(rest)        ? refuse(why, "the path holds blanks or characters that are not encoded")
+                                                 : serviceBaseUrl(address, why);
+    if (!base) return std::nullopt;
+    std::string pathAndQuery(rest == "/" ? std::string_view{} : rest);
+    if (!pathAndQuery.empty() && pathAndQuery.front() == '?') pathAndQuery.insert(0, "/");
+    return ServicePage{std::move(*base), std::move(pathAndQuery)};
 }
 
 }  // namespace zvp

@@ -18,4 +18,13 @@ namespace zvp {
 // not such an address. An empty text is no address, with no reason.
 std::optional<std::string> serviceBaseUrl(std::string_view text, std::string* why = nullptr);
 
+// A page of such a service, as a user writes its address: the address above
+// followed by a path and a query ("https://store.example.com/reviews?x=1"),
+// in printable ASCII without spaces; still no user name and no fragment.
+struct ServicePage {
+    std::string base;          // as serviceBaseUrl gives it
+    std::string pathAndQuery;  // "/reviews?x=1"; empty when the address has none
+};
+std::optional<ServicePage> servicePage(std::string_view text, std::string* why = nullptr);
+
 }  // namespace zvp

@@ -1,6 +1,7 @@
 #include "platform/services/UrlOpener.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,8 +48,8 @@ bool isWebUrl(const std::string& url) {
     return (scheme == "http" || scheme == "https") && isPrintableWithoutSpaces(url) && hasHost(url, scheme.size());
 }
 
-UrlOpener::UrlOpener(Mode mode, std::vector<std::string> extraSchemes)
-    : mode_(mode), schemes_{"http", "https"} {
+UrlOpener::UrlOpener(Mode mode, std::vector<std::string> extraSchemes, RunLoop* results)
+    : mode_(mode), schemes_{"http", "https"}, results_(results) {
     for (std::string& scheme : extraSchemes) {
         std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -63,15 +64,39 @@ bool UrlOpener::accepts(const std::string& url) const {
     return isPrintableWithoutSpaces(url) && url.size() > scheme.size() + 1;
 }
 
-bool UrlOpener::open(const std::string& url) {
+bool UrlOpener::open(const std::string& url, Finished finished) {
     if (!accepts(url)) {
         const std::string scheme = schemeOf(url);
         consoleLog("open-url: refused a link" + (scheme.empty() ? std::string() : " with the scheme " + scheme));
         return false;
     }
-    trace::emit("open-url " + url);
-    if (mode_ == Mode::TraceOnly) return true;
-    return launcher_.spawn({"xdg-open", url}).has_value();
+    return hand("open-url", url, std::move(finished));
+}
+
+bool UrlOpener::openFolder(const std::filesystem::path& folder, Finished finished) {
+    std::error_code ec;
+    if (!folder.is_absolute() || !std::filesystem::is_directory(folder, ec)) {
+        consoleLog("open-folder: " + folder.string() + " is not a folder");
+        return false;
+    }
+    return hand("open-folder", folder.string(), std::move(finished));
+}
+
+bool UrlOpener::hand(const std::string& what, const std::string& target, Finished finished) {
+    trace::emit(what + " " + target);
+    if (mode_ == Mode::TraceOnly) {
+        if (finished && results_) results_->post([finished] { finished(true); });
+        return true;
+    }
+    ProcessLauncher::ExitHandler onExit;
+    if (results_)
+        onExit = ProcessLauncher::onLoop(*results_, lifetime_, [what, target, finished](int exitStatus) {
+            const bool opened = exitStatus == 0 || exitStatus == ProcessLauncher::kExitUnknown;
+            if (!opened)
+                trace::emit(what + " failed " + target + ": xdg-open exited with " + std::to_string(exitStatus));
+            if (finished) finished(opened);
+        });
+    return launcher_.spawn({"xdg-open", target}, std::move(onExit)).has_value();
 }
 
 }  // namespace zvp

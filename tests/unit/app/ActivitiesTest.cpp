@@ -37,7 +37,10 @@ TEST_F(ControllerFixture, TimesAreTheLevelTimesTheDeviceFigureTruncated) {
                           Case{33, "Kindle App", "3hr 57min"},  // 237.6 minutes
                           Case{42, "Recharge Time", "1hr 49min"}, Case{100, "Recharge Time", "0hr 40min"},
                           Case{80, "Movie Recharge", "0hr 00min"}, Case{80, "Your Device", "iPhone 3GS"},
-                          Case{80, "Your OS Version", "4.2"}, Case{80, "Location Services", "ON"}}) {
+                          Case{80, "Your OS Version", "4.2"}, Case{80, "Location Services", "ON"},
+                          // A level the battery cannot say: no times, facts as they are.
+                          Case{-100, "Standby Time", "--"}, Case{-100, "Recharge Time", "--"},
+                          Case{-100, "Your Device", "iPhone 3GS"}}) {
         c.batteryLevel = k.level;
         c.rebuildActivityList();
         EXPECT_EQ(valueOf(c, k.label), k.value) << k.label << " at " << k.level;

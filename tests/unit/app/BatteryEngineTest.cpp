@@ -41,9 +41,9 @@ TEST_F(ControllerFixture, TheUnpluggedEstimateAddsAFewPercentAndHoldsForTenMinut
     controller->loadScreen();
     EXPECT_GT(controller->lastTimeAppOpenedWhileNotChargingUnixTime, drawn);
     // A draw stamped in the future (the clock was set back) holds nothing.
-    controller->lastTimeAppOpenedWhileNotChargingUnixTime = clock.wallSeconds() + 100;
+    controller->lastTimeAppOpenedWhileNotChargingUnixTime = clock().wallSeconds() + 100;
     controller->loadScreen();
-    EXPECT_EQ(controller->lastTimeAppOpenedWhileNotChargingUnixTime, clock.wallSeconds());
+    EXPECT_EQ(controller->lastTimeAppOpenedWhileNotChargingUnixTime, clock().wallSeconds());
 }
 
 TEST_F(ControllerFixture, AnEarlyLevelChangeShowsANudgedEstimateWithoutARefresh) {
@@ -96,26 +96,38 @@ TEST_F(ControllerFixture, PluggingInSwitchesToTheChargeScreenAndTracksOnlyFrom95
         EXPECT_TRUE(c.mainScreenActive());
         setBattery(k.level, BatteryState::Charging);
         EXPECT_TRUE(c.chargeScreenActive());
-        EXPECT_EQ(deviceIsCharging, k.tracked);
+        EXPECT_EQ(c.deviceIsCharging, k.tracked);
         EXPECT_EQ(c.rechargingDashView->isHidden(), !k.tracked);
         EXPECT_EQ(c.rechargingDashNotPluggedInView->isHidden(), k.tracked);
         EXPECT_EQ(c.chargeTypeStatusTextView->text(), k.tracked ? "Normal" : "NA");
         EXPECT_EQ(idleTimer->isIdleTimerDisabled(), k.tracked);
         if (k.level < 0) {
-            // An unknown level shows as 0, never as a negative number.
-            EXPECT_EQ(imageOf(c.batteryPercentageSingleView[2]), "0_right_white_2.png");
-            EXPECT_EQ(c.activitiesTimes[2], "0hr 00min");
+            // An unknown level shows "--%" and no times, never a 0 that reads as empty.
+            EXPECT_EQ(imageOf(c.batteryPercentageView[2]), "dash_left_white_2.png");
+            EXPECT_EQ(imageOf(c.batteryPercentageSingleView[2]), "dash_right_white_2.png");
+            EXPECT_EQ(c.activitiesTimes[2], "--");
+            EXPECT_EQ(c.batteryPercentageNightViewText->text(), "--%");
         }
         if (k.tracked) continue;
+        // The page without a tracked charge says what the battery does: never "plug in".
+        EXPECT_EQ(c.chargePageTitleTextView->text(), k.level < 0 ? "Plugged In" : "Charging");
+        EXPECT_EQ(c.chargePagePictureView->image().name, "charge_page_plugged_in.png");
         // An untracked charge never reaches a stage.
         dismissAlerts();
         setBattery(1.0f, BatteryState::Charging);
+        EXPECT_EQ(c.chargePageTitleTextView->text(), "Fully Charged");
         setBattery(1.0f, BatteryState::Full);
         ticks(200);
         EXPECT_EQ(c.chargingStageCompleted, 0);
         EXPECT_FALSE(shows(alertTitles(), "Rapid Charging to 100% Completed"));
         EXPECT_FALSE(shows(alertTitles(), "Topping Charge Completed"));
         EXPECT_EQ(c.chargeTypeStatusTextView->text(), "NA");
+        EXPECT_EQ(c.chargePageTitleTextView->text(), "Fully Charged");
+        setBattery(1.0f, BatteryState::Unplugged);
+        tap(238, 455);
+        EXPECT_EQ(c.chargePageTitleTextView->text(), "Not Charging");
+        EXPECT_EQ(c.chargePageLineTextView->text(), "Plug in your device to start charging");
+        EXPECT_EQ(c.chargePagePictureView->image().name, "charge_page_unplugged.png");
     }
 }
 
@@ -175,7 +187,7 @@ TEST_F(ControllerFixture, TheTenthsCountUpAndThePercentRollsOverWithinItsFiveSte
     // A device without a charging rate neither rolls over every tick nor
     // counts below zero.
     auto& unknown = launchAndSettle({"Toaster", "T1,1", "4.2"}, {0.5f, BatteryState::Charging});
-    ASSERT_TRUE(deviceIsCharging);
+    ASSERT_TRUE(unknown.deviceIsCharging);
     const int level = unknown.batteryLevel;
     ticks(3000);
     EXPECT_EQ(unknown.batteryLevel, level);
@@ -214,12 +226,22 @@ TEST_F(ControllerFixture, TheDashboardDrawsTheLevelAndTheCountdownAsDigits) {
             shown += imageOf(view).substr(9, 1);  // "charging_N.png"
         EXPECT_EQ(shown, k.shown) << k.seconds;
     }
+    // A reading without a level in the middle of a charge: dashes, no time.
+    c.batteryLevel = -100;
+    c.drawChargingLevel();
+    c.setChargingTimeRemaining(3725);
+    EXPECT_EQ(imageOf(c.batteryPercentageChargingHundredView), "charging_blank.png");
+    for (const auto& view : {c.batteryPercentageChargingTensView, c.batteryPercentageChargingSingleView,
+                             c.batteryPercentageChargingTenthsView, c.batteryChargingTimeHourTensView,
+                             c.batteryChargingTimeMinOnesView, c.batteryChargingTimeSecOnesView})
+        EXPECT_EQ(imageOf(view), "charging_dash.png") << view->debugName();
+    EXPECT_EQ(c.batteryPercentageNightViewText->text(), "--%");
 }
 
 TEST_F(ControllerFixture, AChargeGoesThroughBothStagesWithTheToppingCountdownOf180Seconds) {
     auto& c = launchAndSettle(phone(), {0.9f, BatteryState::Charging});
     dismissAlerts();
-    ASSERT_TRUE(deviceIsCharging);
+    ASSERT_TRUE(c.deviceIsCharging);
     EXPECT_EQ(c.pickerSelectRow, 7);  // "Recharge Time" on a phone
     EXPECT_EQ(c.pickerView->selectedRowInComponent(0), 7);
     EXPECT_TRUE(idleTimer->isIdleTimerDisabled());
@@ -244,7 +266,7 @@ TEST_F(ControllerFixture, AChargeGoesThroughBothStagesWithTheToppingCountdownOf1
     ticks(1);
     EXPECT_EQ(c.chargingStageCompleted, 2);
     EXPECT_EQ(frontAlert(), "Topping Charge Completed");
-    EXPECT_FALSE(deviceIsCharging);
+    EXPECT_FALSE(c.deviceIsCharging);
     EXPECT_EQ(c.startLevel1ChargingLabelTextView->textColor(), Color::black());
     EXPECT_EQ(imageOf(c.batteryChargingTimeSecOnesView), "charging_0.png");
     EXPECT_EQ(c.chargeTypeStatusTextView->text(), "Normal");
@@ -281,7 +303,7 @@ TEST_F(ControllerFixture, ASecondChargeInOneRunGoesThroughBothStagesAgain) {
         ticks(600);
         setBattery(0.5f, BatteryState::Unplugged);
         setBattery(0.5f, BatteryState::Charging);  // and plugged in again
-        EXPECT_TRUE(deviceIsCharging);
+        EXPECT_TRUE(c.deviceIsCharging);
         EXPECT_FALSE(c.toppingChargeTimerDone);
     }
 }
@@ -296,11 +318,11 @@ TEST_F(ControllerFixture, AChargingPositionSavedLessThanTenMinutesAgoIsResumed) 
     for (const Case& k : {Case{300, 0.50f, true}, Case{599, 0.50f, true}, Case{600, 0.50f, false},
                           Case{-10, 0.50f, false}, Case{300, 0.55f, false}}) {
         SCOPED_TRACE(k.age);
-        store->setInteger(int64_t(clock.wallSeconds() - k.age), key::lastTimeAppOpenedWhileChargingUnixTime);
+        store->setInteger(int64_t(clock().wallSeconds() - k.age), key::lastTimeAppOpenedWhileChargingUnixTime);
         store->setInteger(50, key::lastTimeAppOpenedWhileChargingBatteryLevel5Percent);
         store->setInteger(2, key::lastTimeAppOpenedWhileChargingBatteryLevel1Percent);
         store->setInteger(33, key::lastTimeAppOpenedWhileChargingSecondsInThisOnePercent);
-        store->synchronize();
+        ASSERT_TRUE(store->synchronize());
         auto& c = launch(phone(), {k.platform, BatteryState::Charging});
         if (k.resumed) {
             EXPECT_EQ(c.batteryLevel, 52);
@@ -312,6 +334,26 @@ TEST_F(ControllerFixture, AChargingPositionSavedLessThanTenMinutesAgoIsResumed) 
             EXPECT_LE(c.batteryLevel, c.platformWholePercent() + 2);
         }
     }
+}
+
+// In a run's own order (the state report the init posts arrives after the
+// first screen has resumed the position), the report changes nothing: the
+// tenths go on from the saved seconds.
+TEST_F(ControllerFixture, AResumedChargeKeepsItsSecondsThroughTheLaunchStateReport) {
+    start();
+    store->setInteger(int64_t(clock().wallSeconds() - 300), key::lastTimeAppOpenedWhileChargingUnixTime);
+    store->setInteger(50, key::lastTimeAppOpenedWhileChargingBatteryLevel5Percent);
+    store->setInteger(2, key::lastTimeAppOpenedWhileChargingBatteryLevel1Percent);
+    store->setInteger(33, key::lastTimeAppOpenedWhileChargingSecondsInThisOnePercent);
+    ASSERT_TRUE(store->synchronize());
+    auto& c = launchProgram(phone(), {0.50f, BatteryState::Charging});
+    EXPECT_TRUE(c.deviceStateHasBeenCheckedOnce);
+    EXPECT_EQ(c.batteryLevel, 52);
+    EXPECT_EQ(c.secondsInThisOnePercentCharging, 33);
+    wait(2.5);  // the opening animation: the tick starts
+    ticks(1);
+    EXPECT_EQ(c.secondsInThisOnePercentCharging, 34);
+    EXPECT_EQ(imageOf(c.batteryPercentageChargingTenthsView), "charging_4.png");  // 34 s of 72: .4
 }
 
 TEST_F(ControllerFixture, AFullCycleStartsLowStaysAliveThreeDaysAndIsRecordedOnce) {
@@ -327,8 +369,8 @@ TEST_F(ControllerFixture, AFullCycleStartsLowStaysAliveThreeDaysAndIsRecordedOnc
         start();
         // The cycle was last seen this long before the plug-in, a minute on.
         if (k.lastSeenAgo != 0)
-            store->setInteger(int64_t(clock.wallSeconds() + 62.5 - k.lastSeenAgo), key::fullChargeCycleProgressUnixTime);
-        store->synchronize();
+            store->setInteger(int64_t(clock().wallSeconds() + 62.5 - k.lastSeenAgo), key::fullChargeCycleProgressUnixTime);
+        ASSERT_TRUE(store->synchronize());
         launchAndSettle(phone(), {0.9f, BatteryState::Unplugged});
         ticks(60);  // after the first minute the level is the battery's own
         setBattery(k.plugIn, BatteryState::Charging);
@@ -342,7 +384,7 @@ TEST_F(ControllerFixture, AFullCycleStartsLowStaysAliveThreeDaysAndIsRecordedOnc
     EXPECT_FALSE(c.customizeBadgeExclamationView->isHidden());  // never recorded: due
     setBattery(1.0f, BatteryState::Charging);
     const DateFormatter dates("MM/dd/yy");
-    const double recorded = clock.wallSeconds();
+    const double recorded = clock().wallSeconds();
     EXPECT_TRUE(shows(alertTitles(), "Full Cycle Charge Completed\nNext Full Cycle Due On"));
     EXPECT_EQ(ui->alerts.front()->message(), dates.stringFromDate(recorded + 30 * kDay));
     EXPECT_EQ(store->integerForKey(key::fullChargeCycleProgressUnixTime), 0);
@@ -360,7 +402,7 @@ TEST_F(ControllerFixture, AFullCycleStartsLowStaysAliveThreeDaysAndIsRecordedOnc
     // The badge: hidden up to 30 days after the record, shown from then on
     // and for a record dated in the future.
     for (auto [age, due] : {std::pair{29 * kDay + 23 * 3600, false}, {30 * kDay, true}, {-kDay, true}}) {
-        c.fullChargeLastCompletedUnixTime = clock.wallSeconds() - age;
+        c.fullChargeLastCompletedUnixTime = clock().wallSeconds() - age;
         c.isFullChargeDue();
         EXPECT_EQ(c.customizeBadgeExclamationView->isHidden(), !due) << age;
     }
@@ -368,8 +410,8 @@ TEST_F(ControllerFixture, AFullCycleStartsLowStaysAliveThreeDaysAndIsRecordedOnc
 
 TEST_F(ControllerFixture, OpeningAtFullWithinThreeDaysOfACycleRecordsIt) {
     start();
-    store->setInteger(int64_t(clock.wallSeconds() - kDay), key::fullChargeCycleProgressUnixTime);
-    store->synchronize();
+    store->setInteger(int64_t(clock().wallSeconds() - kDay), key::fullChargeCycleProgressUnixTime);
+    ASSERT_TRUE(store->synchronize());
     launch(phone(), {1.0f, BatteryState::Unplugged});
     EXPECT_TRUE(shows(alertTitles(), "Full Cycle Charge Completed\nNext Full Cycle Due On"));
     EXPECT_NE(store->integerForKey(key::fullChargeLastCompletedUnix), 0);

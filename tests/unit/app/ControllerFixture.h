@@ -22,7 +22,7 @@ protected:
                                      BatteryReading reading = {0.5f, BatteryState::Unplugged}) {
         auto& c = start(texts, reading);
         c.view();
-        loop.runPending();
+        loop().runPending();
         return c;
     }
 
@@ -36,7 +36,14 @@ protected:
         return c;
     }
 
-    void wait(double seconds) { loop.advanceBy(seconds); }
+    // Time passes: the program's timers and animations run in order; with no
+    // program running, only the wall clock moves until the next start.
+    void wait(double seconds) {
+        if (program)
+            loop().advanceBy(seconds);
+        else
+            passTimeWhileStopped(seconds);
+    }
     // Ticks just after the whole second: the tick fires first.
     void ticks(int count) { wait(double(count)); }
 
@@ -45,12 +52,12 @@ protected:
         const TouchSet touch{Touch{{x, y}}};
         controller->touchesBegan(touch);
         controller->touchesEnded(touch);
-        loop.runPending();
+        loop().runPending();
     }
 
     void setBattery(float level, BatteryState state) {
         battery->set({level, state});
-        loop.runPending();
+        loop().runPending();
     }
 
     // The value an activity row shows in icon mode, or "<none>" without that row.
@@ -73,7 +80,7 @@ protected:
         auto alert = ui->alerts.front();
         ASSERT_TRUE(alert) << "no alert is up";
         alert->pressButton(button);
-        loop.runPending();
+        loop().runPending();
     }
     void dismissAlerts() {
         while (ui->alerts.front()) pressFrontAlert(0);

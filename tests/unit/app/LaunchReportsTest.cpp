@@ -7,9 +7,9 @@
 
 #include "app/ZelvoraProAppDelegate.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ProgramVersion.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/HttpClient.h"
-#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -55,11 +55,6 @@ private:
 
 class LaunchReportsTest : public AppFixture {
 protected:
-    void TearDown() override {
-        delegate.reset();
-        AppFixture::TearDown();
-    }
-
     // Every service at base, with the store id and the install secret.
     void configure(const std::string& base, bool adNetwork = false) {
         config.set("install_report_host", base);
@@ -73,24 +68,14 @@ protected:
         }
     }
 
-    // The services of a start (with the settings as configured) and a delegate over them.
-    ZelvoraProAppDelegate& makeDelegate(DeviceTexts texts = {}) {
-        start(texts);  // the services read the settings as configured
-        controller.reset();  // the delegate makes its own at launch
-        delegate = std::make_unique<ZelvoraProAppDelegate>(program->services(), [this] {
-            WindowOptions options;
-            options.headless = true;
-            return std::make_unique<Window>(*ui, options);
-        });
-        return *delegate;
-    }
+    // The delegate of a new program (which reads the settings as configured), not launched.
+    ZelvoraProAppDelegate& makeDelegate(DeviceTexts texts = {}) { return makeProgram(texts).delegate(); }
 
     bool marked(const char* name) const { return std::filesystem::exists(paths.documents / name); }
 
     ScopedEnv noProxy{"no_proxy", std::string("*")};  // the server is local, whatever the machine's proxy
     HttpLibrary library;
     HttpClient http;  // the test's own requests
-    std::unique_ptr<ZelvoraProAppDelegate> delegate;
 };
 
 TEST_F(LaunchReportsTest, OnlyA200WithABodyIsADeliveryAndLeavesTheMarker) {
@@ -187,11 +172,11 @@ TEST_F(LaunchReportsTest, NeitherTheLaunchNorTheQuitWaitsForAServerThatHangsOrDr
         std::sort(arrived.begin(), arrived.end());
 
         int ticks = 0;
-        auto tick = Timer::scheduled(loop, 1.0, TimerRepeat::Repeating, [&](Timer&) { ++ticks; });
-        loop.advanceBy(3.0);
+        auto tick = Timer::scheduled(loop(), 1.0, TimerRepeat::Repeating, [&](Timer&) { ++ticks; });
+        loop().advanceBy(3.0);
         tick->invalidate();
 
-        delegate.reset();  // the quit
+        stop();  // the quit
         const std::string traced = ::testing::internal::GetCapturedStdout();
         trace::setEnabled(false);
 
@@ -209,6 +194,8 @@ TEST_F(LaunchReportsTest, NeitherTheLaunchNorTheQuitWaitsForAServerThatHangsOrDr
         // The traces show where each request went, never a secret or what proves one.
         EXPECT_NE(traced.find("/redeem.php?uuid=ID&appid=123456&k=***\n"), std::string::npos) << traced;
         EXPECT_NE(traced.find("&sig=***\n"), std::string::npos) << traced;
+        // The connect request names the program's version, the one of the build.
+        EXPECT_NE(traced.find(std::string("&version=") + kProgramVersion + "&time="), std::string::npos) << traced;
         for (const char* secret : {"4815162342", kHashedIdAndSecret, "FFEEDDCC-1111-4222-8333-444455556666"})
             EXPECT_EQ(traced.find(secret), std::string::npos) << secret << " in " << traced;
     }

@@ -1,14 +1,18 @@
 // The main screen: the percentage digits, its three sizes and its drag, the
-// battery filler's scale, the reflection, and the nav strip's switches.
+// battery filler's scale, the reflection, the wheel's rows as drawn, and the
+// nav strip's switches.
 #include "ControllerFixture.h"
 
 #include "app/SettingsKeys.h"
 #include "platform/ui/UiContext.h"
+#include "unit/RenderTarget.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace zvp;
 using zvp::testing::ControllerFixture;
+using zvp::testing::RenderTarget;
 
 namespace {
 
@@ -29,8 +33,9 @@ TEST_F(ControllerFixture, TheDigitsOfEverySizeFollowTheLevelAndTheColour) {
                           Case{100, 1, "100_left_white_", "blank_right_white_"},
                           Case{150, 1, "100_left_white_", "blank_right_white_"},
                           Case{57, 0, "5_left_black_", "7_right_black_"}, Case{57, 2, "5_left_black_", "7_right_black_"},
-                          // An unknown level has no digits of its own: it shows as 0.
-                          Case{-100, 1, "0_left_white_", "0_right_white_"}}) {
+                          // An unknown level: "--%", never a 0 that reads as empty.
+                          Case{-100, 1, "dash_left_white_", "dash_right_white_"},
+                          Case{-1, 0, "dash_left_black_", "dash_right_black_"}}) {
         SCOPED_TRACE(k.level);
         c.percentageIsColorWhite = k.white;
         c.setBatteryPercentageNotCharging(k.level);
@@ -68,7 +73,7 @@ TEST_F(ControllerFixture, StoredIndexesOutsideTheirRangeReadAsFirstLaunchValues)
              {key::lastTimeAppOpenedWhileChargingSecondsInThisOnePercent, -3}})
         store->setInteger(value, key);
     store->setObject("nan", key::skinRowSelected);
-    store->synchronize();
+    ASSERT_TRUE(store->synchronize());
     auto& c = launch();
     EXPECT_EQ(c.percentFontSize, 2);
     EXPECT_EQ(c.alarmSoundNum, 0);
@@ -153,10 +158,33 @@ TEST_F(ControllerFixture, TheReflectionMirrorsTheBottomRowsAndFadesDownwards) {
     EXPECT_EQ(c.reflectionView->image().pixels->height, 50);
 }
 
+TEST_F(ControllerFixture, TheWheelsRightAlignedValuesEndInsideTheirSlots) {
+    auto& c = launchAndSettle({"iPad", "iPad2,1", "4.2"});  // its value "iPad 2nd Gen" runs widest
+    dismissAlerts();
+    c.pickerView->selectRow(0, 0, false);
+    RenderTarget target(paths.resources, 1);
+    ui->animator.updatePresentation();
+    target.renderer->drawScene({c.view().get()});
+    target.flush();
+    // The middle row of the wheel, y 322 on the screen: its slot spans x 14
+    // to 306, with its rim a point and a half inside that.
+    const auto* pixels = static_cast<const uint32_t*>(target.surface->pixels);
+    const int stride = target.surface->pitch / 4;
+    int rightmostInk = -1;
+    for (int y = 308; y < 336; ++y)
+        for (int x = 160; x < 306; ++x) {
+            const uint32_t p = pixels[y * stride + x];
+            if (std::max({(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff}) < 60) rightmostInk = std::max(rightmostInk, x);
+        }
+    EXPECT_GT(rightmostInk, 250) << "no value drawn";
+    EXPECT_LE(rightmostInk, 301) << "the value runs into the slot's rim";
+}
+
 TEST_F(ControllerFixture, TheNavStripAnswersInsideItsButtonsOnceStartUpHasFinished) {
     auto& c = launch();
     dismissAlerts();
     c.touchesBegan(at(185, 455));  // Tips, before the opening animation has ended
+    c.keyPressed(U'4');            // nor by its key
     EXPECT_TRUE(c.mainScreenActive());
     wait(2.5);
 
@@ -174,6 +202,38 @@ TEST_F(ControllerFixture, TheNavStripAnswersInsideItsButtonsOnceStartUpHasFinish
         EXPECT_EQ(c.buttonPushedWas, k.screen == 0 ? 1 : k.screen);
         dismissAlerts();
     }
+    // The keys 1 to 6 choose the same screens, with the click and the log
+    // line of a tap; other keys choose nothing.
+    for (const char32_t key : {U'1', U'2', U'3', U'4', U'5', U'6', U'0', U'7', U'p'}) {
+        c.navButtonPushed(1, 0);
+        const int clicked = c.buttonPushSoundIdx;
+        c.keyPressed(key);
+        const bool nav = key >= U'1' && key <= U'6';
+        EXPECT_EQ(c.buttonPushedWas, nav ? int(key - U'0') : 1) << char(key);
+        EXPECT_EQ(c.buttonPushSoundIdx != clicked, nav) << char(key);
+        dismissAlerts();
+    }
+    // While a song sample plays the strip is locked, for its keys too.
+    c.playSongSampleNow = true;
+    c.keyPressed(U'4');
+    EXPECT_EQ(c.buttonPushedWas, 1);
+}
+
+TEST_F(ControllerFixture, ReadingsFasterThanTheOpeningAnimationStillEndTheStartInThreeSeconds) {
+    // In a tracked charge every reading refreshes the screen, and every
+    // refresh starts the 2-second battery grow again.
+    auto& c = launch(phone(), {0.5f, BatteryState::Charging});
+    for (int i = 1; i <= 5; ++i) {
+        wait(0.5);
+        setBattery(0.5f + 0.01f * float(i), BatteryState::Charging);
+    }
+    wait(0.4);
+    EXPECT_FALSE(c.lateLoadingDone) << "2.9 s: no grow has ended yet";
+    wait(0.1);
+    ASSERT_TRUE(c.lateLoadingDone);
+    ASSERT_TRUE(c.oneSecondTimer);
+    ticks(1);
+    EXPECT_EQ(c.batteryPercentageChargingTensView->image().name, "charging_5.png") << "the tick draws the level";
 }
 
 TEST_F(ControllerFixture, EveryScreenIsBuiltOnItsFirstVisitAndTheHighlightFollows) {

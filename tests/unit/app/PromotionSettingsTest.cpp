@@ -43,3 +43,13 @@ TEST(PromotionSettings, ValuesOfTheirFormAreTakenAndOthersIgnoredWithoutShowingA
     EXPECT_EQ(logged.find("hunter2"), std::string::npos) << logged;
     EXPECT_EQ(logged.find("sesame"), std::string::npos) << logged;
 }
+
+TEST(PromotionSettings, AReviewPageWithAPathIsOpenedThereWithTheStoreId) {
+    Config config;
+    config.set("store_app_id", "284417350");
+    config.set("review_page_url", "https://apps.example.org:8443/zelvora/reviews");
+    EXPECT_EQ(PromotionSettings::read(config).reviewPageUrl(),
+              "https://apps.example.org:8443/zelvora/reviews?id=284417350");
+    config.set("review_page_url", "apps.example.org/reviews?lang=en");
+    EXPECT_EQ(PromotionSettings::read(config).reviewPageUrl(), "https://apps.example.org/reviews?lang=en&id=284417350");
+}

@@ -179,4 +179,25 @@ TEST_F(RatingPromptTest, ARateThatCouldNotOpenTheReviewPageIsNotKeptAsRated) {
     EXPECT_TRUE(launch(unopenable));
 }
 
+TEST_F(RatingPromptTest, AStoredLaunchCountOutOfRangeIsReadAsTheNearestEnd) {
+    launch();
+    loop.advanceBy(3 * kDay);
+    const struct {
+        int64_t stored;
+        bool asks;
+        int64_t counted;
+    } cases[] = {
+        {INT64_MAX, true, RatingPrompt::kMostLaunchesCounted},
+        {RatingPrompt::kMostLaunchesCounted, true, RatingPrompt::kMostLaunchesCounted},
+        {-5, false, 1},
+        {INT64_MIN, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        store->setInteger(c.stored, ratingKey::launchCount);
+        EXPECT_EQ(launch(), c.asks);
+        EXPECT_EQ(stored(ratingKey::launchCount), c.counted);
+    }
+}
+
 }  // namespace

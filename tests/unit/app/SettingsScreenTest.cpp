@@ -141,7 +141,7 @@ TEST_F(SettingsScreenTest, AChosenSongGoneFromTheLibraryIsSaidOnceAndTheBuiltInS
     store->setInteger(0, key::alarmUsesSoundFile);
     store->setObject("Gone Song", key::alarmSongTitle);
     store->setInteger(8, key::alarmSoundNumber);
-    store->synchronize();
+    ASSERT_TRUE(store->synchronize());
     auto& c = launchAndSettle();
     dismissAlerts();
     tap(132, 455);
@@ -153,10 +153,30 @@ TEST_F(SettingsScreenTest, AChosenSongGoneFromTheLibraryIsSaidOnceAndTheBuiltInS
     dismissAlerts();
     EXPECT_FALSE(c.chargedUpAlertDismissed);  // not a notice: answering it stops no alarm
     EXPECT_EQ(c.settingsDashView_selectedsound_btn_View->image().name, "alarm_sound_playlist.png");
+    EXPECT_EQ(c.settingsDashView_selectedSongTitleView->text(), "Gone Song");
     tap(26, 455);
     tap(132, 455);
     EXPECT_EQ(frontAlert(), "");  // once
     c.startChargeAlarm(1);
     EXPECT_EQ(c.soundingAlarm, AlarmSound::BuiltIn);
     EXPECT_EQ(c.soundingAlarmSoundNum, 8);
+}
+
+TEST_F(SettingsScreenTest, TheChosenSongsTitleShowsOnItsPictureCutToFitWithAnEllipsis) {
+    start();
+    store->setInteger(0, key::alarmUsesSoundFile);
+    const std::string title = "夜明けの歌 — A Very Long Song Title That Runs On and On";
+    store->setObject(title, key::alarmSongTitle);
+    ASSERT_TRUE(store->synchronize());
+    auto& c = openSettings();
+    const Label& shown = *c.settingsDashView_selectedSongTitleView;
+    EXPECT_FALSE(shown.isHidden());
+    EXPECT_EQ(shown.textOrigin(), TextOrigin::Outside);
+    ASSERT_TRUE(shown.text().ends_with("…")) << shown.text();
+    EXPECT_TRUE(title.starts_with(shown.text().substr(0, shown.text().size() - std::string("…").size())));
+    EXPECT_LE(ui->textMetrics.lineWidth(shown.text(), shown.fontName(), shown.fontSize(), TextOrigin::Outside),
+              shown.frame().width);
+    // A built-in sound: its picture has its own caption.
+    tap(180, 265);
+    EXPECT_TRUE(shown.isHidden());
 }

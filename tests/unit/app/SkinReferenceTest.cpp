@@ -39,7 +39,7 @@ TEST_F(AppFixture, AStoredSkinOutsideDocumentsIsReplacedByTheFirstLaunchSkin) {
                                     std::string("../../etc/passwd")}) {
         SCOPED_TRACE(skin);
         store->setObject(skin, key::skinFileInUse);
-        store->synchronize();
+        ASSERT_TRUE(store->synchronize());
         auto& c = start();
         EXPECT_EQ(c.skinFileInUse, "neon_green_skin.png");
         EXPECT_EQ(store->stringForKey(key::skinFileInUse), skin);

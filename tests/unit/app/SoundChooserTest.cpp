@@ -126,6 +126,7 @@ TEST_F(SoundChooserTest, APickStoresTheSongsTitleAndItsSampleEndsOnTheNinthTick)
     EXPECT_EQ(store->integerForKey(key::alarmUsesSoundFile), 0);
     EXPECT_EQ(store->stringForKey(key::alarmSongTitle), "Morning Song");
     EXPECT_EQ(c.settingsDashView_selectedsound_btn_View->image().name, "alarm_sound_playlist.png");
+    EXPECT_EQ(c.settingsDashView_selectedSongTitleView->text(), "Morning Song");
     EXPECT_TRUE(has(traced, "music play Morning Song.wav"));
     EXPECT_FALSE(c.playingShortSongSampleView->isHidden());
     EXPECT_EQ(ui->modals.presentedScreen(), nullptr);

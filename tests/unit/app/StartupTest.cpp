@@ -15,6 +15,7 @@
 using namespace zvp;
 using zvp::testing::AppFixture;
 using zvp::testing::DeviceTexts;
+using StoredSettings = ZelvoraProViewController::StoredSettings;
 
 namespace {
 
@@ -52,6 +53,7 @@ private:
 
 TEST_F(AppFixture, FirstStartWritesEveryKeyWithItsFirstLaunchValue) {
     start();
+    EXPECT_EQ(settingsFoundAtStart, StoredSettings::FirstLaunch);
     auto entries = store->entries();
     ASSERT_EQ(entries.size(), settingKeys().size());
     for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].key, settingKeys()[i].key);
@@ -167,7 +169,7 @@ TEST_F(AppFixture, EveryStoredKeyIsLoadedIntoItsField) {
                 stored->setObject(std::to_string(valueOf[k.key]), k.key);
         }
         stored->setObject("5.5", key::zvpVersion);
-        stored->synchronize();
+        ASSERT_TRUE(stored->synchronize());
     }
     auto& c = start();
     for (const auto& [name, field] : fieldOf) {
@@ -194,9 +196,10 @@ TEST_F(AppFixture, AnOlderLayoutIsResetAndTheCurrentOneIsLoadedWithoutWrites) {
         old->setObject("01/02/26", "full_charge_last_completed_string");
         old->setInteger(1'700'000'000, "full_charge_last_completed_unix");
         old->setInteger(3, "percent_font_size");
-        old->synchronize();
+        ASSERT_TRUE(old->synchronize());
     }
     start();
+    EXPECT_EQ(settingsFoundAtStart, StoredSettings::FirstLaunch);
     EXPECT_EQ(text(*store, "zvp_version"), "5.5");
     EXPECT_EQ(text(*store, "full_charge_last_completed_string"), "na");
     EXPECT_EQ(store->integerForKey("full_charge_last_completed_unix"), 0);
@@ -210,12 +213,13 @@ TEST_F(AppFixture, AnOlderLayoutIsResetAndTheCurrentOneIsLoadedWithoutWrites) {
     store->setInteger(160, "battery_percentage_center_x");
     store->setInteger(1'765'999'000, "last_time_app_opened_whilecharging_unix_time");
     store->setObject("Ocean Song", "alarm_song_title");
-    store->synchronize();
+    ASSERT_TRUE(store->synchronize());
     stop();
     CommitCounter commits(paths.storeFile);
     auto& c = start();
+    EXPECT_EQ(settingsFoundAtStart, StoredSettings::Loaded);
     // What the program would save when it quits: nothing, if the load wrote nothing.
-    store->synchronize();
+    ASSERT_TRUE(store->synchronize());
     EXPECT_EQ(c.percentFontSize, 3);
     EXPECT_EQ(c.skinRowSelected, 12);
     EXPECT_EQ(c.skinFileInUse, theme);
@@ -230,7 +234,7 @@ TEST_F(AppFixture, MissingKeysAfterTheLayoutCheckReadAsZeroOrNothing) {
         auto s = UserDefaults::open(paths.storeFile);
         s->setObject("5.5", "zvp_version");
         s->setObject("not a number", "skin_row_selected");
-        s->synchronize();
+        ASSERT_TRUE(s->synchronize());
     }
     auto& c = start();
     EXPECT_EQ(c.skinRowSelected, 0);
@@ -251,7 +255,7 @@ TEST_F(AppFixture, AStoredSkinRowOutsideTheCatalogueReadsAsTheFirstLaunchRow) {
             auto s = UserDefaults::open(paths.storeFile);
             s->setObject("5.5", "zvp_version");
             s->setObject(text, "skin_row_selected");
-            s->synchronize();
+            ASSERT_TRUE(s->synchronize());
         }
         EXPECT_EQ(start().skinRowSelected, row);
     }
@@ -305,10 +309,10 @@ TEST_F(AppFixture, AnOldSystemVersionShowsTheUpdateAlertAndCarriesOn) {
 
 TEST_F(AppFixture, TheFirstStateNotificationIsOnlyTheInitialReport) {
     auto& c = start();
-    EXPECT_TRUE(deviceStateHasBeenCheckedOnce);  // the report after monitoring was switched on
+    EXPECT_TRUE(c.deviceStateHasBeenCheckedOnce);  // the report after monitoring was switched on
     c.secondsInThisOnePercentCharging = 12;
     battery->set({0.5f, BatteryState::Charging});
-    loop.runPending();
+    loop().runPending();
     EXPECT_EQ(c.secondsInThisOnePercentCharging, 0);
 }
 

@@ -73,7 +73,7 @@ TEST(StatusReport, TheShownLevelFollowsTheRulesOfTheMainScreen) {
 // The same rules as the controller's, through the store the controller wrote.
 TEST_F(ControllerFixture, TheStatusShowsTheLevelTheProgramShows) {
     auto status = [this](BatteryReading r) {
-        return shownLevelNow(r, readStoredBatteryRecords(*store), clock.wallSeconds());
+        return shownLevelNow(r, readStoredBatteryRecords(*store), clock().wallSeconds());
     };
     auto& unplugged = launch(phone(), {0.85f, BatteryState::Unplugged});
     EXPECT_EQ(status({0.85f, BatteryState::Unplugged}), unplugged.batteryLevel);
@@ -127,6 +127,7 @@ TEST(StatusReport, TheLineAndTheObjectSayLevelTimeAndFullCycles) {
         {"an unknown state", {"sysfs", {{0.5f, BatteryState::Unknown}, {}}}, kPhoneRate, "unplugged 50 %"},
         {"full", {"upower", {{1.0f, BatteryState::Full}, {}}}, kPhoneRate, "full 100 %"},
         {"no reading", {"upower", {{-1.0f, BatteryState::Unknown}, {}}}, kPhoneRate, "unknown"},
+        {"the simulator", {"sim", {{0.64f, BatteryState::Unplugged}, {}}}, kPhoneRate, "unplugged 64 % (simulated)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,14 +141,18 @@ TEST(StatusReport, TheLineAndTheObjectSayLevelTimeAndFullCycles) {
     EXPECT_EQ(statusJson(batteryStatus({"sysfs", {{0.42f, BatteryState::Charging}, {}}}, recorded, kPhoneRate, kNow)),
               R"({"source": "sysfs", "levelFraction": 0.42, "state": "charging", "shownLevel": 42, )"
               R"("secondsToFull": 6576, "secondsToEmpty": null, "timeSource": "profile", )"
-              R"("fullCycleLastCompleted": "12/14/25", "fullCycleNextDue": "01/13/26", "fullCycleDue": false})");
+              R"("fullCycleLastCompleted": "12/14/25", "fullCycleNextDue": "01/13/26", "fullCycleDue": false, )"
+              R"("simulated": false})");
     // Never recorded: no dates (the store's "na"), and a cycle is due.
     StoredBatteryRecords never;
     never.fullCycleLastCompleted = never.fullCycleNextDue = "na";
     EXPECT_EQ(statusJson(batteryStatus({"upower", {{-1.0f, BatteryState::Unknown}, {}}}, never, kPhoneRate, kNow)),
               R"({"source": "upower", "levelFraction": null, "state": "unknown", "shownLevel": null, )"
               R"("secondsToFull": null, "secondsToEmpty": null, "timeSource": null, )"
-              R"("fullCycleLastCompleted": null, "fullCycleNextDue": null, "fullCycleDue": true})");
+              R"("fullCycleLastCompleted": null, "fullCycleNextDue": null, "fullCycleDue": true, "simulated": false})");
+    EXPECT_NE(statusJson(batteryStatus({"sim", {{0.64f, BatteryState::Charging}, {}}}, never, kPhoneRate, kNow))
+                  .find(R"("simulated": true})"),
+              std::string::npos);
     EXPECT_NE(
         statusJson(batteryStatus({"sysfs", {{0.87f, BatteryState::Unplugged}, {14700, {}}}}, never, kPhoneRate, kNow))
             .find(R"("secondsToEmpty": 14700, "timeSource": "battery")"),

@@ -11,7 +11,7 @@ std::string stored(UserDefaults& store, const char* key) { return store.stringFo
 }  // namespace
 
 TEST_F(AppFixture, SetDefaultRefusesWhatTheProgramDoesNotUse) {
-    store = UserDefaults::open(paths.storeFile);
+    std::unique_ptr<UserDefaults> tool = UserDefaults::open(paths.storeFile);
     const struct {
         const char* assignment;
         const char* message;
@@ -35,19 +35,19 @@ TEST_F(AppFixture, SetDefaultRefusesWhatTheProgramDoesNotUse) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.assignment);
         std::string error;
-        EXPECT_EQ(setDefaultFromText(*store, c.assignment, false, &error), SetDefaultResult::Refused);
+        EXPECT_EQ(setDefaultFromText(*tool, c.assignment, false, &error), SetDefaultResult::Refused);
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
-    EXPECT_TRUE(store->entries().empty()) << "nothing refused was stored";
+    EXPECT_TRUE(tool->entries().empty()) << "nothing refused was stored";
 }
 
 TEST_F(AppFixture, SetDefaultOnAnEmptyHomeWritesTheFirstLaunchSettingsAndKeepsTheValue) {
-    store = UserDefaults::open(paths.storeFile);
+    std::unique_ptr<UserDefaults> tool = UserDefaults::open(paths.storeFile);
     std::string error;
-    ASSERT_EQ(setDefaultFromText(*store, "  alarm_vol = 9\t", false, &error), SetDefaultResult::Stored) << error;
-    ASSERT_EQ(setDefaultFromText(*store, "skin_row_selected= 012 ", false, &error), SetDefaultResult::Stored) << error;
-    ASSERT_EQ(setDefaultFromText(*store, "alarm_song_title=  Ocean Song ", false, &error), SetDefaultResult::Stored);
-    stop();
+    ASSERT_EQ(setDefaultFromText(*tool, "  alarm_vol = 9\t", false, &error), SetDefaultResult::Stored) << error;
+    ASSERT_EQ(setDefaultFromText(*tool, "skin_row_selected= 012 ", false, &error), SetDefaultResult::Stored) << error;
+    ASSERT_EQ(setDefaultFromText(*tool, "alarm_song_title=  Ocean Song ", false, &error), SetDefaultResult::Stored);
+    tool.reset();
 
     // The first start finds this version's layout and loads it: nothing is reset.
     auto& c = start();
@@ -60,17 +60,44 @@ TEST_F(AppFixture, SetDefaultOnAnEmptyHomeWritesTheFirstLaunchSettingsAndKeepsTh
 }
 
 TEST_F(AppFixture, SetDefaultOnASlowDeviceWritesItsFirstLaunchIcons) {
-    store = UserDefaults::open(paths.storeFile);
+    std::unique_ptr<UserDefaults> tool = UserDefaults::open(paths.storeFile);
     std::string error;
-    ASSERT_EQ(setDefaultFromText(*store, "alarm_vol=3", true, &error), SetDefaultResult::Stored);
-    EXPECT_EQ(store->integerForKey("show_icons"), 0);
+    ASSERT_EQ(setDefaultFromText(*tool, "alarm_vol=3", true, &error), SetDefaultResult::Stored);
+    EXPECT_EQ(tool->integerForKey("show_icons"), 0);
 }
 
 TEST_F(AppFixture, SetDefaultOnAStoreThatCannotBeWrittenIsNotStored) {
     StoreOptions reading;
     reading.access = StoreOptions::Access::ReadOnly;
-    store = UserDefaults::open(paths.storeFile, reading);
+    std::unique_ptr<UserDefaults> tool = UserDefaults::open(paths.storeFile, reading);
     std::string error;
-    EXPECT_EQ(setDefaultFromText(*store, "alarm_vol=3", false, &error), SetDefaultResult::NotSaved);
+    EXPECT_EQ(setDefaultFromText(*tool, "alarm_vol=3", false, &error), SetDefaultResult::NotSaved);
     EXPECT_NE(error.find("alarm_vol was not stored"), std::string::npos) << error;
+}
+
+// A store of 100,000 rows prints whole and in order: the writer is linear
+// (it took seconds when each key was looked for among those before it).
+TEST_F(AppFixture, PrintingTheSettingsOfALargeStoreGivesEveryRowInOrder) {
+    constexpr int kRows = 100'000;
+    std::string expected = "{";
+    {
+        auto writing = UserDefaults::open(paths.storeFile);
+        for (int n = 0; n < kRows; ++n) {
+            const std::string key = "key" + std::to_string(n);
+            if (n % 2) {
+                writing->setInteger(n, key);
+                expected += "\"" + key + "\": " + std::to_string(n);
+            } else {
+                writing->setObject("v\"" + std::to_string(n), key);
+                expected += "\"" + key + "\": \"v\\\"" + std::to_string(n) + "\"";
+            }
+            expected += n + 1 < kRows ? ", " : "}";
+        }
+        ASSERT_TRUE(writing->synchronize());
+    }
+    StoreOptions reading;
+    reading.access = StoreOptions::Access::ReadOnly;
+    std::unique_ptr<UserDefaults> read = UserDefaults::open(paths.storeFile, reading);
+    EXPECT_EQ(read->entries().size(), size_t(kRows));
+    EXPECT_TRUE(defaultsAsJson(*read) == expected) << "the JSON differs from the rows";
 }

@@ -3,7 +3,9 @@
 // mailed; and the pictures and files from outside that must not get in.
 #include "ControllerFixture.h"
 
+#include "unit/TraceCapture.h"
 #include "unit/images/ImageTestSupport.h"
+#include "unit/services/ServicesTestSupport.h"
 
 #include "app/SettingsKeys.h"
 #include "app/ThemeMail.h"
@@ -49,7 +51,7 @@ protected:
     void tap(float x, float y) {
         controller->touchesBegan(at(x, y));
         controller->touchesEnded(at(x, y));
-        loop.runPending();
+        loop().runPending();
     }
     void openThemeScreen() {
         tap(80, 455);
@@ -61,10 +63,10 @@ protected:
         tap(250, 190);
         ASSERT_TRUE(controller->imagePicker && controller->imagePicker->isPresented());
         controller->imagePicker->chooseFile(file);
-        loop.runPending();
+        loop().runPending();
         ASSERT_EQ(controller->imagePicker->step(), ImagePicker::Step::Editing) << frontAlert();
         controller->imagePicker->choose();
-        loop.runPending();
+        loop().runPending();
         wait(0.5);
     }
     // The user turns the wheel to row; the choice counts once the turn ends.
@@ -134,7 +136,7 @@ TEST_F(ThemesTest, LeavingOrSavingMakesThePreviewTheSkinInUseAndStoresItsRow) {
 }
 
 TEST_F(ThemesTest, AtLowBatteryTheMainScreenShowsRedWhileTheThemeScreenStillPreviews) {
-    auto& c = launchAndSettle(phone(), {0.15f, BatteryState::Unplugged});
+    launchAndSettle(phone(), {0.15f, BatteryState::Unplugged});
     EXPECT_EQ(skinShown(), "red_skin.png");
     openThemeScreen();
     EXPECT_EQ(skinShown(), "neon_green_skin.png");
@@ -148,7 +150,7 @@ TEST_F(ThemesTest, AtLowBatteryTheMainScreenShowsRedWhileTheThemeScreenStillPrev
 // The topping charge ends on a tick while the user turns the skin wheel.
 TEST_F(ThemesTest, ARefreshOnTheThemeScreenKeepsTheSkinWheelAndItsPreview) {
     auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Charging});
-    ASSERT_TRUE(deviceIsCharging);
+    ASSERT_TRUE(c.deviceIsCharging);
     setBattery(1.0f, BatteryState::Charging);
     ASSERT_EQ(c.chargingStageCompleted, 1);
     openThemeScreen();
@@ -170,9 +172,9 @@ TEST_F(ThemesTest, APlugInWhileTheThemeScreenIsUpIsTrackedWhenItCloses) {
     openThemeScreen();
     setBattery(0.3f, BatteryState::Charging);
     EXPECT_TRUE(c.themeScreenActive());
-    EXPECT_FALSE(deviceIsCharging);
+    EXPECT_FALSE(c.deviceIsCharging);
     tap(26, 455);  // Main
-    EXPECT_TRUE(deviceIsCharging);
+    EXPECT_TRUE(c.deviceIsCharging);
     EXPECT_TRUE(c.chargeScreenActive());
     EXPECT_TRUE(c.startedFullChargeCycle);
 }
@@ -296,7 +298,7 @@ TEST_F(ThemesTest, PicturesThatCannotBeUsedGetAnAlertAndLeaveNoThemeBehind) {
     for (const fs::path& file : dropped) {
         SCOPED_TRACE(file.string());
         c.fileDroppedOnWindow(file);
-        loop.runPending();
+        loop().runPending();
         EXPECT_EQ(frontAlert(), "\u201C" + file.filename().string() + "\u201D cannot be used");
         dismissAlerts();
         EXPECT_EQ(c.imagePicker->step(), ImagePicker::Step::Grid);
@@ -309,7 +311,7 @@ TEST_F(ThemesTest, PicturesThatCannotBeUsedGetAnAlertAndLeaveNoThemeBehind) {
     wait(0.5);
     tap(26, 455);
     c.fileDroppedOnWindow(pictures() / "beach.png");
-    loop.runPending();
+    loop().runPending();
     EXPECT_FALSE(c.imagePicker->isPresented());
 }
 
@@ -330,7 +332,7 @@ TEST_F(ThemesTest, ASkinFileThatIsNoPictureShowsTheFirstLaunchSkinAndNeverHangs)
         SCOPED_TRACE(theme(n).string());
         start();
         store->setObject(theme(n).string(), key::skinFileInUse);
-        store->synchronize();
+        ASSERT_TRUE(store->synchronize());
         auto& c = launchAndSettle();
         EXPECT_EQ(skinShown(), "neon_green_skin.png");
         // Listed are the regular files with a theme's name: the huge one too,
@@ -341,7 +343,7 @@ TEST_F(ThemesTest, ASkinFileThatIsNoPictureShowsTheFirstLaunchSkinAndNeverHangs)
     // A theme in use replaced behind the program's back: the next refresh sees it.
     start();
     store->setObject(theme(1).string(), key::skinFileInUse);
-    store->synchronize();
+    ASSERT_TRUE(store->synchronize());
     auto& c = launchAndSettle();
     ticks(61);  // from now on every level change is a refresh
     EXPECT_EQ(skinShown(), theme(1).string());
@@ -380,6 +382,36 @@ TEST_F(ThemesTest, MailingACustomThemeSavesTheMessageAndSaysWhereWithoutAMailPro
     dismissAlerts();
     EXPECT_TRUE(c.themeScreenActive()) << "the theme screen stays as it was";
     EXPECT_TRUE(shown(c.btnEmailThemeView));
+}
+
+TEST_F(ThemesTest, AMailProgramThatGivesUpGetsTheSameAlertWhoseButtonOpensTheFolder) {
+    zvp::testing::FakePrograms programs;
+    programs.add("xdg-email", 3);  // xdg-email with no mail program set up
+    programs.add("xdg-open");
+    mailHandOff = MailHandoff::HandOff::XdgEmail;
+    links = UrlOpener::Mode::Launch;
+    launchAndSettle();
+    dismissAlerts();
+    openThemeScreen();
+    importPicture(pictures() / "beach.png");
+    const auto traced = zvp::testing::tracedLines([&] {
+        tap(160, 160);
+        ASSERT_TRUE(zvp::testing::pumpUntil(loop(), [&] { return !frontAlert().empty(); }));
+    });
+    ASSERT_EQ(programs.calls("xdg-email").size(), 1u);
+    ASSERT_EQ(frontAlert(), "Your device is not currently configured to send out email.");
+    fs::path folder;
+    for (const auto& entry : fs::directory_iterator(home / "Outbox")) folder = entry.path();
+    EXPECT_TRUE(fs::exists(folder / "message.eml")) << "the message is kept";
+    EXPECT_NE(std::find(traced.begin(), traced.end(),
+                        "mail failed " + (folder / "message.eml").string() + ": xdg-email exited with 3"),
+              traced.end());
+    EXPECT_EQ(ui->alerts.front()->message(), "The message and the theme picture were saved in " + folder.string() + ".");
+    EXPECT_EQ(ui->alerts.front()->buttons(), (std::vector<std::string>{"OK", "Open Folder"}));
+    pressFrontAlert(1);
+    ASSERT_TRUE(zvp::testing::waitFor([&] { return programs.calls("xdg-open").size() == 1; }));
+    EXPECT_EQ(programs.calls("xdg-open")[0], std::vector<std::string>{folder.string()});
+    EXPECT_EQ(frontAlert(), "");
 }
 
 TEST(ThemeMail, TheBodyEscapesTheStoreLinkAndLinksOnlyAWebUrl) {

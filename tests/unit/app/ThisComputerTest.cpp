@@ -135,7 +135,7 @@ TEST_F(ThisComputerFixture, TheActivitiesAreTheMeasuredDrawTimesTheirFactors) {
 
     // An hour asleep on battery, half a watt-hour gone (less what the 10 s
     // awake since the last reading drew): the standby draw.
-    clock.sleepFor(3600);
+    dynamic_cast<VirtualClock&>(clock()).sleepFor(3600);
     setBattery(with(laptopBattery(), {{"energy_now", "29500000"}}));
     nextReading();
     EXPECT_EQ(valueOf(c, "Standby"), "62hr 17min");  // 29.5 Wh at (0.5 - 9.5 × 10 / 3600) W

@@ -3,6 +3,8 @@
 // on a thread of its own where a test (or a benchmark) registers fake services.
 #pragma once
 
+#include "LoopWaits.h"  // runLoopUntil, for the answers of the fake services
+
 #include "platform/foundation/RunLoop.h"
 
 #include <systemd/sd-bus.h>
@@ -39,64 +41,40 @@ public:
         for (const std::string& name : activatable)
             std::ofstream(folder_ / "services" / (name + ".service"))
                 << "[D-BUS Service]\nName=" << name << "\nExec=/bin/false\n";
+        // A socket of a fixed path, so that a restarted daemon has the same
+        // address (without the daemon's id, which changes with it).
+        const std::string socket = (folder_ / "bus").string();
         std::ofstream(folder_ / "bus.conf")
             << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-               "<busconfig><type>session</type><listen>unix:tmpdir="
-            << folder_.string() << "</listen><auth>EXTERNAL</auth><servicedir>"
+               "<busconfig><type>session</type><listen>unix:path="
+            << socket << "</listen><auth>EXTERNAL</auth><servicedir>"
             << (folder_ / "services").string()
             << "</servicedir><policy context=\"default\">"
                "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
                "<allow own=\"*\"/></policy></busconfig>\n";
-        std::string configArg = "--config-file=" + (folder_ / "bus.conf").string();
-
-        int out[2];
-        if (pipe(out) < 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        // The daemon complains about its fd limit when not allowed to raise it.
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        char program[] = "dbus-daemon";
-        char* config = configArg.data();
-        char nofork[] = "--nofork";
-        char print[] = "--print-address=1";
-        char* argv[] = {program, config, nofork, print, nullptr};
-        const int spawned = posix_spawnp(&daemon_, program, &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        if (spawned != 0) {
-            daemon_ = -1;
-            close(out[0]);
-            return;
-        }
-        std::string address;
-        char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n') address += c;
-        close(out[0]);
-        if (address.empty()) return;
-        setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
-
-        sd_bus* bus = nullptr;
-        if (sd_bus_open_system(&bus) < 0) return;
-        bus_ = bus;
-        service_ = std::thread([this] { serve(); });
+        if (!startDaemon()) return;
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + socket).c_str(), 1);
+        startService();
     }
 
     ~FakeSystemBus() {
-        if (service_.joinable()) {
-            call([this](sd_bus*) { stopping_ = true; });
-            service_.join();
-        }
-        if (bus_) sd_bus_flush_close_unref(bus_);
+        stopService();
         unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
-        if (daemon_ > 0) {
-            kill(daemon_, SIGTERM);
-            waitpid(daemon_, nullptr, 0);
-        }
+        stopDaemon();
         std::error_code ec;
         if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    }
+
+    // The bus goes down and comes up again at the same address, as when the
+    // system's bus restarts: every connection to it is lost, and the services
+    // the test registered are gone.
+    bool restart() {
+        stopService();
+        stopDaemon();
+        if (!startDaemon()) return false;
+        startService();
+        return ok();
     }
 
     bool ok() const { return service_.joinable(); }
@@ -109,6 +87,68 @@ public:
     }
 
 private:
+    // Starts dbus-daemon and waits until it listens (it prints its address then).
+    bool startDaemon() {
+        std::string configArg = "--config-file=" + (folder_ / "bus.conf").string();
+        int out[2];
+        if (pipe(out) < 0) return false;
+        posix_spawn_file_actions_t actions;
+        int spawned = posix_spawn_file_actions_init(&actions);
+        if (spawned != 0) {
+            close(out[0]);
+            close(out[1]);
+            return false;
+        }
+        for (const int step : {posix_spawn_file_actions_adddup2(&actions, out[1], 1),
+                               posix_spawn_file_actions_addclose(&actions, out[0]),
+                               // The daemon complains about its fd limit when not allowed to raise it.
+                               posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0)})
+            if (spawned == 0) spawned = step;
+        char program[] = "dbus-daemon";
+        char* config = configArg.data();
+        char nofork[] = "--nofork";
+        char print[] = "--print-address=1";
+        char* argv[] = {program, config, nofork, print, nullptr};
+        if (spawned == 0) spawned = posix_spawnp(&daemon_, program, &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        if (spawned != 0) {
+            daemon_ = -1;
+            close(out[0]);
+            return false;
+        }
+        std::string address;
+        char c;
+        while (read(out[0], &c, 1) == 1 && c != '\n') address += c;
+        close(out[0]);
+        return !address.empty();
+    }
+
+    void stopDaemon() {
+        if (daemon_ > 0) {
+            kill(daemon_, SIGTERM);
+            waitpid(daemon_, nullptr, 0);
+        }
+        daemon_ = -1;
+    }
+
+    void startService() {
+        sd_bus* bus = nullptr;
+        if (sd_bus_open_system(&bus) < 0) return;
+        bus_ = bus;
+        stopping_ = false;
+        service_ = std::thread([this] { serve(); });
+    }
+
+    void stopService() {
+        if (service_.joinable()) {
+            call([this](sd_bus*) { stopping_ = true; });
+            service_.join();
+        }
+        if (bus_) sd_bus_flush_close_unref(bus_);
+        bus_ = nullptr;
+    }
+
     void serve() {
         while (!stopping_) {
             while (sd_bus_process(bus_, nullptr) > 0) {
@@ -130,19 +170,7 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::function<void(sd_bus*)> work_;  // guarded by mutex_
-    bool stopping_ = false;              // service thread only
+    bool stopping_ = false;              // service thread only while it runs
 };
-
-// Runs the loop until done() holds, for answers that a client of the bus
-// posts from a thread of its own when the bus replies. Gives up after a few
-// seconds: a guard against a hang, never a bound the test measures.
-template <typename Done>
-void runLoopUntil(RunLoop& loop, Done done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < giveUp) {
-        loop.runPending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
 
 }  // namespace zvp::testing

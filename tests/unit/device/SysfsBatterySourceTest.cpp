@@ -1,11 +1,20 @@
 #include "FakePowerSupply.h"
+#include "LoopWaits.h"
+#include "unit/ProcessState.h"
 
 #include "platform/device/SysfsBatterySource.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+
+#include <cerrno>
+#include <cstddef>
 
 #include <chrono>
 #include <filesystem>
@@ -217,38 +226,87 @@ TEST(SysfsBatterySource, FallbackTimerPicksUpChangesUntilStopped) {
     fake.add("BAT0", battery("80", "Discharging"));
     VirtualClock clock{1'700'000'000.0};
     RunLoop loop{clock};
+    zvp::testing::LoopPosts posts(loop);
     SysfsBatterySource source(fake.folder(), fake.productNameFile(""));
     std::vector<BatteryReading> readings;
     source.start(loop, [&](BatteryReading r) { readings.push_back(r); });
     EXPECT_EQ(source.current(), (BatteryReading{0.8f, BatteryState::Unplugged}));
 
-    auto runUntil = [&](auto done) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (!done() && std::chrono::steady_clock::now() < giveUp) {
-            loop.runPending();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    };
-
     fake.set("BAT0", "capacity", "79");
     loop.advanceBy(SysfsBatterySource::kFallbackIntervalSeconds);
-    runUntil([&] { return !readings.empty(); });
+    zvp::testing::runLoopUntil(loop, [&] { return !readings.empty(); });
     ASSERT_EQ(readings.size(), 1u);
     EXPECT_EQ(readings[0], (BatteryReading{0.79f, BatteryState::Unplugged}));
     EXPECT_EQ(source.current(), readings[0]);
 
-    // A read already queued on the loop must not arrive after stop(). (On a
-    // busy machine the read may instead arrive while advanceBy still runs the
-    // loop, before stop: what counts is that nothing comes after it.)
+    // A reading the watcher has posted must not arrive after stop(). (The
+    // loop may already have delivered it while advanceBy ran, before stop:
+    // what counts is that nothing comes after it.)
     fake.set("BAT0", "capacity", "78");
+    const int postedBefore = posts.count();
     loop.advanceBy(SysfsBatterySource::kFallbackIntervalSeconds);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(posts.waitBeyond(postedBefore)) << "the watcher posted no new reading";
     const size_t deliveredBeforeStop = readings.size();
     source.stop();
     loop.advanceBy(3 * SysfsBatterySource::kFallbackIntervalSeconds);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    loop.runPending();
     EXPECT_EQ(readings.size(), deliveredBeforeStop);
+    EXPECT_EQ(posts.count(), postedBefore + 1) << "a stopped source went on reading";
+}
+
+namespace {
+
+// Starts the source on a thread of its own whose poll() fails, as a poll can
+// (without memory, say). The source's watcher thread inherits that thread's
+// seccomp filter; the test's own thread, and the rest of the process, keep
+// theirs. False where the kernel takes no filter.
+bool startWithFailingPoll(SysfsBatterySource& source, RunLoop& loop, std::function<void(BatteryReading)> onReading) {
+    sock_filter failPoll[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+#ifdef __NR_poll
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_poll, 2, 0),
+#endif
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_ppoll, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOMEM & SECCOMP_RET_DATA)),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(failPoll)), failPoll};
+    bool filtered = false;
+    std::thread([&] {
+        filtered = prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+        if (filtered) source.start(loop, std::move(onReading));
+    }).join();
+    return filtered;
+}
+
+}  // namespace
+
+// A watcher whose poll fails ends; the slow timer then reads the folder
+// itself, so the readings go on.
+TEST(SysfsBatterySource, ReadingsGoOnAfterTheWatcherHasEnded) {
+    FakePowerSupply fake;
+    fake.add("BAT0", battery("80", "Discharging"));
+    VirtualClock clock{1'700'000'000.0};
+    RunLoop loop{clock};
+    SysfsBatterySource source(fake.folder(), fake.productNameFile(""));
+    std::vector<BatteryReading> readings;
+    const int threadsBefore = zvp::testing::threadCount();
+    if (!startWithFailingPoll(source, loop, [&](BatteryReading r) { readings.push_back(r); }))
+        GTEST_SKIP() << "no seccomp filter to make poll() fail";
+    EXPECT_EQ(source.current(), (BatteryReading{0.8f, BatteryState::Unplugged}));
+    // The watcher's end is the event: its thread is gone.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (zvp::testing::threadCount() > threadsBefore && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(zvp::testing::threadCount(), threadsBefore) << "the watcher did not end";
+
+    fake.set("BAT0", "capacity", "70");
+    loop.advanceBy(SysfsBatterySource::kFallbackIntervalSeconds);
+    ASSERT_FALSE(readings.empty());
+    EXPECT_EQ(readings.back(), (BatteryReading{0.7f, BatteryState::Unplugged}));
+    fake.set("BAT0", "status", "Charging");
+    loop.advanceBy(SysfsBatterySource::kFallbackIntervalSeconds);
+    EXPECT_EQ(readings.back(), (BatteryReading{0.7f, BatteryState::Charging}));
+    source.stop();
 }
 
 // The time left: one battery's own estimate, else energy (or charge) over

@@ -1,4 +1,5 @@
 #include "FakeSystemBus.h"
+#include "LoopWaits.h"
 
 #include "platform/device/UPowerBatterySource.h"
 #include "platform/foundation/RunLoop.h"
@@ -94,6 +95,11 @@ struct UPowerOnFakeBus : ::testing::Test {
 
     void SetUp() override {
         if (!bus.ok()) GTEST_SKIP() << "no dbus-daemon to stand in for the system bus";
+        publishUPower();
+    }
+
+    // The fake's DisplayDevice and UPower's name on the bus.
+    void publishUPower() {
         bus.call([this](sd_bus* b) {
             ASSERT_GE(sd_bus_add_object_vtable(b, nullptr, kPath, kInterface, kDisplayDeviceVtable, &fake), 0);
             ASSERT_GE(sd_bus_request_name(b, "org.freedesktop.UPower", 0), 0);
@@ -129,20 +135,86 @@ TEST_F(UPowerOnFakeBus, ReadsTheDisplayDeviceAndFollowsItsChanges) {
     EXPECT_EQ(readings.back(), BatteryReading{});
     EXPECT_FALSE(UPowerBatterySource::available());
 
+    // A reading the watcher has posted, not yet delivered when the source
+    // stops, never arrives.
+    zvp::testing::LoopPosts posts(loop);
+    const size_t count = readings.size();
+    const int posted = posts.count();
+    bus.call([this](sd_bus* b) {
+        fake.present = 1;
+        sd_bus_emit_properties_changed(b, kPath, kInterface, "IsPresent", nullptr);
+    });
+    ASSERT_TRUE(posts.waitBeyond(posted)) << "the battery's return was not posted";
     // Nothing is pending on the bus now, so the watcher waits without a time
     // limit: this returns only because stop() wakes it (a stop that waited
     // for the watcher to notice by itself would hang here until CTest's
     // time-out).
     source.stop();
-
-    const size_t count = readings.size();
-    bus.call([this](sd_bus* b) {
-        fake.present = 1;
-        sd_bus_emit_properties_changed(b, kPath, kInterface, "IsPresent", nullptr);
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     loop.runPending();
     EXPECT_EQ(readings.size(), count);
+}
+
+// UPower that starts after the program, and restarts later with a battery
+// that has changed meanwhile (a new daemon announces no changes of its own):
+// each time it takes its name, the source reads it afresh. Nothing but the
+// bus wakes the source meanwhile.
+TEST_F(UPowerOnFakeBus, FollowsUPowerThatStartsLateAndReadsItAfreshWhenItRestarts) {
+    bus.call([](sd_bus* b) { sd_bus_release_name(b, "org.freedesktop.UPower"); });
+    UPowerBatterySource source;
+    std::vector<BatteryReading> readings;
+    source.start(loop, [&](BatteryReading r) { readings.push_back(r); });
+    EXPECT_EQ(source.current(), BatteryReading{});
+    EXPECT_FALSE(loop.nextDeadline()) << "a timer runs although the bus is there";
+
+    bus.call([](sd_bus* b) { sd_bus_request_name(b, "org.freedesktop.UPower", 0); });
+    zvp::testing::runLoopUntil(loop, [&] { return source.current() == BatteryReading{0.42f, BatteryState::Unplugged}; });
+    EXPECT_EQ(source.current(), (BatteryReading{0.42f, BatteryState::Unplugged}));
+
+    bus.call([this](sd_bus* b) {
+        sd_bus_release_name(b, "org.freedesktop.UPower");
+        fake.percentage = 55.0;
+        fake.state = 1;  // charging
+        sd_bus_request_name(b, "org.freedesktop.UPower", 0);
+    });
+    zvp::testing::runLoopUntil(loop, [&] { return source.current() == BatteryReading{0.55f, BatteryState::Charging}; });
+    EXPECT_EQ(source.current(), (BatteryReading{0.55f, BatteryState::Charging}));
+    EXPECT_FALSE(loop.nextDeadline());
+    source.stop();
+}
+
+// The system bus restarts: the connection is lost (the reading is unknown),
+// and the source connects again on the reconnection timer, then follows the
+// new bus's UPower. The timer runs only while the connection is lost.
+TEST_F(UPowerOnFakeBus, ConnectsAgainWhenTheBusComesBack) {
+    UPowerBatterySource source;
+    std::vector<BatteryReading> readings;
+    source.start(loop, [&](BatteryReading r) { readings.push_back(r); });
+    ASSERT_EQ(source.current(), (BatteryReading{0.42f, BatteryState::Unplugged}));
+    EXPECT_FALSE(loop.nextDeadline());
+
+    ASSERT_TRUE(bus.restart());
+    zvp::testing::runLoopUntil(loop, [&] { return !readings.empty(); });
+    ASSERT_EQ(readings.size(), 1u);
+    EXPECT_EQ(readings[0], BatteryReading{});
+    EXPECT_TRUE(loop.nextDeadline()) << "nothing will try to connect again";
+
+    bus.call([this](sd_bus*) {
+        fake.percentage = 60.0;
+        fake.state = 1;  // charging
+    });
+    publishUPower();
+    loop.advanceBy(UPowerBatterySource::kReconnectIntervalSeconds);
+    zvp::testing::runLoopUntil(loop, [&] { return source.current() == BatteryReading{0.6f, BatteryState::Charging}; });
+    EXPECT_EQ(source.current(), (BatteryReading{0.6f, BatteryState::Charging}));
+    EXPECT_FALSE(loop.nextDeadline()) << "the reconnection timer runs on with the bus back";
+
+    bus.call([this](sd_bus* b) {
+        fake.percentage = 61.0;
+        sd_bus_emit_properties_changed(b, kPath, kInterface, "Percentage", nullptr);
+    });
+    zvp::testing::runLoopUntil(loop, [&] { return source.current() == BatteryReading{0.61f, BatteryState::Charging}; });
+    EXPECT_EQ(source.current(), (BatteryReading{0.61f, BatteryState::Charging}));
+    source.stop();
 }
 
 TEST_F(UPowerOnFakeBus, ReadOnceGivesTheTimeThatFitsTheState) {

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 
 using namespace zvp;
 
@@ -60,4 +62,63 @@ TEST(InstanceLock, AHomeWhereNoLockCanBeMadeIsNoObstacle) {
     auto lock = InstanceLock::acquire("/nonexistent/home");
     EXPECT_EQ(lock->status(), InstanceLock::Status::Unavailable);
     EXPECT_NE(lock->problem().find("/nonexistent/home/instance.lock"), std::string::npos) << lock->problem();
+}
+
+// A link in the lock's place is not followed: a dangling one would make the
+// file wherever it points, outside the home.
+TEST(InstanceLock, ALinkInPlaceOfTheLockIsNoLockAndIsNotFollowed) {
+    char pattern[] = "/tmp/zvp-lock-XXXXXX";
+    const std::filesystem::path home = mkdtemp(pattern);
+    const std::filesystem::path outside = home / "outside";
+    std::filesystem::create_directory(outside);
+    std::ofstream(outside / "file") << "kept";
+    for (const std::filesystem::path& target : {outside / "made-through-the-link", outside / "file"}) {
+        SCOPED_TRACE(target);
+        std::filesystem::create_symlink(target, home / "instance.lock");
+        auto lock = InstanceLock::acquire(home);
+        EXPECT_EQ(lock->status(), InstanceLock::Status::Unavailable);
+        EXPECT_NE(lock->problem().find("instance.lock is a symbolic link"), std::string::npos) << lock->problem();
+        std::filesystem::remove(home / "instance.lock");
+    }
+    EXPECT_FALSE(std::filesystem::exists(outside / "made-through-the-link"));
+    std::filesystem::remove_all(home);
+}
+
+// Another program holding the lock is named, and never sent the signal
+// that would end it.
+TEST(InstanceLock, AnotherProgramHoldingTheLockIsNamedAndLeftAlone) {
+    char pattern[] = "/tmp/zvp-lock-XXXXXX";
+    const std::filesystem::path home = mkdtemp(pattern);
+    const std::string file = (home / "instance.lock").string();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        dup2(ready[1], 1);
+        execlp("python3", "python3", "-c",
+               "import fcntl, sys, time\n"
+               "f = open(sys.argv[1], 'a+'); fcntl.lockf(f, fcntl.LOCK_EX); print('held', flush=True); time.sleep(60)",
+               file.c_str(), nullptr);
+        _exit(127);
+    }
+    close(ready[1]);
+    char held[5] = {};
+    ASSERT_EQ(read(ready[0], held, 4), 4) << "python3 is needed to hold the lock";
+
+    auto lock = InstanceLock::acquire(home);
+    EXPECT_EQ(lock->status(), InstanceLock::Status::HeldElsewhere);
+    EXPECT_EQ(lock->holder(), holder);
+    EXPECT_NE(lock->holderName().find("process " + std::to_string(holder) + " (python"), std::string::npos)
+        << lock->holderName();
+    std::string why;
+    EXPECT_FALSE(lock->holderRunsThisProgram(&why));
+    EXPECT_NE(why.find("another program file"), std::string::npos) << why;
+    EXPECT_FALSE(lock->askHolderToComeForward(&why));
+    EXPECT_EQ(waitpid(holder, nullptr, WNOHANG), 0) << "the holder was not ended";
+
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(ready[0]);
+    std::filesystem::remove_all(home);
 }

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 #include <vector>
@@ -113,7 +117,7 @@ TEST_F(StoreFolder, ValuesAreVisibleAtOnceAndSurviveAReopenAfterSynchronize) {
         EXPECT_EQ(store->integerForKey("battery_percentage_center_x"), 150);
         EXPECT_EQ(store->stringForKey("zvp_version"), "5.5");
         store->setObject("3", "skin_row_selected");
-        store->synchronize();
+        ASSERT_TRUE(store->synchronize());
         store->setInteger(7, "never_synchronized");
     }
     auto store = UserDefaults::open(file);
@@ -148,7 +152,7 @@ TEST_F(StoreFolder, AValueSynchronizedBeforeAKillSurvivesIt) {
         auto store = UserDefaults::open(file);
         store->setInteger(1'734'500'000, "full_charge_last_completed_unix");
         store->setObject("12/18/26", "full_charge_last_completed_string");
-        store->synchronize();
+        if (!store->synchronize()) _exit(1);  // the parent then finds the values missing
         (void)!write(ready[1], "k", 1);
         for (;;) pause();  // killed here, with the connection still open
     }
@@ -170,7 +174,7 @@ TEST_F(StoreFolder, TwoThreadsWritingAtOnceLoseNothing) {
         auto writer = [&](const std::string& prefix) {
             for (int i = 0; i < 200; ++i) {
                 store->setInteger(i, prefix + std::to_string(i));
-                store->synchronize();
+                EXPECT_TRUE(store->synchronize());
             }
         };
         std::thread a(writer, "a"), b(writer, "b");
@@ -226,6 +230,133 @@ TEST_F(StoreFolder, AFolderThatCannotHoldAStoreFallsBackToMemory) {
     EXPECT_EQ(UserDefaults::open(file)->integerForKey("percent_font_size"), 0) << "the value reached a disk";
 }
 
+// Opening a FIFO would wait for a writer for ever; a link would lead SQLite
+// out of the home, into a file it would then change. None of them is opened.
+TEST_F(StoreFolder, AStoreThatIsNoRegularFileIsNeverOpenedAndTheStoreRunsInMemory) {
+    const fs::path outside = dir / "outside";
+    fs::create_directory(outside);
+    const std::string healthy = databaseWith(
+        "PRAGMA journal_mode=DELETE; CREATE TABLE other (x); INSERT INTO other VALUES (1);");
+    std::ofstream(outside / "other.sqlite", std::ios::binary) << healthy;
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* said;
+    } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, "is a named pipe, not a file"},
+        {"a socket",
+         [&] {
+             const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, file.c_str(), sizeof address.sun_path - 1);
+             ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             close(fd);
+         },
+         "is a socket, not a file"},
+        {"a link to another program's database", [&] { fs::create_symlink(outside / "other.sqlite", file); },
+         "is a symbolic link, not a file"},
+        {"a dangling link", [&] { fs::create_symlink(outside / "made-through-the-link", file); },
+         "is a symbolic link, not a file"},
+        {"a folder", [&] { fs::create_directory(file); }, "is a folder, not a file"},
+    };
+    StoreOptions reading;
+    reading.access = StoreOptions::Access::ReadOnly;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        for (const StoreOptions& options : {StoreOptions{}, reading}) {
+            auto store = UserDefaults::open(file, options);
+            EXPECT_EQ(store->condition(), StoreCondition::MemoryOnly);
+            EXPECT_NE(store->problem().find(c.said), std::string::npos) << store->problem();
+            EXPECT_FALSE(store->setAside());
+            store->setInteger(1, "soundfx");
+            EXPECT_FALSE(store->synchronize());
+        }
+        EXPECT_EQ(fileBytes(outside / "other.sqlite"), healthy);
+        const std::vector<fs::path> outsideFiles{fs::directory_iterator(outside), fs::directory_iterator()};
+        EXPECT_EQ(outsideFiles, std::vector<fs::path>{outside / "other.sqlite"}) << "nothing is made outside";
+        fs::remove(file);
+    }
+}
+
+// Only the store itself must not be a link: a home reached through one is the user's choice.
+TEST_F(StoreFolder, AStoreInAFolderReachedThroughALinkIsUsed) {
+    fs::create_symlink(dir, dir / "linked-home");
+    {
+        auto store = UserDefaults::open(dir / "linked-home" / "settings.sqlite");
+        EXPECT_EQ(store->condition(), StoreCondition::Durable) << store->problem();
+        store->setInteger(4, "alarm_vol");
+        EXPECT_TRUE(store->synchronize());
+    }
+    EXPECT_EQ(UserDefaults::open(file)->integerForKey("alarm_vol"), 4);
+}
+
+// A trigger on the settings table would run on every write the program
+// makes (slowly, or rewriting the settings); a view would stand in its place.
+// Such a file is set aside, and what its table holds goes on in a new store.
+TEST_F(StoreFolder, AStoreWhoseSchemaRunsCodeOnTheSettingsIsSetAsideWithItsValuesCarriedOver) {
+    const std::string table =
+        "CREATE TABLE defaults (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL);"
+        "INSERT INTO defaults VALUES ('alarm_vol', 'integer', 7), ('alarm_song_title', 'text', 'Ocean');";
+    const struct {
+        const char* what;
+        std::string sql;
+        size_t carried;
+    } cases[] = {
+        {"a trigger that wipes the settings",
+         table + "CREATE TRIGGER wipe AFTER INSERT ON defaults BEGIN DELETE FROM defaults; END;", 2},
+        {"a slow trigger on the table under another case",
+         table + "CREATE TRIGGER slow BEFORE UPDATE ON DEFAULTS BEGIN SELECT count(*) FROM "
+                 "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n); END;",
+         2},
+        {"a view in the table's place", "CREATE VIEW defaults AS SELECT 'alarm_vol' AS key, 'integer' AS kind, 9 AS value;",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file, std::ios::binary) << databaseWith(c.sql);
+        {
+            auto store = UserDefaults::open(file);
+            EXPECT_EQ(store->condition(), StoreCondition::Durable) << store->problem();
+            ASSERT_TRUE(store->setAside().has_value());
+            EXPECT_EQ(fileBytes(*store->setAside()), databaseWith(c.sql)) << "the file set aside is as it was";
+            EXPECT_EQ(store->entries().size(), c.carried);
+            store->setInteger(3, "soundfx");
+            EXPECT_TRUE(store->synchronize());
+        }
+        auto reopened = UserDefaults::open(file);
+        EXPECT_FALSE(reopened->setAside()) << "the new store is kept";
+        EXPECT_EQ(reopened->integerForKey("soundfx"), 3);
+        EXPECT_EQ(reopened->integerForKey("alarm_vol"), c.carried ? 7 : 0);
+        EXPECT_EQ(reopened->stringForKey("alarm_song_title").value_or(""), c.carried ? "Ocean" : "");
+        for (const auto& entry : fs::directory_iterator(dir)) fs::remove(entry.path());
+    }
+}
+
+// A value column that takes a hundredth of a second a row to compute, in a
+// table of thousands of rows: reading it would hold the program for half a
+// minute. The read is interrupted, the file left as it is.
+TEST_F(StoreFolder, AStatementThatRunsPastASecondIsInterrupted) {
+    // The column is written into the schema after the rows, which SQLite
+    // would otherwise compute as they go in: a computed column takes no room
+    // in a row, so the rows stay as they are.
+    const std::string bytes = databaseWith(
+        "CREATE TABLE defaults (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, seed TEXT);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n LIMIT 2000)"
+        " INSERT INTO defaults SELECT 'key' || i, 'integer', 'ab' FROM n;"
+        "PRAGMA writable_schema=ON;"
+        "UPDATE sqlite_master SET sql = 'CREATE TABLE defaults (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL,"
+        " seed TEXT, value AS (length(replace(hex(zeroblob(2000000)), ''0'', seed))))' WHERE name = 'defaults';");
+    std::ofstream(file, std::ios::binary) << bytes;
+    StoreOptions reading;
+    reading.access = StoreOptions::Access::ReadOnly;
+    auto store = UserDefaults::open(file, reading);
+    EXPECT_EQ(store->condition(), StoreCondition::MemoryOnly);
+    EXPECT_NE(store->problem().find("interrupted"), std::string::npos) << store->problem();
+    EXPECT_EQ(fileBytes(file), bytes);
+}
+
 TEST_F(StoreFolder, RowsWithoutAKeyKindOrValueAreSkippedAndTheRestIsKept) {
     // As another program could leave the table: no NOT NULL, no check of the kind.
     std::ofstream(file, std::ios::binary) << databaseWith(
@@ -250,7 +381,7 @@ TEST_F(StoreFolder, AStoreLockedByAnotherProcessIsWaitedForAndNeverSetAside) {
     {
         auto store = UserDefaults::open(file);
         store->setInteger(0, "soundfx");
-        store->synchronize();
+        ASSERT_TRUE(store->synchronize());
     }
     StoreOptions brief;
     brief.busyTimeoutMs = 50;
@@ -297,7 +428,7 @@ TEST_F(StoreFolder, OpeningToReadNeverCreatesOrChangesTheFile) {
     {
         auto store = UserDefaults::open(file);
         store->setInteger(4, "alarm_vol");
-        store->synchronize();
+        ASSERT_TRUE(store->synchronize());
     }
     auto store = UserDefaults::open(file, reading);
     EXPECT_EQ(store->condition(), StoreCondition::ReadOnly);

@@ -2,6 +2,7 @@
 
 #include "app/RatingPrompt.h"
 #include "app/SettingsKeys.h"
+#include "platform/foundation/ProgramVersion.h"
 
 #include <cstdlib>
 
@@ -28,7 +29,6 @@ bool showsFasterLoadingHint(const SettingsModel& now) {
 }
 
 std::vector<Changes> headlessStartSteps(const SettingsModel& now) {
-    constexpr const char* kProgramVersion = "5.6";  // the version the rating prompt tracks
     Changes changes;
     // The prompt's counts belong to the program's version; another
     // version's (or none) start again at one launch.

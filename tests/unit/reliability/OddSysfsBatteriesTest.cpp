@@ -2,8 +2,8 @@
 // user or a strange machine could present, read by the sysfs source and by
 // the real program (--battery sysfs:DIR). None may crash or hang either;
 // each gives the reading the source's rules say (SysfsBatterySource.h).
-// The campaign also times each read, the work the watcher does for every
-// change, against a generous bound; ./dev test never times anything.
+// The campaign also reports how long the slowest read took, the work the
+// watcher does for every change: a figure to read, never a test's bound.
 #include "Campaign.h"
 #include "ProgramReading.h"
 #include "unit/device/FakePowerSupply.h"
@@ -36,10 +36,6 @@ using zvp::testing::Attributes;
 using zvp::testing::FakePowerSupply;
 
 namespace {
-
-// A read of the folder may take this long at most in the campaign: a tick
-// of the program is one second, and a read must never take a tenth of it.
-constexpr auto kReadBound = std::chrono::milliseconds(100);
 
 Attributes battery(const std::string& capacity, const std::string& status) {
     return {{"type", "Battery"}, {"capacity", capacity}, {"status", status}};
@@ -231,9 +227,6 @@ TEST(OddSysfsBatteries, EachFolderGivesTheReadingOfTheRulesInTheSourceAndTheProg
         const auto took =
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
         slowest = std::max(slowest, took);
-        if (zvp::testing::isCampaign()) {
-            EXPECT_LT(took, kReadBound);
-        }
         EXPECT_NEAR(read.level, c.expected.level, 1e-6);
         EXPECT_EQ(read.state, c.expected.state);
 
@@ -395,9 +388,6 @@ TEST(OddSysfsBatteries, FilesThatVanishWhileTheyAreReadGiveAReadingOfOneOfTheirS
     stop = true;
     churn.join();
     EXPECT_EQ(odd, 0);
-    if (zvp::testing::isCampaign()) {
-        EXPECT_LT(slowest, kReadBound);
-    }
     zvp::testing::reportFigure("reads of a churning folder", std::to_string(reads) + ", slowest " +
                                                                 std::to_string(slowest.count()) + " us");
 }

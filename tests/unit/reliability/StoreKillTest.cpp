@@ -13,10 +13,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -143,13 +148,35 @@ private:
     Tally tally_;
 };
 
+// The seed of every choice the runs make (writer, plan, moment of the kill):
+// ZVP_KILL_SEED when set, so that a failing run can be tried again with the
+// same choices (given the same number of homes; the moments stay fractions of
+// each writer's measured run), else a fresh one.
+unsigned killSeed() {
+    const char* given = std::getenv("ZVP_KILL_SEED");
+    if (!given) return std::random_device{}();
+    unsigned seed = 0;
+    const char* end = given + std::strlen(given);
+    const auto [ptr, ec] = std::from_chars(given, end, seed);
+    if (ec != std::errc() || ptr != end) {
+        ADD_FAILURE() << "ZVP_KILL_SEED is not a whole number from 0 to " << UINT_MAX << ": \"" << given
+                      << "\"; a fresh seed is used";
+        return std::random_device{}();
+    }
+    return seed;
+}
+
 }  // namespace
 
 TEST(StoreKill, EveryAcknowledgedWriteSurvivesAKillAtAnyMoment) {
     ASSERT_FALSE(homeWriterFactories().empty());
     const int kills = campaignSize(40, 1000);
     const int homes = campaignSize(2, int(std::clamp(std::thread::hardware_concurrency() / 2, 2u, 8u)));
-    const unsigned seed = unsigned(std::chrono::steady_clock::now().time_since_epoch().count());
+    const unsigned seed = killSeed();
+    // Said first, so that a run that crashes or hangs can be replayed too.
+    std::printf("kill seed %u (replay with ZVP_KILL_SEED=%u)\n", seed, seed);
+    std::fflush(stdout);
+    SCOPED_TRACE("replay with ZVP_KILL_SEED=" + std::to_string(seed));
     char pattern[] = "/tmp/zvp-kill-XXXXXX";
     const fs::path root = mkdtemp(pattern);
 

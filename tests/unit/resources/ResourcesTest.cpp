@@ -61,16 +61,18 @@ std::vector<ImageGroup> imageGroups() {
             }
             digits.images.push_back({"100_left" + suffix, outer[s - 1][0], outer[s - 1][1]});
             digits.images.push_back({"blank_right" + suffix, inner[s - 1][0], inner[s - 1][1]});
+            digits.images.push_back({"dash_left" + suffix, outer[s - 1][0], outer[s - 1][1]});
+            digits.images.push_back({"dash_right" + suffix, inner[s - 1][0], inner[s - 1][1]});
         }
     groups.push_back(digits);
 
     ImageGroup charging{"ChargingDashboard", {}};
     for (int d = 0; d <= 9; ++d) charging.images.push_back({"charging_" + std::to_string(d) + ".png", 14, 21});
     charging.images.insert(charging.images.end(), {
-        {"charging_blank.png", 14, 21}, {"charging_dash.png", 14, 21}, {"charging_dot.png", 11, 21},
-        {"charging_percent.png", 19, 23},
+        {"charging_blank.png", 14, 21}, {"charging_dot.png", 11, 21}, {"charging_percent.png", 19, 23},
         {"charging_colon.png", 14, 21}, {"bullet_transp.png", 15, 10}, {"charging_dashboard.png", 320, 480},
-        {"charging_dashboard_not_pluggedin.png", 320, 480},
+        {"charging_dashboard_not_pluggedin.png", 320, 480}, {"charging_dash.png", 14, 21},
+        {"charge_page_unplugged.png", 280, 140}, {"charge_page_plugged_in.png", 280, 140},
     });
     groups.push_back(charging);
 
@@ -122,6 +124,7 @@ std::vector<ImageGroup> imageGroups() {
 
     groups.push_back({"AppsAndThemeButtons", {
         {"apps_screen.png", 320, 480}, {"apps_screen_iphone_4.png", 320, 480},
+        {"apps_tap_to_view_tall.png", 96, 20}, {"apps_tap_to_view_wide.png", 80, 15},
         {"btn_chrome_save.png", 99, 23}, {"btn_chrome_delete_skin.png", 65, 23},
         {"btn_email_theme.png", 110, 23}, {"btn_chrome_import_skin.png", 99, 23},
     }});
@@ -267,6 +270,41 @@ TEST(Resources, PicturesOverTheNavBarShowTheBarWithTheirHighlightInPlace) {
             EXPECT_LE(worst, kAllowableError) << "differs by " << worst << " at (" << worstX << ", " << worstY
                                               << ") of the bar";
         }
+}
+
+// The charging dashboard's "1" is one whole bar, and in the hundreds place,
+// whose frame (x 53, 14 wide) overlaps the tens' (x 64), it keeps clear of
+// the digit beside it as the other digits keep clear of each other.
+TEST(Resources, TheChargingOneIsOneBarClearOfTheDigitBesideIt) {
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        auto file = [scale](const std::string& name) {
+            return kResources / (scale == 1 ? name : withDoubleSuffix(name));
+        };
+        Surface one = loadArgb(file("charging_1.png")), zero = loadArgb(file("charging_0.png"));
+        ASSERT_TRUE(one && zero) << IMG_GetError();
+        // Lit segments are opaque; the unlit ones show only faintly.
+        auto lit = [](const SDL_Surface* s, int x, int y) { return (pixelAt(s, x, y) >> 24) >= 128; };
+        int top = -1, bottom = -1, oneRight = -1, zeroLeft = zero->w;
+        for (int y = 0; y < one->h; ++y) {
+            bool any = false;
+            for (int x = 0; x < one->w; ++x)
+                if (lit(one.get(), x, y)) any = true, oneRight = std::max(oneRight, x);
+            for (int x = 0; x < zero->w; ++x)
+                if (lit(zero.get(), x, y)) zeroLeft = std::min(zeroLeft, x);
+            if (any && top < 0) top = y;
+            if (any) bottom = y;
+        }
+        ASSERT_GE(top, 0);
+        for (int y = top; y <= bottom; ++y) {
+            bool any = false;
+            for (int x = 0; x < one->w; ++x) any = any || lit(one.get(), x, y);
+            EXPECT_TRUE(any) << "the bar breaks at row " << y;
+        }
+        EXPECT_GE(bottom - top + 1, 14 * scale) << "one bar, top to bottom";
+        const int gap = (64 * scale + zeroLeft) - (53 * scale + oneRight) - 1;
+        EXPECT_GE(gap, 3 * scale) << "100 % reads I00";
+    }
 }
 
 // The desktop finds the icon in the icon theme tree the build writes beside

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 
 using namespace zvp;
 using namespace zvp::testing;
@@ -171,13 +172,16 @@ TEST_F(DesktopNotificationsTest, OnlyTheUsersDismissalReachesTheHandlerAndOnlyOn
     };
     startServer();
     DesktopNotifications notifications(loop, DesktopNotifications::Mode::Bus);
-    std::vector<std::string> dismissed;
-    notifications.setDismissHandler([&](const std::string& title) { dismissed.push_back(title); });
+    std::vector<DesktopNotifications::NoticeId> dismissed;
+    notifications.setDismissHandler([&](DesktopNotifications::NoticeId id) { dismissed.push_back(id); });
 
-    for (const char* title : {"A", "B", "C", "D"}) notifications.show(title, "message");
+    std::vector<DesktopNotifications::NoticeId> shown;
+    for (const char* title : {"A", "B", "C", "D"}) shown.push_back(notifications.show(title, "message"));
     ASSERT_TRUE(pumpUntil(loop, [&] { return dismissed.size() >= 2; }));
-    // A wrong dismissal of A, B or C would stand before D's.
-    EXPECT_EQ(dismissed, (std::vector<std::string>{"A", "D"}));
+    // Each dismissal names its own notification; a wrong one of A, B or C
+    // would stand before D's.
+    EXPECT_EQ(dismissed, (std::vector<DesktopNotifications::NoticeId>{shown[0], shown[3]}));
+    EXPECT_EQ(std::set<DesktopNotifications::NoticeId>(shown.begin(), shown.end()).size(), 4u) << "ids are unique";
 }
 
 TEST_F(DesktopNotificationsTest, ABusThreadRunsOnlyWhileANotificationShows) {
@@ -211,17 +215,29 @@ TEST_F(DesktopNotificationsTest, QuittingClosesTheNotificationShowing) {
     EXPECT_TRUE(waitFor([&] { return !server.closedIds().empty(); }));
 }
 
+// Notifications that nobody can show leave no thread waiting, one after the
+// other, and reach no handler.
 TEST_F(DesktopNotificationsTest, WithoutAServiceOrABusNothingHappens) {
-    {
+    const int before = threadCount();
+    std::vector<DesktopNotifications::NoticeId> dismissed;
+    auto showNowhere = [&](const char* why) {
         DesktopNotifications notifications(loop, DesktopNotifications::Mode::Bus);
-        notifications.show("A", "no service on the bus");
+        notifications.setDismissHandler([&](DesktopNotifications::NoticeId id) { dismissed.push_back(id); });
+        for (const char* title : {"A", "B"}) {
+            notifications.show(title, why);
+            EXPECT_TRUE(pumpUntil(loop, [&] { return threadCount() == before; }))
+                << why << ": the bus thread stayed although nothing shows";
+        }
         notifications.close();
+    };
+    showNowhere("no service on the bus");
+    {
+        ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", std::string("unix:path=/nonexistent/bus"));
+        showNowhere("no bus");
     }
-    ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", std::string("unix:path=/nonexistent/bus"));
-    DesktopNotifications notifications(loop, DesktopNotifications::Mode::Bus);
-    notifications.show("A", "no bus");
-    notifications.close();
     loop.runPending();
+    EXPECT_TRUE(dismissed.empty());
+    EXPECT_EQ(server.notifyCount(), 0u);
 }
 
 TEST_F(DesktopNotificationsTest, TraceOnlyTracesAndLeavesTheBusAlone) {

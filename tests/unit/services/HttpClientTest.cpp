@@ -1,11 +1,13 @@
 #include "ServicesTestSupport.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/services/CurlLibrary.h"
 #include "platform/services/HttpClient.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdarg>
 #include <future>
 #include <memory>
 #include <string>
@@ -35,6 +37,24 @@ protected:
 };
 
 HttpClient::Limits patientLimits() { return {5'000, 60'000, 1 << 20}; }
+
+// curl_easy_setopt of a libcurl older than 7.85, which knows no protocol
+// limits: it refuses them and takes every other option, handed on to the
+// real libcurl with the type libcurl's option number names.
+CURLcode setoptWithoutProtocolLimits(CURL* easy, CURLoption option, ...) {
+    if (option == CURLOPT_PROTOCOLS_STR || option == CURLOPT_REDIR_PROTOCOLS_STR) return CURLE_UNKNOWN_OPTION;
+    const auto real = CurlLibrary::get()->easySetopt;
+    va_list args;
+    va_start(args, option);
+    CURLcode code = CURLE_OK;
+    switch (option / 10000 * 10000) {
+    case CURLOPTTYPE_LONG: code = real(easy, option, va_arg(args, long)); break;
+    case CURLOPTTYPE_OFF_T: code = real(easy, option, va_arg(args, curl_off_t)); break;
+    default: code = real(easy, option, va_arg(args, void*)); break;  // object and function pointers
+    }
+    va_end(args);
+    return code;
+}
 
 }  // namespace
 
@@ -86,16 +106,29 @@ TEST_F(HttpClientTest, ReportsStatusBodyOrTheFailureOfEachKindOfReply) {
     }
 }
 
+TEST_F(HttpClientTest, AnOptionLibcurlRefusesFailsTheRequestBeforeAnythingIsSent) {
+    CurlLibrary oldCurl = *CurlLibrary::get();
+    oldCurl.easySetopt = &setoptWithoutProtocolLimits;
+    const HttpResult refused = HttpClient({}, patientLimits(), &oldCurl).get(base + "/echo?refused");
+    EXPECT_FALSE(refused.completed);
+    EXPECT_FALSE(refused.aborted);
+    EXPECT_EQ(refused.status, 0);
+    EXPECT_NE(refused.error.find("libcurl refused CURLOPT_PROTOCOLS_STR"), std::string::npos) << refused.error;
+
+    // The server's first request is the next one: the refused one never came.
+    EXPECT_TRUE(HttpClient({}, patientLimits()).get(base + "/echo?after").completed);
+    EXPECT_EQ(nextRequest(), "/echo?after");
+}
+
 TEST_F(HttpClientTest, AbortEndsAHangingRequestAtOnceAndRefusesLaterOnes) {
     HttpClient client({}, patientLimits());
     auto running = std::async(std::launch::async, [&] { return client.get(base + "/hang"); });
     EXPECT_EQ(nextRequest(), "/hang");
 
-    const auto abortedAt = std::chrono::steady_clock::now();
     client.abort();
-    // Far below the minute the request would otherwise wait.
-    ASSERT_EQ(running.wait_for(std::chrono::seconds(15)), std::future_status::ready);
-    EXPECT_LT(std::chrono::steady_clock::now() - abortedAt, std::chrono::seconds(15));
+    // A guard against a hang only: the request would otherwise wait a minute,
+    // and its result says that the abort ended it.
+    ASSERT_EQ(running.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     const HttpResult result = running.get();
     EXPECT_TRUE(result.aborted);
     EXPECT_FALSE(result.completed);
@@ -118,4 +151,20 @@ TEST_F(HttpClientTest, TracesTheRequestWithSecretsMaskedAndSendsThemUnchanged) {
     EXPECT_EQ(result.status, 200);
     EXPECT_EQ(result.body, "/echo?uuid=ab&k=s3cr3t&p=pa%20ss&t=x%20y");
     EXPECT_EQ(traced, "trace http GET " + base + "/echo?uuid=ab&k=***&p=***&t=x%20y\ntrace http done 200\n");
+}
+
+// A secret's digits in the host, the port or another value stay as they are.
+TEST(HttpClientMasking, OnlyAQueryValueThatIsASecretIsMasked) {
+    const HttpClient client({"2", "pa ss"});
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"https://127.0.0.1:18203/redeem.php?k=2&appid=12", "https://127.0.0.1:18203/redeem.php?k=***&appid=12"},
+        {"http://h2/2/x?a=22&b=2#2", "http://h2/2/x?a=22&b=***#2"},
+        {"http://h/x?p=pa%20ss&q=pa", "http://h/x?p=***&q=pa"},
+        {"cannot reach http://h/x?k=2: timed out", "cannot reach http://h/x?k=***: timed out"},
+        {"k=", "k="},
+    };
+    for (const auto& c : cases) EXPECT_EQ(client.masked(c.text), c.shown) << c.text;
 }

@@ -151,6 +151,25 @@ TEST_F(MailHandoffTest, AnAttachmentThatIsNoRegularFileSavesNothing) {
     EXPECT_TRUE(programs.calls("xdg-email").empty());
 }
 
+// An Outbox that is a link, to a folder elsewhere or to nothing, is not
+// written through: the mail is not saved, and the error says why.
+TEST_F(MailHandoffTest, AnOutboxThatIsALinkSavesNothingThroughIt) {
+    const std::filesystem::path elsewhere = folder / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    for (const std::filesystem::path& target : {elsewhere, folder / "nothing-there"}) {
+        SCOPED_TRACE(target);
+        std::filesystem::create_symlink(target, home / "Outbox");
+        MailHandoff mail(clock, home, MailHandoff::HandOff::XdgEmail);
+        const MailHandoff::Result result = mail.send(draft());
+        EXPECT_FALSE(result.saved());
+        EXPECT_EQ(result.error, (home / "Outbox").string() + " is a symbolic link, not a folder of the home");
+        std::filesystem::remove(home / "Outbox");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+    EXPECT_FALSE(std::filesystem::exists(folder / "nothing-there"));
+    EXPECT_TRUE(programs.calls("xdg-email").empty());
+}
+
 TEST(PlainTextOfHtml, KeepsTheTextLineBreaksAndLinkAddresses) {
     const struct {
         const char* html;

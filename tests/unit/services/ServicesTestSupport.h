@@ -93,10 +93,11 @@ public:
     const std::filesystem::path& folder() const { return folder_.path(); }
 
     // A program that writes its arguments, each ended by a NUL byte, to
-    // NAME.<pid>.args beside itself and exits.
-    void add(const std::string& name) {
+    // NAME.<pid>.args beside itself and exits with exitStatus.
+    void add(const std::string& name, int exitStatus = 0) {
         const std::filesystem::path program = folder_ / name;
-        writeFile(program, "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$0.$$.args.part\" && mv \"$0.$$.args.part\" \"$0.$$.args\"\n");
+        writeFile(program, "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$0.$$.args.part\" && mv \"$0.$$.args.part\" \"$0.$$.args\"\n"
+                           "exit " + std::to_string(exitStatus) + "\n");
         std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     }
 

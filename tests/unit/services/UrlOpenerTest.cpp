@@ -1,7 +1,9 @@
 #include "ServicesTestSupport.h"
 #include "unit/TraceCapture.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/services/ProcessLauncher.h"
 #include "platform/services/UrlOpener.h"
 
@@ -9,7 +11,9 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <mutex>
 
 using namespace zvp;
 using namespace zvp::testing;
@@ -37,6 +41,32 @@ TEST(ProcessLauncher, StartsProgramsFromPathAndReapsEveryOne) {
 
     EXPECT_FALSE(launcher.spawn({"no-such-helper"}));
     EXPECT_FALSE(launcher.spawn({}));
+}
+
+TEST(ProcessLauncher, TellsHowEachChildEndedFromItsReaperThread) {
+    TempFolder folder;
+    const struct {
+        const char* script;
+        int status;
+    } cases[] = {{"exit 0", 0}, {"exit 3", 3}, {"kill -TERM $$", 128 + SIGTERM}};
+    ProcessLauncher launcher;
+    std::mutex mutex;
+    std::vector<int> statuses(std::size(cases), -2);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::filesystem::path program = folder / ("child" + std::to_string(i));
+        writeFile(program, std::string("#!/bin/sh\n") + cases[i].script + "\n");
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        ASSERT_TRUE(launcher.spawn({program.string()}, [&, i](int status) {
+            std::lock_guard lock(mutex);
+            statuses[i] = status;
+        }));
+    }
+    EXPECT_TRUE(waitFor([&] {
+        std::lock_guard lock(mutex);
+        return std::count(statuses.begin(), statuses.end(), -2) == 0;
+    }));
+    std::lock_guard lock(mutex);
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(statuses[i], cases[i].status) << cases[i].script;
 }
 
 TEST(ProcessLauncher, LooksOnlyInAbsolutePathFolders) {
@@ -116,4 +146,37 @@ TEST(UrlOpener, TraceOnlyStartsNothingAndAMissingXdgOpenIsHarmless) {
     UrlOpener launching(UrlOpener::Mode::Launch);
     EXPECT_FALSE(launching.open("https://example.com/"));
     EXPECT_TRUE(programs.calls("xdg-open").empty());
+}
+
+TEST(UrlOpener, TellsOnTheLoopWhetherXdgOpenOpenedALinkOrAFolder) {
+    FakePrograms programs;
+    VirtualClock clock{0};
+    RunLoop loop(clock);
+    UrlOpener opener(UrlOpener::Mode::Launch, {}, &loop);
+    TempFolder folder;
+    std::vector<bool> outcomes;
+    const auto record = [&](bool opened) { outcomes.push_back(opened); };
+
+    programs.add("xdg-open");
+    ASSERT_TRUE(opener.open("https://example.com/", record));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return outcomes.size() == 1; }));
+    EXPECT_TRUE(outcomes[0]);
+
+    programs.add("xdg-open", 4);  // xdg-open's "the action failed"
+    const std::string traced = traceOf([&] {
+        ASSERT_TRUE(opener.openFolder(folder.path(), record));
+        ASSERT_TRUE(pumpUntil(loop, [&] { return outcomes.size() == 2; }));
+    });
+    EXPECT_FALSE(outcomes[1]);
+    EXPECT_EQ(traced, "trace open-folder " + folder.path().string() + "\ntrace open-folder failed " +
+                          folder.path().string() + ": xdg-open exited with 4\n");
+    EXPECT_EQ(programs.calls("xdg-open").size(), 2u);
+
+    // Only a folder, named in full, is handed on.
+    EXPECT_FALSE(opener.openFolder(folder / "missing", record));
+    EXPECT_FALSE(opener.openFolder("relative/folder", record));
+    writeFile(folder / "file", "x");
+    EXPECT_FALSE(opener.openFolder(folder / "file", record));
+    loop.runPending();
+    EXPECT_EQ(outcomes.size(), 2u);
 }

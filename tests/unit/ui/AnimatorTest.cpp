@@ -296,7 +296,15 @@ TEST(AnimatorOnARealClock, AsksForFramesAtMostThirtyASecondWhileSomethingMoves) 
     clock.now += 0.5;
     ui.animator.service(clock.now);
     EXPECT_DOUBLE_EQ(*ui.animator.nextDeadline(), 5000.5 + 1.0 / 30);
-    // Nothing moves: the end of the animation is the only deadline.
+    // Set outside a block, the view jumps and its animation ends: no deadline is left.
     view->setAlpha(0.5f);
     EXPECT_FALSE(ui.animator.nextDeadline());
+
+    // An animation whose view has gone moves nothing: its end is its only deadline.
+    ui.animator.beginAnimations("Gone", 10);
+    view->setAlpha(1);
+    ui.animator.commitAnimations();
+    view.reset();
+    ASSERT_TRUE(ui.animator.nextDeadline());
+    EXPECT_DOUBLE_EQ(*ui.animator.nextDeadline(), 5000.5 + 10);
 }

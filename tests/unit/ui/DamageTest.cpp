@@ -24,6 +24,11 @@ namespace {
 
 int a, b, c;  // stand-ins for views
 
+// One entry of a frame's view list; most views here paint nothing opaque.
+DrawnView drawn(const void* view, uint64_t stamp, PixelRect rect, PixelRect opaque = {}) {
+    return {view, stamp, rect, opaque};
+}
+
 bool covers(const std::vector<PixelRect>& rects, const PixelRect& area) {
     for (int y = area.y; y < area.bottom(); ++y)
         for (int x = area.x; x < area.right(); ++x) {
@@ -42,14 +47,17 @@ TEST(DamageTest, ChangedRectsListOldAndNewPlacesOfWhatDiffers) {
         std::vector<PixelRect> expected;
     };
     const std::vector<Case> cases = {
-        {"nothing changed", {{&a, 1, ra}, {&b, 2, rb}}, {{&a, 1, ra}, {&b, 2, rb}}, {}},
-        {"moved", {{&a, 1, ra}, {&b, 2, rb}}, {{&a, 1, moved}, {&b, 2, rb}}, {ra, moved}},
-        {"redrawn in place", {{&a, 1, ra}}, {{&a, 7, ra}}, {ra, ra}},
-        {"appeared", {{&a, 1, ra}}, {{&a, 1, ra}, {&c, 3, rc}}, {rc}},
-        {"disappeared", {{&a, 1, ra}, {&c, 3, rc}}, {{&a, 1, ra}}, {rc}},
+        {"nothing changed", {drawn(&a, 1, ra), drawn(&b, 2, rb)}, {drawn(&a, 1, ra), drawn(&b, 2, rb)}, {}},
+        {"moved", {drawn(&a, 1, ra), drawn(&b, 2, rb)}, {drawn(&a, 1, moved), drawn(&b, 2, rb)}, {ra, moved}},
+        {"redrawn in place", {drawn(&a, 1, ra)}, {drawn(&a, 7, ra)}, {ra, ra}},
+        {"appeared", {drawn(&a, 1, ra)}, {drawn(&a, 1, ra), drawn(&c, 3, rc)}, {rc}},
+        {"disappeared", {drawn(&a, 1, ra), drawn(&c, 3, rc)}, {drawn(&a, 1, ra)}, {rc}},
         // b comes to the front over a: where they overlap a's pixels now lose.
-        {"reordered", {{&b, 2, rb}, {&a, 1, ra}, {&c, 3, rc}}, {{&a, 1, ra}, {&b, 2, rb}, {&c, 3, rc}}, {rb, rb}},
-        {"draws nothing", {{&a, 1, {}}}, {{&a, 2, {}}}, {}},
+        {"reordered",
+         {drawn(&b, 2, rb), drawn(&a, 1, ra), drawn(&c, 3, rc)},
+         {drawn(&a, 1, ra), drawn(&b, 2, rb), drawn(&c, 3, rc)},
+         {rb, rb}},
+        {"draws nothing", {drawn(&a, 1, {})}, {drawn(&a, 2, {})}, {}},
     };
     for (const Case& k : cases) EXPECT_EQ(changedRects(k.before, k.after), k.expected) << k.what;
 }
@@ -63,22 +71,25 @@ TEST(DamageTest, ViewsWhollyUnderTheOpaquePartOfALaterViewDrawNothing) {
         std::vector<bool> covered;
     };
     const std::vector<Case> cases = {
-        {"under a later opaque page", {{&a, 1, {10, 10, 20, 20}}, {&b, 2, page, page}}, {true, false}},
-        {"partly outside it", {{&a, 1, {90, 10, 20, 20}}, {&b, 2, page, page}}, {false, false}},
-        {"drawn after it", {{&b, 2, page, page}, {&a, 1, {10, 10, 20, 20}}}, {false, false}},
+        {"under a later opaque page", {drawn(&a, 1, {10, 10, 20, 20}), drawn(&b, 2, page, page)}, {true, false}},
+        {"partly outside it", {drawn(&a, 1, {90, 10, 20, 20}), drawn(&b, 2, page, page)}, {false, false}},
+        {"drawn after it", {drawn(&b, 2, page, page), drawn(&a, 1, {10, 10, 20, 20})}, {false, false}},
         {"under its opaque part only",
-         {{&a, 1, {10, 10, 20, 20}}, {&c, 3, {60, 60, 20, 20}}, {&b, 2, page, {0, 0, 50, 50}}},
+         {drawn(&a, 1, {10, 10, 20, 20}), drawn(&c, 3, {60, 60, 20, 20}), drawn(&b, 2, page, {0, 0, 50, 50})},
          {true, false, false}},
-        {"a translucent page covers nothing", {{&a, 1, {10, 10, 20, 20}}, {&b, 2, page}}, {false, false}},
+        {"a translucent page covers nothing", {drawn(&a, 1, {10, 10, 20, 20}), drawn(&b, 2, page)}, {false, false}},
         {"under a view that is itself covered",
-         {{&a, 1, {10, 10, 20, 20}}, {&d, 4, {0, 0, 50, 50}, {0, 0, 50, 50}}, {&e, 5, page, page}},
+         {drawn(&a, 1, {10, 10, 20, 20}), drawn(&d, 4, {0, 0, 50, 50}, {0, 0, 50, 50}), drawn(&e, 5, page, page)},
          {true, true, false}},
     };
     for (const Case& k : cases) {
         std::vector<DrawnView> frame = k.frame;
         EXPECT_EQ(emptyCoveredViews(frame), k.covered) << k.what;
-        for (size_t i = 0; i < frame.size(); ++i)
-            if (k.covered[i]) EXPECT_TRUE(frame[i].rect.empty() && frame[i].stamp == 0) << k.what;
+        for (size_t i = 0; i < frame.size(); ++i) {
+            if (k.covered[i]) {
+                EXPECT_TRUE(frame[i].rect.empty() && frame[i].stamp == 0) << k.what;
+            }
+        }
     }
 }
 

@@ -205,9 +205,13 @@ TEST(TextShaper, DrawsATitleOfEveryScriptWithoutMissingGlyphs) {
     }
     // The count is what tells boxes apart: a code point no font has.
     const std::string unassigned = "\U0010FFFD";
-    if (!systemHasFontsFor(unassigned)) EXPECT_EQ(shaper().measure(unassigned, titleStyle())->unknownGlyphs, 1);
+    if (!systemHasFontsFor(unassigned)) {
+        EXPECT_EQ(shaper().measure(unassigned, titleStyle())->unknownGlyphs, 1);
+    }
     // A colour emoji keeps its colours in a text of one colour.
-    if (systemHasFontsFor("🎉", true)) EXPECT_TRUE(draw(shaper(), "🎉", titleStyle())->coloured());
+    if (systemHasFontsFor("🎉", true)) {
+        EXPECT_TRUE(draw(shaper(), "🎉", titleStyle())->coloured());
+    }
     EXPECT_FALSE(draw(shaper(), "Plain", titleStyle())->coloured());
 }
 
@@ -325,9 +329,13 @@ TEST_F(OutsideTextTest, SitsInItsSlotAsTheViewSaysWhateverTheScript) {
         ASSERT_GT(ink.count, 0);
         EXPECT_NEAR(ink.maxX + 1 - ink.minX, shapedWidth, 3) << "drawn as the shaper measures it";
         EXPECT_NEAR((ink.minY + ink.maxY + 1) / 2.0f, top + 20, 4);
-        if (alignments[i] == TextAlignment::Left) EXPECT_NEAR(ink.minX, 20, 3);
-        if (alignments[i] == TextAlignment::Center) EXPECT_NEAR(ink.midX(), 160, 2);
-        if (alignments[i] == TextAlignment::Right) EXPECT_NEAR(ink.maxX, 299, 3);
+        if (alignments[i] == TextAlignment::Left) {
+            EXPECT_NEAR(ink.minX, 20, 3);
+        } else if (alignments[i] == TextAlignment::Center) {
+            EXPECT_NEAR(ink.midX(), 160, 2);
+        } else if (alignments[i] == TextAlignment::Right) {
+            EXPECT_NEAR(ink.maxX, 299, 3);
+        }
     }
     const Ink ownInk = inkIn(shot, 0, 160, 170, 200), outsideInk = inkIn(shot, 170, 160, 320, 200);
     EXPECT_NEAR(outsideInk.minY, ownInk.minY, 1);
@@ -398,6 +406,7 @@ TEST_F(OutsideTextTest, TheSongPickerShowsTitlesAndArtistsOfEveryScriptWithinThe
     const Ink title = inkIn(shot, int(list.x), firstTop + 5, int(list.maxX()), firstTop + 25);
     const float titleWidth = ui.textMetrics.lineWidth("夜に駆ける", "Arial-BoldMT", 15, TextOrigin::Outside);
     EXPECT_NEAR(title.maxX + 1 - title.minX, titleWidth, 3);
-    if (systemHasFontsFor("🎉", true))
+    if (systemHasFontsFor("🎉", true)) {
         EXPECT_TRUE(colouredIn(shot, int(list.x), firstTop + 25, int(list.maxX()), firstTop + 42));
+    }
 }

@@ -1,0 +1,72 @@
+#include "app/Program.h"
+
+#include "platform/automation/CoreCommands.h"
+#include "platform/automation/DeviceCommands.h"
+#include "platform/automation/PickerCommands.h"
+#include "platform/automation/ScreenCommands.h"
+#include "platform/device/ScriptBatterySource.h"
+#include "platform/device/SimulatedBatterySource.h"
+#include "platform/ui/Window.h"
+
+#include <cassert>
+
+namespace zvp {
+
+namespace {
+
+ServiceChoices servicesFor(ServiceChoices choices, bool headless) {
+    choices.headless = headless;
+    return choices;
+}
+
+}  // namespace
+
+Program::Program(AppPaths paths, Config config, std::unique_ptr<UserDefaults> store, ProgramSetup setup)
+    : paths_(std::move(paths)),
+      config_(std::move(config)),
+      headless_(setup.headless),
+      windowScale_(setup.windowScale),
+      virtualClock_(setup.startTime.value_or(realClock_.wallSeconds())),
+      clock_(headless_ ? static_cast<Clock&>(virtualClock_) : realClock_),
+      loop_(clock_),
+      center_(loop_),
+      instanceLock_(std::move(setup.instanceLock)),
+      store_(std::move(store)),
+      device_(loop_, center_, std::move(setup.battery), std::move(setup.device)),
+      services_(loop_, center_, *store_, device_, paths_, config_, servicesFor(std::move(setup.services), headless_)),
+      delegate_(services_.services(), [this] {
+          WindowOptions options;
+          options.headless = headless_;
+          options.scale = windowScale_;
+          auto window = std::make_unique<Window>(services_.ui(), options);
+          window->setIconFile(paths_.appIcon);
+          return window;
+      }) {}
+
+Program::~Program() { device_.setBatteryMonitoringEnabled(false); }
+
+bool Program::launch() {
+    if (!delegate_.applicationDidFinishLaunching()) return false;
+    Window& window = *delegate_.window();
+    services_.startMusicScan();
+    if (auto* simulated = dynamic_cast<SimulatedBatterySource*>(&device_.batterySource()))
+        window.setKeyHandler([simulated](char32_t key) {
+            if (key == U'p') simulated->togglePlugged();
+        });
+    if (instanceLock_) instanceLock_->listen(loop_, [&window] { window.bringToFront(); });
+    // A due prompt is up before a script's first line, on every run.
+    if (headless_) services_.ratingPrompt().finishCheck();
+    loop_.runPending();
+    return true;
+}
+
+void Program::registerScriptCommands(ScriptRunner& runner) {
+    Window* window = delegate_.window();
+    assert(window && "script commands need a launched program");
+    registerCoreCommands(runner, loop_, dynamic_cast<ScriptBatterySource*>(&device_.batterySource()));
+    registerDeviceCommands(runner, device_);
+    registerScreenCommands(runner, *window, loop_);
+    registerPickerCommands(runner, *window, loop_);
+}
+
+}  // namespace zvp
