@@ -50,6 +50,11 @@ public:
     // The last reading with its time and measurement, as onReading announced
     // it. A source that measures nothing gives the reading alone. Main thread.
     virtual BatterySample currentSample() const { return {current(), {}, {}}; }
+    // Whether the device announces every reading as it comes. A battery
+    // followed on the machine can report in storms (a flapping charger, a
+    // chatty service), which the device paces; a script's readings are its
+    // commands, each announced as given.
+    virtual bool announcesEveryReading() const { return false; }
 };
 
 }  // namespace zvp

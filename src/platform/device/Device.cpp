@@ -22,7 +22,11 @@ BatteryReading trustworthy(BatteryReading reading) {
 
 Device::Device(RunLoop& loop, NotificationCenter& center, std::unique_ptr<BatterySource> source,
                DeviceInfo info)
-    : loop_(loop), center_(center), source_(std::move(source)), info_(std::move(info)) {
+    : loop_(loop),
+      center_(center),
+      source_(std::move(source)),
+      info_(std::move(info)),
+      pace_(loop, kReadingIntervalSeconds, [this] { announceLatest(); }) {
     assert(source_ && "Device needs a battery source");
 }
 
@@ -39,6 +43,7 @@ void Device::setBatteryMonitoringEnabled(bool enabled) {
     if (!enabled) {
         monitoring_ = false;
         source_->stop();
+        pace_.cancel();
         reported_ = BatteryReading{};
         meter_.reset();
         return;
@@ -50,17 +55,24 @@ void Device::setBatteryMonitoringEnabled(bool enabled) {
     source_->start(loop_, [this](BatteryReading reading) { takeReading(reading); });
     starting_ = false;
     monitoring_ = true;
-    reported_ = trustworthy(source_->current());
+    reported_ = latest_ = trustworthy(source_->current());
     measure(source_->currentSample());
     postState();
 }
 
 void Device::takeReading(BatteryReading given) {
     if (!monitoring_ || starting_) return;
-    const BatteryReading reading = trustworthy(given);
-    const bool levelChanged = reading.level != reported_.level;
-    const bool stateChanged = reading.state != reported_.state;
-    reported_ = reading;
+    latest_ = trustworthy(given);
+    if (source_->announcesEveryReading())
+        announceLatest();
+    else
+        pace_.request();
+}
+
+void Device::announceLatest() {
+    const bool levelChanged = latest_.level != reported_.level;
+    const bool stateChanged = latest_.state != reported_.state;
+    reported_ = latest_;
     const BatteryMeter::Figures before = meter_.figures();
     measure(source_->currentSample());
     if (levelChanged) postLevel();

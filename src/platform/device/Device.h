@@ -5,6 +5,7 @@
 
 #include "platform/device/BatteryMeter.h"
 #include "platform/device/BatterySource.h"
+#include "platform/foundation/Throttle.h"
 
 #include <memory>
 #include <string>
@@ -50,6 +51,13 @@ public:
     // level first, then a measurement notification when what the battery
     // measured changed. Switching off stops the source. Notifications carry
     // the device as their object and are delivered on the main loop.
+    //
+    // Readings are announced at most once per kReadingIntervalSeconds (unless
+    // the source announces every reading): the first of a burst at once, the
+    // last one the burst left at the end of the interval, so that a storm of
+    // readings costs a few refreshes a second and the latest always counts.
+    // The meter takes the readings announced.
+    static constexpr double kReadingIntervalSeconds = 0.1;
     void setBatteryMonitoringEnabled(bool enabled);
     bool isBatteryMonitoringEnabled() const { return monitoring_; }
 
@@ -68,6 +76,7 @@ public:
 
 private:
     void takeReading(BatteryReading reading);
+    void announceLatest();
     void measure(const BatterySample& sample);
     void postLevel();
     void postState();
@@ -82,7 +91,9 @@ private:
     bool monitoring_ = false;
     bool starting_ = false;     // inside source_->start(): readings wait for the initial report
     BatteryReading reported_;   // what the last notifications announced
-    BatteryMeter meter_;        // every reading taken while monitoring
+    BatteryReading latest_;     // the last reading taken, announced when pace_ runs
+    Throttle pace_;
+    BatteryMeter meter_;        // every reading announced while monitoring
 };
 
 }  // namespace zvp

@@ -16,6 +16,7 @@ public:
     void stop() override;
     BatteryReading current() const override { return sample_.reading; }
     BatterySample currentSample() const override { return sample_; }
+    bool announcesEveryReading() const override { return true; }
 
     // Takes the reading (with nothing measured), or the whole sample, at once
     // and reports it, synchronously, when started.

@@ -8,22 +8,20 @@
 // happens, silently.
 //
 // Thread contract: every member runs on the main thread and returns at once.
-// The bus work runs on a thread of its own with its own connection, started
-// by the first notification and ended once none shows (an idle program keeps
-// no thread and no connection waiting); calls there are asynchronous with a
-// time-out, and commands are sent one after the other so that each Notify
-// knows the id it replaces. The destructor closes the notification still
-// showing and joins the thread, waiting a quarter of a second at the most
-// for the bus to take that close.
+// The bus work runs on a SessionBusThread, started by the first notification
+// and ended once none shows; commands are sent one after the other so that
+// each Notify knows the id it replaces. The destructor closes the
+// notification still showing, waiting a quarter of a second at the most for
+// the bus to take that close.
 #pragma once
 
 #include "platform/foundation/LoopLink.h"
+#include "platform/services/SessionBusThread.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace zvp {
 
@@ -56,21 +54,15 @@ public:
     void close();
 
 private:
-    class Worker;
+    class Client;
     struct Command;
-
-    // Hands the command to the bus thread, starting one when none runs.
-    void send(const Command& command);
-    void startWorker();
 
     LoopLink link_;
     Mode mode_;
     NoticeId lastId_ = 0;
     std::function<void(NoticeId)> dismissHandler_;
-    // The bus thread's state: none in TraceOnly mode and before the first
-    // notification; it may have ended by itself since (nothing showed).
-    std::unique_ptr<Worker> worker_;
-    std::thread thread_;
+    std::unique_ptr<Client> client_;         // the bus thread's side
+    std::unique_ptr<SessionBusThread> bus_;  // goes first: its thread uses the client
 };
 
 }  // namespace zvp

@@ -128,7 +128,9 @@ bool Window::open(std::string* error) {
         // context, no GL threads, a few megabytes.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        // The idle timer decides about the screen saver, not the window.
+        // The idle timer decides about the screen saver, not the window:
+        // SDL's own inhibit is a blocking bus call on the loop, so SDL is
+        // neither left to inhibit at start nor ever asked to.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         // SIGINT and SIGTERM are the program's (QuitSignals), not SDL's.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
