@@ -83,7 +83,7 @@ std::optional<int> batteryHealthPercent(const BatteryMeasurement& m) {
     if (!m.energyFullWh || !m.energyFullDesignWh) return std::nullopt;
     const double percent = *m.energyFullWh / *m.energyFullDesignWh * 100.0;
     if (!std::isfinite(percent) || percent > kHighestHealthPercent) return std::nullopt;
-    return static_cast<int>(std::lround(percent));
+    return static_cast<int>(percent);  // truncated, as the program's whole percents are
 }
 
 std::optional<int> chargeCycles(const BatteryMeasurement& m) {
