@@ -183,7 +183,7 @@ awk '
         printf "%-18s idle CPU x%.2f of the lightest battery peer (%d ms/min), %s wake-ups a second\n", name[i], cpu[i] / peer, peer, wake[i]
   }' peer="$PEER_IDLE_MS_PER_MIN" "$results"
 
-# One screen refresh with the longest activity list, many times over.
+# One screen refresh with the longest activity list, the tablet's and this computer's, many times over.
 if [ -x "$REFRESH_BIN" ]; then
   "$REFRESH_BIN" --resources "$RESOURCES" --runs 1000 | sed 's/^/refresh: /'
   echo "refresh: budget <= 1 ms"

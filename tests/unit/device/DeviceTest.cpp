@@ -151,6 +151,42 @@ TEST_F(DeviceOnScript, SwitchingOnAgainGivesAFreshInitialReport) {
     EXPECT_EQ(deliveredSinceLast(), Strings{"state 0.2/2"});
 }
 
+// A battery that measures: the device keeps its readings in the meter and
+// announces a change of what it measured, after the level and state.
+TEST_F(DeviceOnScript, AChangeOfWhatTheBatteryMeasuredIsAnnouncedAfterLevelAndState) {
+    std::vector<std::string> order;
+    for (const char* name : {kBatteryLevelDidChangeNotification, kBatteryStateDidChangeNotification,
+                             kBatteryMeasurementDidChangeNotification})
+        center.addObserver(name, [&order](const Notification& n) { order.push_back(n.name); });
+    device->setBatteryMonitoringEnabled(true);
+    loop.runPending();
+    order.clear();
+
+    BatterySample sample{{0.6f, BatteryState::Unplugged}, {}, {}};
+    sample.measurement.energyFullWh = 50;
+    sample.measurement.energyNowWh = 30;
+    sample.measurement.rateW = 10;
+    script->setSample(sample);
+    loop.runPending();
+    EXPECT_EQ(order, (Strings{kBatteryLevelDidChangeNotification, kBatteryMeasurementDidChangeNotification}));
+    EXPECT_EQ(device->batteryMeter().drawWatts(), 10);
+
+    order.clear();
+    script->setSample(sample);  // the same again: nothing new
+    sample.measurement.rateW = 11;
+    script->setSample(sample);  // the rate alone
+    loop.runPending();
+    EXPECT_EQ(order, Strings{kBatteryMeasurementDidChangeNotification});
+
+    // A battery that stops measuring is announced once; then only its readings are.
+    order.clear();
+    script->set({0.6f, BatteryState::Unplugged});
+    script->set({0.5f, BatteryState::Unplugged});
+    loop.runPending();
+    EXPECT_EQ(order, (Strings{kBatteryMeasurementDidChangeNotification, kBatteryLevelDidChangeNotification}));
+    EXPECT_FALSE(device->batteryMeter().latest().hasCapacity());
+}
+
 TEST_F(DeviceOnScript, AStormOfReadingsIsAnnouncedAFewTimesASecondAndTheLastOneCounts) {
     auto owned = std::make_unique<StormSource>();
     StormSource& storm = *owned;

@@ -91,7 +91,9 @@ std::vector<ImageGroup> imageGroups() {
             "ibooks_app.png", "pages_app.png", "numbers_app.png", "kindle_app.png", "text_messaging.png",
             "readwrite_email.png", "aol_messenger.png", "pandora.png", "facebook.png", "youtube.png",
             "take_photos.png", "record_video.png", "standby_time.png", "movie_recharge.png",
-            "location_services.png", "disk_capacity.png", "available_disk_space.png", "song_capacity_avail.png"},
+            "location_services.png", "disk_capacity.png", "available_disk_space.png", "song_capacity_avail.png",
+            // this computer's rows
+            "current_use.png", "idle_screen_on.png", "battery_health.png", "charge_cycles.png", "battery_capacity.png"},
            35, 35);
     groups.push_back(activity);
 
