@@ -109,8 +109,10 @@ private:
     bool refusalTold_ = false;  // said once for the program's life, not at every plug-in
 };
 
-IdleTimer::IdleTimer(Mode mode)
-    : mode_(mode), inhibitor_(std::make_unique<Inhibitor>()), bus_(std::make_unique<SessionBusThread>(*inhibitor_)) {}
+IdleTimer::IdleTimer(Mode mode, double finalWaitSeconds)
+    : mode_(mode),
+      inhibitor_(std::make_unique<Inhibitor>()),
+      bus_(std::make_unique<SessionBusThread>(*inhibitor_, finalWaitSeconds)) {}
 
 IdleTimer::~IdleTimer() = default;
 

@@ -10,8 +10,9 @@
 // enabled"; setting the value it already has does nothing.
 //
 // Thread contract: the main thread; every member returns at once (the
-// destructor waits a quarter of a second at the most for the screensaver to
-// take the end of the inhibit).
+// destructor waits a quarter of a second at the most, or finalWaitSeconds,
+// for the screensaver to answer the Inhibit under way and take the end of
+// the inhibit).
 #pragma once
 
 #include "platform/services/SessionBusThread.h"
@@ -27,7 +28,7 @@ public:
         TraceOnly,  // headless runs: the trace line only, no bus
     };
 
-    explicit IdleTimer(Mode mode);
+    explicit IdleTimer(Mode mode, double finalWaitSeconds = SessionBusThread::kFinalWaitSeconds);
     ~IdleTimer();
     IdleTimer(const IdleTimer&) = delete;
     IdleTimer& operator=(const IdleTimer&) = delete;
