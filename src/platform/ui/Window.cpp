@@ -84,7 +84,10 @@ Window::Window(UiContext& ui, WindowOptions options)
       loop_(ui.loop),
       options_(options),
       modalLayer_(makeLayer("modalLayer", ui)),
-      alertLayer_(makeLayer("alertLayer", ui)) {}
+      alertLayer_(makeLayer("alertLayer", ui)) {
+    // Until it is shown nobody draws what animates.
+    if (!options_.headless) ui_.animator.setFramesDrawn(false);
+}
 
 Window::~Window() {
     if (impl_) {
@@ -127,6 +130,8 @@ bool Window::open(std::string* error) {
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         // SIGINT and SIGTERM are the program's (QuitSignals), not SDL's.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // Closing the window is the close handler's to decide, not a quit.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         // Two settings below have no SDL hint, only environment variables,
         // which may change only while no other thread can read them (the
         // rule in main.cpp); a window opened later, as in tests, leaves them.
@@ -231,7 +236,10 @@ void Window::setRootViewController(ViewController* controller) {
 }
 
 void Window::makeKeyAndVisible() {
-    if (!impl_ || options_.headless) return;
+    if (!impl_) return;
+    shown_ = true;
+    if (options_.headless) return;
+    ui_.animator.setFramesDrawn(true);
     SDL_ShowWindow(impl_->window);
     SDL_RaiseWindow(impl_->window);
     visible_ = true;
@@ -253,6 +261,55 @@ void Window::bringToFront() {
     if (!impl_ || options_.headless || !visible_) return;
     SDL_RestoreWindow(impl_->window);
     SDL_RaiseWindow(impl_->window);
+}
+
+void Window::hide() {
+    if (!impl_) return;
+    if (mouseDown_) {
+        mouseDown_ = false;
+        injectTouch(TouchPhase::Cancelled, touches_.lastPoint());
+    }
+    loop_.removeSource(this);
+    if (!options_.headless) {
+        // No thread wakes this window once the waiter is replaced.
+        loop_.setWaiter(nullptr);
+        loop_.setIdleHook({});
+    }
+    // The SDL window, renderer, textures and caches, and SDL video with its
+    // display connection. The alert and modal layers keep their views.
+    impl_.reset();
+    ui_.animator.setFramesDrawn(false);
+    shown_ = false;
+    visible_ = false;
+    needsFrame_ = true;
+    exposeDeadline_ = -1;
+    firstFrameDrawn_ = false;
+    drawnGeneration_ = 0;
+    lastFrame_ = -1;
+    pendingFrame_.reset();
+    presentFailing_ = false;
+    firstFrameTime_ = -1;
+    trace::emit("window hidden");
+    // What the drawing held goes back to the system, not to the next frame.
+    loop_.post(returnFreeMemory);
+}
+
+bool Window::show(std::string* error) {
+    if (shown_) {
+        bringToFront();
+        return true;
+    }
+    if (!open(error)) return false;
+    makeKeyAndVisible();
+    trace::emit("window shown");
+    return true;
+}
+
+void Window::requestClose() {
+    if (closeHandler_)
+        closeHandler_();
+    else
+        loop_.quit();
 }
 
 std::vector<const View*> Window::layers() const { return {rootView_.get(), modalLayer_.get(), alertLayer_.get()}; }
@@ -343,7 +400,7 @@ void Window::service(double now) {
 
 bool Window::screenshot(const std::string& pngPath, std::string* error) {
     if (!impl_) {
-        if (error) *error = "the window is not open";
+        if (error) *error = "the window is hidden: nothing is drawn";
         return false;
     }
     drawScene();
@@ -437,6 +494,7 @@ Json Window::dumpViews() const {
     out.set("alerts", alerts);
     const std::string modal = ui_.modals.presentedName();
     out.set("modal", modal.empty() ? Json() : Json(modal));
+    out.set("window", shown_ ? "shown" : "hidden");
     return out;
 }
 

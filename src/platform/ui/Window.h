@@ -20,7 +20,13 @@
 // parts of the canvas that changed (everything after an exposure).
 // Headless, it draws only for screenshots. Screenshots always draw the
 // whole scene.
-// Escape and closing the window quit the loop.
+// Escape quits the loop; closing the window runs the close handler (none:
+// it quits too).
+//
+// The window can be hidden and shown again: hidden, it lets go of all it
+// draws with (the SDL window, its renderer, textures and image and text
+// caches, and SDL video itself), while its views, the alerts and the modal
+// screens stay as they are, to be drawn again when it is shown.
 //
 // The window keeps a reference to its UI context (and through it the loop
 // and the animator), and a non-owning pointer to the root view controller.
@@ -87,6 +93,24 @@ public:
     // raise it (another start on the same home wants it seen).
     void bringToFront();
 
+    // Takes the window off the screen and lets go of what it draws with
+    // (above); its views stay. Traced "window hidden". Nothing when hidden.
+    void hide();
+    // Opens the window again (or for the first time) and shows it, its first
+    // frame drawn as at start; a window shown already comes to the front.
+    // Traced "window shown". False with the reason in *error when it cannot
+    // be opened.
+    bool show(std::string* error);
+    // Whether the window is on the screen (headless: would be): from
+    // makeKeyAndVisible or show() until hide().
+    bool isShown() const { return shown_; }
+
+    // What closing the window does (its close button, the window manager's
+    // close, the headless driver's close-window); none: the loop quits.
+    void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
+    // The user closes the window.
+    void requestClose();
+
     // Writes what the window shows now as a PNG, at the window's pixel size.
     bool screenshot(const std::string& pngPath, std::string* error);
 
@@ -104,7 +128,8 @@ public:
     bool injectDrop(const std::string& path);
 
     // {"views": root view tree, "alerts": [{"title","message","buttons"}...]
-    // front last, "modal": presented screen's name or null}.
+    // front last, "modal": presented screen's name or null, "window": "shown"
+    // or "hidden"}.
     Json dumpViews() const;
 
     // Key presses other than Escape, by the character on the key: lower-case
@@ -117,7 +142,8 @@ public:
 
     // Pixels per point of the canvas (1 unless scaled).
     float pixelScale() const;
-    // Monotonic time of the first frame shown, or a negative number before it.
+    // Monotonic time of the first frame shown since the window was last
+    // shown, or a negative number before it.
     double firstFrameTime() const { return firstFrameTime_; }
     // Frames drawn for the screen so far (screenshots not counted).
     uint64_t framesDrawn() const { return framesDrawn_; }
@@ -160,6 +186,8 @@ private:
     std::shared_ptr<View> alertLayer_;
     std::function<void(char32_t)> keyHandler_;
     std::function<void(const std::string&)> dropHandler_;
+    std::function<void()> closeHandler_;
+    bool shown_ = false;            // on the screen, or would be headless (isShown)
 
     // Input
     TouchRouter touches_;
