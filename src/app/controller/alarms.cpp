@@ -6,7 +6,8 @@
 // Index of this file
 //   [SECTION] Modes and status      rapidChargeAlertToggle, fullChargeAlertToggle, setChargeAlarmsStatusText
 //   [SECTION] Stage-done notices    showRapidChargingDoneAlert, showToppingChargeDoneAlert,
-//                                   showStageDoneNotice, notificationDismissedOnDesktop, toppingChargeCompleted
+//                                   showStageDoneNotice, notificationDismissedOnDesktop, desktopNoticeAnswered,
+//                                   toppingChargeCompleted
 //   [SECTION] Alarm sound           startChargeAlarm, loadSingleAlarmSound, playAlarmChargeDoneNoise,
 //                                   stopAlarmChargeDoneNoise, playAlarmMusic, sliderVolValueChanged,
 //                                   setAlarmSoundImage
@@ -58,6 +59,7 @@ void ZelvoraProViewController::rapidChargeAlertToggle() {
     defaults.setInteger(rapidChargeAlertOffOnRepeat, key::rapidChargeAlarmOffOnRepeat);
     saveDefaults();
     setChargeAlarmsStatusText();
+    tellBackground();  // the tray menu names the mode
 }
 
 void ZelvoraProViewController::fullChargeAlertToggle() {
@@ -65,6 +67,7 @@ void ZelvoraProViewController::fullChargeAlertToggle() {
     defaults.setInteger(fullChargeAlertOffOnRepeat, key::fullChargeAlarmOffOnRepeat);
     saveDefaults();
     setChargeAlarmsStatusText();
+    tellBackground();
 }
 
 void ZelvoraProViewController::setChargeAlarmsStatusText() {
@@ -95,8 +98,9 @@ std::shared_ptr<AlertView> ZelvoraProViewController::showStageDoneNotice(const s
     auto notice = std::make_shared<AlertView>(services.ui, title, message, this, std::vector<std::string>{"OK"});
     notice->show();
     // The same notice on the desktop, where the user may be working in
-    // another window; it replaces the one showing there.
-    services.notifications.show(title, message);
+    // another window (or the program's is closed); it replaces the one
+    // showing there. "Open" shows the window with the notice in it.
+    services.notifications.show(title, message, {"Dismiss", "Open"});
     desktopNoticeTitle = title;
     return notice;
 }
@@ -111,6 +115,14 @@ void ZelvoraProViewController::notificationDismissedOnDesktop(const std::string&
             return;
         }
     chargedUpAlertDismissed = true;
+}
+
+void ZelvoraProViewController::desktopNoticeAnswered(const std::string& title, const std::string& action) {
+    if (desktopNoticeTitle.empty() || title != desktopNoticeTitle) return;  // not a notice of a stage
+    if (action == "Dismiss")
+        notificationDismissedOnDesktop(title);
+    else
+        desktopNoticeTitle.clear();  // opened: the alert in the window waits for its answer
 }
 
 void ZelvoraProViewController::toppingChargeCompleted() {
@@ -130,6 +142,7 @@ void ZelvoraProViewController::startChargeAlarm(int mode) {
     chargedUpAlarmPlayingTicks = 0;  // each alarm counts its own 21 ticks
     stopAlarmChargeDoneNoise();
     playAlarmChargeDoneNoise();
+    tellBackground();
 }
 
 bool ZelvoraProViewController::alarmSoundIsVibration(int n) const {
@@ -184,6 +197,7 @@ void ZelvoraProViewController::stopAlarmChargeDoneNoise() {
         case AlarmSound::None: break;
     }
     soundingAlarm = AlarmSound::None;
+    tellBackground();
 }
 
 void ZelvoraProViewController::playAlarmMusic() {

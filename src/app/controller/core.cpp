@@ -26,7 +26,6 @@
 #include "platform/media/AudioSession.h"
 #include "platform/media/MusicPlayer.h"
 #include "platform/media/SoundPlayer.h"
-#include "platform/services/DesktopNotifications.h"
 #include "platform/services/LocationServices.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/UiContext.h"
@@ -61,7 +60,6 @@ ZelvoraProViewController::~ZelvoraProViewController() {
     // Only at process end; observers would otherwise call into a dead controller.
     services.notificationCenter.removeObserver(levelObserver_);
     services.notificationCenter.removeObserver(stateObserver_);
-    services.notifications.setDismissHandler({});
     if (oneSecondTimer) oneSecondTimer->invalidate();
     // The views the controller is the delegate of may outlive it: alerts
     // stay up in the UI context until they are answered, the song and photo
@@ -128,9 +126,6 @@ ZelvoraProViewController::StoredSettings ZelvoraProViewController::init() {
     secondsToChargeOneTenthPercent = secondsToCharge1Percent / 10;
 
     registerBatteryObservers();
-    // A stage-done notice dismissed on the desktop is answered here too.
-    services.notifications.setDismissHandler(
-        [this](const std::string& title) { notificationDismissedOnDesktop(title); });
 
     if (!storedVersion || *storedVersion != kLayoutVersion) {
         writeFirstLaunchSettings();
@@ -262,6 +257,12 @@ void ZelvoraProViewController::readStoredSettings() {
     alarmSoundNum = integer(key::alarmSoundNumber);
     alarmVol = integer(key::alarmVol);
     alarmSongTitle = defaults.stringForKey(key::alarmSongTitle).value_or("");
+    // Stores written before these keys existed read as the first launch would.
+    auto integerOrFirstLaunch = [&](const char* key) {
+        return defaults.hasKey(key) ? integer(key) : int(firstLaunchNumber(key));
+    };
+    runInBackground = integerOrFirstLaunch(key::runInBackground);
+    runInBackgroundTold = integerOrFirstLaunch(key::runInBackgroundTold);
 }
 
 void ZelvoraProViewController::bringStoredValuesIntoRange() {
@@ -280,6 +281,8 @@ void ZelvoraProViewController::bringStoredValuesIntoRange() {
     keepUsable(fullChargeAlertOffOnRepeat, key::fullChargeAlarmOffOnRepeat);
     keepUsable(alarmVol, key::alarmVol);
     keepUsable(activitiesRowLast, key::activitiesRowLast, activityRowCount() - 1);
+    keepUsable(runInBackground, key::runInBackground);
+    keepUsable(runInBackgroundTold, key::runInBackgroundTold);
     // The row as text ("nan", "1e30", "7.5"): checked as the number it reads
     // as, against the catalogue once the theme screen has appended the rest
     // of the built-in skins.

@@ -9,6 +9,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <ctime>
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace zvp {
 
@@ -26,7 +28,7 @@ constexpr const char* kPath = "/org/freedesktop/Notifications";
 constexpr const char* kInterface = "org.freedesktop.Notifications";
 constexpr const char* kAppName = "Zelvora Pro";
 constexpr const char* kAppIcon = "zelvora-pro";  // the installed icon's name
-constexpr const char* kDismissAction = "dismiss";
+constexpr const char* kDismissLabel = "Dismiss";
 constexpr uint64_t kCallTimeoutUsec = 5'000'000;
 constexpr uint64_t kFinalWaitUsec = 250'000;
 constexpr uint32_t kClosedByUser = 2;  // NotificationClosed reason "dismissed by the user"
@@ -37,7 +39,20 @@ struct DesktopNotifications::Command {
     bool show = false;  // false: close
     std::string title;
     std::string message;
+    std::vector<std::string> actions;  // labels
 };
+
+namespace {
+
+// The key an action goes by on the bus: its label in lower case.
+std::string actionKey(const std::string& label) {
+    std::string key = label;
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return key;
+}
+
+}  // namespace
 
 // The bus thread and its state. The main thread only queues commands and
 // sets stopping; everything else belongs to the thread. The thread ends by
@@ -46,7 +61,8 @@ struct DesktopNotifications::Command {
 class DesktopNotifications::Worker {
 public:
 
-    explicit Worker(std::function<void(std::string)> dismissed) : dismissed_(std::move(dismissed)) {}
+    // answered(title, action label) runs on this thread.
+    explicit Worker(std::function<void(std::string, std::string)> answered) : answered_(std::move(answered)) {}
 
     ~Worker() {
         if (bus_) sd_bus_flush_close_unref(bus_);
@@ -184,14 +200,20 @@ private:
         // Notify(app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout):
         // a notice stays until the user answers it, so it never expires by itself.
         if (r >= 0)
-            r = sd_bus_message_append(call, "susssasa{sv}i", kAppName, showingId_, kAppIcon, command.title.c_str(),
-                                      command.message.c_str(), 2, kDismissAction, "Dismiss", 2, "urgency", "y",
-                                      uint8_t{1}, "desktop-entry", "s", "zelvora-pro", int32_t{0});
+            r = sd_bus_message_append(call, "susss", kAppName, showingId_, kAppIcon, command.title.c_str(),
+                                      command.message.c_str());
+        if (r >= 0) r = sd_bus_message_open_container(call, 'a', "s");
+        for (const std::string& label : command.actions)
+            if (r >= 0) r = sd_bus_message_append(call, "ss", actionKey(label).c_str(), label.c_str());
+        if (r >= 0) r = sd_bus_message_close_container(call);
+        if (r >= 0)
+            r = sd_bus_message_append(call, "a{sv}i", 2, "urgency", "y", uint8_t{1}, "desktop-entry", "s",
+                                      "zelvora-pro", int32_t{0});
         if (r >= 0) r = sd_bus_call_async(bus_, nullptr, call, &Worker::onNotifyReply, this, kCallTimeoutUsec);
         sd_bus_message_unref(call);
         if (r >= 0) {
             callPending_ = true;
-            pendingTitle_ = command.title;
+            pending_ = command;
         }
     }
 
@@ -204,13 +226,13 @@ private:
         sd_bus_message_unref(call);
     }
 
-    // The notification now showing is the one that was dismissed: tell the
+    // The notification now showing is the one that was answered: tell the
     // main loop once and forget it, so that its later NotificationClosed is
-    // not a second dismissal.
-    void dismissShowing() {
+    // not a second answer.
+    void answerShowing(const std::string& label) {
         const uint32_t id = showingId_;
         showingId_ = 0;
-        dismissed_(showingTitle_);
+        answered_(showing_.title, label);
         // A server may keep a notification after its action; but a Notify in
         // flight replaces this one under the same id, and that one stays.
         if (!callPending_) sendClose(id);
@@ -222,7 +244,7 @@ private:
         uint32_t id = 0;
         if (!sd_bus_message_is_method_error(reply, nullptr) && sd_bus_message_read(reply, "u", &id) > 0 && id != 0) {
             self->showingId_ = id;
-            self->showingTitle_ = self->pendingTitle_;
+            self->showing_ = std::move(self->pending_);
         }
         self->carryOn();
         return 0;
@@ -239,10 +261,13 @@ private:
         auto* self = static_cast<Worker*>(userdata);
         uint32_t id = 0;
         const char* action = nullptr;
-        if (sd_bus_message_read(m, "us", &id, &action) > 0 && id != 0 && id == self->showingId_) {
-            self->dismissShowing();
-            if (!self->leaving_) self->retireIfIdle();
-        }
+        if (sd_bus_message_read(m, "us", &id, &action) <= 0 || id == 0 || id != self->showingId_) return 0;
+        for (const std::string& label : self->showing_.actions)
+            if (actionKey(label) == action) {
+                self->answerShowing(label);
+                if (!self->leaving_) self->retireIfIdle();
+                break;
+            }
         return 0;
     }
 
@@ -253,12 +278,12 @@ private:
         if (sd_bus_message_read(m, "uu", &id, &reason) <= 0 || id == 0 || id != self->showingId_) return 0;
         // Expired or closed by us, it is simply no longer showing.
         self->showingId_ = 0;
-        if (reason == kClosedByUser) self->dismissed_(self->showingTitle_);
+        if (reason == kClosedByUser) self->answered_(self->showing_.title, kDismissLabel);
         if (!self->leaving_) self->retireIfIdle();
         return 0;
     }
 
-    std::function<void(std::string)> dismissed_;  // posts to the main loop
+    std::function<void(std::string, std::string)> answered_;  // posts to the main loop
     sd_bus* bus_ = nullptr;
     int wakeFd_ = -1;
     std::atomic<bool> stopping_{false};
@@ -271,10 +296,10 @@ private:
     sd_event* event_ = nullptr;
     bool leaving_ = false;      // stop() was seen: closing up
     bool callPending_ = false;  // a Notify awaits its reply: later commands wait
-    std::string pendingTitle_;
+    Command pending_;           // what that Notify shows
     int closesInFlight_ = 0;  // CloseNotification calls not yet answered
     uint32_t showingId_ = 0;  // the notification showing; 0 none
-    std::string showingTitle_;
+    Command showing_;         // its title and actions
 };
 
 DesktopNotifications::DesktopNotifications(RunLoop& loop, Mode mode) : link_(loop), mode_(mode) {}
@@ -290,9 +315,9 @@ void DesktopNotifications::startWorker() {
     // A thread that retired has ended, or is about to: nothing of it is left to wait for.
     if (thread_.joinable()) thread_.join();
     worker_.reset();
-    auto worker = std::make_unique<Worker>([this](std::string title) {
-        link_.post([this, title = std::move(title)] {
-            if (dismissHandler_) dismissHandler_(title);
+    auto worker = std::make_unique<Worker>([this](std::string title, std::string action) {
+        link_.post([this, title = std::move(title), action = std::move(action)] {
+            if (actionHandler_) actionHandler_(title, action);
         });
     });
     if (!worker->prepare()) return;
@@ -311,18 +336,34 @@ void DesktopNotifications::send(const Command& command) {
     if (worker_) worker_->queue(command);
 }
 
-void DesktopNotifications::setDismissHandler(std::function<void(const std::string&)> handler) {
-    dismissHandler_ = std::move(handler);
-}
+void DesktopNotifications::setActionHandler(ActionHandler handler) { actionHandler_ = std::move(handler); }
 
-void DesktopNotifications::show(const std::string& title, const std::string& message) {
+void DesktopNotifications::show(const std::string& title, const std::string& message,
+                                const std::vector<std::string>& actions) {
     trace::emit("notify " + title);
-    if (mode_ == Mode::Bus) send({true, title, message});
+    if (mode_ == Mode::Bus) {
+        send({true, title, message, actions});
+        return;
+    }
+    tracedTitle_ = title;
+    tracedActions_ = actions;
 }
 
 void DesktopNotifications::close() {
+    tracedTitle_.clear();
     // Without a bus thread, or once it has ended, no notification shows.
-    if (worker_) worker_->queue({false, {}, {}});
+    if (worker_) worker_->queue({false, {}, {}, {}});
+}
+
+bool DesktopNotifications::invokeAction(const std::string& action) {
+    if (mode_ != Mode::TraceOnly || tracedTitle_.empty()) return false;
+    if (std::find(tracedActions_.begin(), tracedActions_.end(), action) == tracedActions_.end()) return false;
+    const std::string title = std::exchange(tracedTitle_, {});
+    // On the loop, as an answer from the desktop comes.
+    link_.post([this, title, action] {
+        if (actionHandler_) actionHandler_(title, action);
+    });
+    return true;
 }
 
 }  // namespace zvp

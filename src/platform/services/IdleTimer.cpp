@@ -19,4 +19,8 @@ void IdleTimer::setIdleTimerDisabled(bool disabled) {
         SDL_EnableScreenSaver();
 }
 
+void IdleTimer::videoRestarted() {
+    if (disabled_ && SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_DisableScreenSaver();
+}
+
 }  // namespace zvp

@@ -12,6 +12,9 @@ class IdleTimer {
 public:
     void setIdleTimerDisabled(bool disabled);
     bool isIdleTimerDisabled() const { return disabled_; }
+    // A window started SDL video again (shown after being hidden, which let
+    // the display sleep): a display kept awake is kept awake again.
+    void videoRestarted();
 
 private:
     bool disabled_ = false;  // the display may sleep: the desktop's own setting holds

@@ -85,8 +85,11 @@ Window::Window(UiContext& ui, WindowOptions options)
       options_(options),
       modalLayer_(makeLayer("modalLayer", ui)),
       alertLayer_(makeLayer("alertLayer", ui)) {
-    // Until it is shown nobody draws what animates.
-    if (!options_.headless) ui_.animator.setFramesDrawn(false);
+    if (options_.headless) return;
+    // Until it is shown nobody draws what animates, and what waits for the
+    // first frame (the start-up sound) waits for the window to be shown.
+    ui_.animator.setFramesDrawn(false);
+    ui_.expectFirstFrame();
 }
 
 Window::~Window() {
