@@ -54,8 +54,10 @@ BackgroundPresence::BackgroundPresence(Parts parts) : parts_(parts), link_(parts
     // Without a host the icon is gone: nothing in the menu changes, but the
     // next close decides by it.
     handlers.hostChanged = [](bool) {};
-    // The bus will not come back: a hidden window would be out of reach.
+    // The bus will not come back: a hidden window would be out of reach,
+    // and closing the window quits from now on.
     handlers.busLost = [this] {
+        busLost_ = true;
         if (!parts_.window.isShown()) showWindow();
     };
     parts_.tray.setHandlers(std::move(handlers));
@@ -95,6 +97,10 @@ void BackgroundPresence::hideWindow() {
 
 void BackgroundPresence::windowCloseRequested() {
     ZelvoraProViewController& controller = parts_.controller;
+    if (busLost_) {
+        quit("window-closed");  // nothing on the desktop could show or end a hidden program
+        return;
+    }
     if (controller.runInBackground == 1 && parts_.tray.hostPresent()) {
         hideWindow();
         if (controller.runInBackgroundTold == 0) {

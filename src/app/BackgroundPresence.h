@@ -7,7 +7,8 @@
 // says so and how to quit). Without a tray host it quits, as it always did,
 // unless a charge is tracked: then the window hides and the program keeps
 // going until that charge's alarms are done, with a notification whose
-// "Quit" ends it at once. Escape quits whatever the tray (the window's own).
+// "Quit" ends it at once. Once the session bus has gone, closing quits.
+// Escape quits whatever the tray (the window's own).
 //
 // Hidden, the window lets go of everything it draws with; the controller
 // goes on as with the window open (its state does not depend on the window),
@@ -91,6 +92,7 @@ private:
     // Closed without a tray host while a charge was tracked: the program
     // ends once the charge's alarms are done.
     bool hiddenUntilChargeDone_ = false;
+    bool busLost_ = false;  // the session bus went away for good
 };
 
 }  // namespace zvp

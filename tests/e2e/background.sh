@@ -101,6 +101,7 @@ printf '%s\n' "tray menu Keep Running When Closed" "tray menu Show Window" "scre
 expect_contains "$("$BIN" --home "$HOME_DIR" --print-defaults)" '"run_in_background": 1' "the menu turned it on again"
 ENTRY="$XDG_CONFIG_HOME/autostart/zelvora-pro.desktop"
 [ -f "$ENTRY" ] || fail "Start at Login writes $ENTRY"
+grep -qxF "trace autostart on $ENTRY" "$WORK/menu" || fail "writing the entry is traced"
 desktop-file-validate "$ENTRY" || fail "the autostart entry is not valid: $(cat "$ENTRY")"
 expect_contains "$(cat "$ENTRY")" "--background --home \"$HOME_DIR\"" "the entry starts this home in the background"
 printf 'tray menu Start at Login\nquit\n' | run >/dev/null

@@ -1,6 +1,7 @@
 #include "platform/services/AutostartEntry.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Log.h"
 
 #include <system_error>
 
@@ -86,6 +87,7 @@ bool AutostartEntry::setEnabled(bool enabled, std::string* error) {
             *error = "cannot remove " + file_.string() + ": " + ec.message();
             return false;
         }
+        trace::emit("autostart off " + file_.string());
         return true;
     }
     const std::optional<std::string> text = contents();
@@ -101,7 +103,9 @@ bool AutostartEntry::setEnabled(bool enabled, std::string* error) {
         *error = "cannot use " + folder.string() + " for the autostart entry: " + ec.message();
         return false;
     }
-    return writeFileAtomically(file_, *text, ExistingFile::Replace, error);
+    if (!writeFileAtomically(file_, *text, ExistingFile::Replace, error)) return false;
+    trace::emit("autostart on " + file_.string());
+    return true;
 }
 
 }  // namespace zvp

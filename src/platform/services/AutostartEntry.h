@@ -22,10 +22,10 @@ public:
     const std::filesystem::path& file() const { return file_; }
     bool isEnabled() const;
 
-    // Writes the entry (whole, or not at all) or removes it. False with the
-    // reason in *error when that cannot be done (the folder is a file or
-    // read-only, the command cannot be written in an entry); nothing changed
-    // then.
+    // Writes the entry (whole, or not at all) or removes it, traced as
+    // "autostart on FILE" or "autostart off FILE". False with the reason in
+    // *error when that cannot be done (the folder is a file or read-only,
+    // the command cannot be written in an entry); nothing changed then.
     bool setEnabled(bool enabled, std::string* error);
 
     // The entry's text; none when the command cannot be written in one.
