@@ -27,7 +27,8 @@ BASELINE_BIN=$BUILD/bench/zvp_bench_window
 REFRESH_BIN=$BUILD/bench/zvp_bench_refresh
 STATUS_BIN=$BUILD/bench/zvp_bench_status
 PROGRAM_BIN=$BUILD/zelvora-pro
-for target in zvp_bench_window zvp_bench_refresh zvp_bench_status; do
+TRAY_BIN=$BUILD/bench/zvp_bench_tray
+for target in zvp_bench_window zvp_bench_refresh zvp_bench_status zvp_bench_tray; do
   [ -x "$BUILD/bench/$target" ] || cmake --build "$BUILD" --target "$target" >/dev/null
 done
 
@@ -189,6 +190,13 @@ if [ -x "$REFRESH_BIN" ]; then
   echo "refresh: budget <= 1 ms"
 fi
 
+
+# The program hidden in a tray of its own (a watcher on a private session
+# bus), and shown again from it; the icon's redraw.
+if [ -x "$TRAY_BIN" ] && [ -x "$PROGRAM_BIN" ]; then
+  "$TRAY_BIN" --program "$PROGRAM_BIN" --seconds "$WINDOW_SECONDS" | sed 's/^/tray: /'
+  echo "tray: budgets: hidden unplugged <= 12 MB; hidden charging <= 1.1 wake-ups/s; shown again <= 50 ms; icon redraw <= 1 ms"
+fi
 
 # --status from start to exit: UPower on a private bus, a battery folder, this machine.
 if [ -x "$STATUS_BIN" ] && [ -x "$PROGRAM_BIN" ]; then
