@@ -100,6 +100,8 @@ TEST_F(RenderTest, RealWindowShowsTheSameAsHeadless) {
 
 // Hidden, the window lets go of SDL video and all it drew with; shown
 // again, it draws its views as before. Closing it asks the close handler.
+// The display must stay as a desktop's does when its last client leaves
+// (./dev's Xvfb does not reset).
 TEST_F(RenderTest, AHiddenWindowLetsGoOfVideoAndDrawsItsViewsWhenShownAgain) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     buildOverlapScene();
