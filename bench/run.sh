@@ -27,7 +27,8 @@ BASELINE_BIN=$BUILD/bench/zvp_bench_window
 REFRESH_BIN=$BUILD/bench/zvp_bench_refresh
 STATUS_BIN=$BUILD/bench/zvp_bench_status
 PROGRAM_BIN=$BUILD/zelvora-pro
-for target in zvp_bench_window zvp_bench_refresh zvp_bench_status; do
+TRAY_BIN=$BUILD/bench/zvp_bench_tray
+for target in zvp_bench_window zvp_bench_refresh zvp_bench_status zvp_bench_tray; do
   [ -x "$BUILD/bench/$target" ] || cmake --build "$BUILD" --target "$target" >/dev/null
 done
 
@@ -44,7 +45,8 @@ if [ -z "${DISPLAY:-}" ]; then
   command -v Xvfb >/dev/null || { echo "bench: no DISPLAY and no Xvfb" >&2; exit 2; }
   for n in $(seq 90 120); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$SCRATCH/xvfb.log" 2>&1 &
+    # -noreset: a desktop's server stays as it is when a hidden window leaves it.
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$SCRATCH/xvfb.log" 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":$n"
     break
@@ -189,6 +191,13 @@ if [ -x "$REFRESH_BIN" ]; then
   echo "refresh: budget <= 1 ms"
 fi
 
+
+# The program hidden in a tray of its own (a watcher on a private session
+# bus), and shown again from it; the icon's redraw.
+if [ -x "$TRAY_BIN" ] && [ -x "$PROGRAM_BIN" ]; then
+  "$TRAY_BIN" --program "$PROGRAM_BIN" --seconds "$WINDOW_SECONDS" | sed 's/^/tray: /'
+  echo "tray: budgets: hidden unplugged <= 12 MB; hidden charging <= 1.1 wake-ups/s; shown again <= 50 ms; icon redraw <= 1 ms"
+fi
 
 # --status from start to exit: UPower on a private bus, a battery folder, this machine.
 if [ -x "$STATUS_BIN" ] && [ -x "$PROGRAM_BIN" ]; then

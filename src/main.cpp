@@ -31,6 +31,7 @@
 #include "platform/images/PictureFolder.h"
 #include "platform/media/MusicFolder.h"
 #include "platform/services/HttpClient.h"
+#include "platform/services/ProcessLauncher.h"
 
 #include <cstdio>
 #include <iostream>
@@ -73,6 +74,21 @@ int leaveToTheRunningWindow(const InstanceLock& lock, const AppPaths& paths) {
     else
         std::fprintf(stderr, "%s; its window cannot be brought to the front: %s\n", running.c_str(), why.c_str());
     return 0;
+}
+
+// What "Start at login" runs: this program in the background, on the same
+// home when one was named. By name when that name on PATH is this program,
+// as the menu entry has it; else by its whole path (a build tree, say).
+std::vector<std::string> autostartCommand(const CommandLine& cl, const AppPaths& paths) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::string program = ec ? "zelvora-pro" : self.string();
+    if (const auto onPath = ProcessLauncher::findProgram("zelvora-pro");
+        onPath && std::filesystem::equivalent(*onPath, "/proc/self/exe", ec))
+        program = "zelvora-pro";
+    std::vector<std::string> command = {program, "--background"};
+    if (cl.home) command.insert(command.end(), {"--home", paths.home.string()});
+    return command;
 }
 
 }  // namespace
@@ -123,6 +139,7 @@ int main(int argc, char** argv) {
 
     ProgramSetup setup;
     setup.headless = cl.headless;
+    setup.startHidden = cl.background;
     setup.startTime = cl.now;
     // One window per home; headless runs keep to their own scripts and take no lock.
     if (!cl.headless) {
@@ -152,6 +169,8 @@ int main(int argc, char** argv) {
     setup.services.musicFolder = cl.music ? std::filesystem::path(*cl.music) : defaultMusicFolder();
     setup.services.picturesFolder = cl.pictures ? std::filesystem::path(*cl.pictures) : defaultPicturesFolder();
     setup.services.networkUp = cl.networkUp.value_or(true);  // headless runs never ask the host: --network says
+    setup.services.trayHostPresent = cl.trayHostPresent.value_or(true);  // likewise --tray
+    setup.services.autostartCommand = autostartCommand(cl, paths);
     setup.windowScale = cl.scale;
     Program program(paths, config, std::move(defaults), std::move(setup));
     if (!program.launch()) return 1;

@@ -35,12 +35,19 @@ public:
 
     void setIdleTimerDisabled(bool disabled);
     bool isIdleTimerDisabled() const { return disabled_; }
+    // Whether a window shows the program (true at first): with none on the
+    // screen there is nothing to keep the display awake for, and the inhibit
+    // waits until one shows again.
+    void setWindowShown(bool shown);
 
 private:
     class Inhibitor;
 
+    void sendWish();  // to the bus thread: keep the display awake, or not
+
     Mode mode_;
     bool disabled_ = false;  // the display may sleep: the desktop's own setting holds
+    bool windowShown_ = true;
     std::unique_ptr<Inhibitor> inhibitor_;  // the bus thread's side
     std::unique_ptr<SessionBusThread> bus_;  // goes first: its thread uses the inhibitor
 };
