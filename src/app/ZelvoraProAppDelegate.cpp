@@ -33,7 +33,7 @@ void ZelvoraProAppDelegate::setViewController(std::unique_ptr<ZelvoraProViewCont
 bool ZelvoraProAppDelegate::applicationDidFinishLaunching() {
     // The window with the bounds of the main screen. It opens first so that
     // alerts the controller shows during start-up have a place to appear,
-    // and before any thread starts (the rule of the environment, main.cpp).
+    // and before any thread starts (the rule of the environment, ProgramModule.cpp).
     std::unique_ptr<Window> window = makeWindow_();
     std::string error;
     if (!window->open(&error)) {

@@ -129,7 +129,8 @@ bool Window::open(std::string* error) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // Two settings below have no SDL hint, only environment variables,
         // which may change only while no other thread can read them (the
-        // rule in main.cpp); a window opened later, as in tests, leaves them.
+        // rule in app/ProgramModule.cpp); a window opened later, as in tests,
+        // leaves them.
         const bool mayWriteEnvironment = isOnlyThreadOfProcess();
         const char* composeFile = std::getenv("XCOMPOSEFILE");
         const std::string savedComposeFile = composeFile ? composeFile : "";
