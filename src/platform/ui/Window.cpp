@@ -233,19 +233,21 @@ void Window::setRootViewController(ViewController* controller) {
 
 void Window::makeKeyAndVisible() {
     if (!impl_ || options_.headless) return;
-    SDL_ShowWindow(impl_->window);
-    SDL_RaiseWindow(impl_->window);
-    visible_ = true;
-    needsFrame_ = true;
-    // The first frame goes to the display with the exposure that mapping
-    // the window brings (sent before it, it would be sent a second time when
-    // the exposure arrives). It is drawn now, while the server maps the
-    // window, and only sent then; without an exposure soon, it is sent all
-    // the same.
+    // The first frame is drawn while the window is still hidden, so that
+    // the window, once mapped, waits for nothing but its exposure: drawn
+    // after, the window would stand empty on the screen while it is drawn.
+    // It goes to the display with the exposure that mapping the window
+    // brings (sent to a window not yet mapped it would be lost, and sent
+    // before the exposure it would be sent a second time when the exposure
+    // arrives); without an exposure soon, it is sent all the same.
     drawScene();
     impl_->shown = SDL_GetWindowSurface(impl_->window);
     drawnGeneration_ = ui_.sceneGeneration();
     firstFrameDrawn_ = true;
+    SDL_ShowWindow(impl_->window);
+    SDL_RaiseWindow(impl_->window);
+    visible_ = true;
+    needsFrame_ = true;
     exposeDeadline_ = loop_.clock().monotonicSeconds() + kExposeWaitSeconds;
     pendingFrame_ = exposeDeadline_;
 }
