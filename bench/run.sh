@@ -267,7 +267,7 @@ awk '
   }' "$results"
 sed 's/^/peers: did not run: /' "$SCRATCH/peers-not-run"
 
-# One screen refresh with the longest activity list, many times over.
+# One screen refresh with the longest activity list, the tablet's and this computer's, many times over.
 if [ -x "$REFRESH_BIN" ]; then
   "$REFRESH_BIN" --resources "$RESOURCES" --runs 1000 | sed 's/^/refresh: /'
   echo "refresh: budget <= 1 ms"
@@ -279,3 +279,6 @@ if [ -x "$STATUS_BIN" ] && [ -x "$PROGRAM_BIN" ]; then
   "$STATUS_BIN" --program "$PROGRAM_BIN" --runs 21 | sed 's/^/status: /'
   echo "status: budget <= 3 ms, and <= x1.5 of upower -i"
 fi
+
+# The pictures' memory: thumbnails, the photo picker, every screen visited.
+bash "$HERE/memory.sh" "$BUILD"

@@ -45,9 +45,12 @@ const char* const kUsage =
     "  --sim-plugged         simulated battery: start plugged in\n"
     "  --sim-speed F         simulated battery: run F times faster\n"
     "  --sim-level F         simulated battery: level at start, 0..1\n"
-    "  --model TEXT          device model (default \"iPad\")\n"
-    "  --machine TEXT        hardware model text (default \"iPad2,1\")\n"
+    "  --model TEXT          a phone or tablet model, whose profile holds even on a\n"
+    "                        battery that reports its capacity (default \"iPad\")\n"
+    "  --machine TEXT        its hardware model text (default \"iPad2,1\"), or the name\n"
+    "                        of this computer\n"
     "  --os-version TEXT     system version text (default: this system's version)\n"
+    "  --dmi DIR             read the machine's name from DIR, not /sys/class/dmi/id\n"
     "  --scale F             window scale, 0.5 to 8 (default: fit the display)\n"
     "  --resources DIR       images, sounds and fonts (default: beside the program)\n"
     "  --music DIR           songs for the alarm (default: XDG_MUSIC_DIR, else ~/Music)\n"
@@ -110,11 +113,11 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
             cl.battery.simPlugged = true;
         } else if (arg == "--script" || arg == "--home" || arg == "--resources" || arg == "--model" ||
                    arg == "--machine" || arg == "--os-version" || arg == "--set-default" || arg == "--battery" ||
-                   arg == "--music" || arg == "--pictures") {
+                   arg == "--music" || arg == "--pictures" || arg == "--dmi") {
             auto text = value("a value");
             if (!text) return std::nullopt;
             const bool namesAFile =
-                arg == "--script" || arg == "--home" || arg == "--resources" || arg == "--pictures";
+                arg == "--script" || arg == "--home" || arg == "--resources" || arg == "--pictures" || arg == "--dmi";
             if (text->empty() && namesAFile) {
                 *error = arg + " needs a name, not an empty text";
                 return std::nullopt;
@@ -127,6 +130,7 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
             if (arg == "--model") cl.model = *text;
             if (arg == "--machine") cl.machine = *text;
             if (arg == "--os-version") cl.osVersion = *text;
+            if (arg == "--dmi") cl.dmi = cl.battery.dmiFolder = *text;
             if (arg == "--set-default") cl.setDefaults.push_back(*text);
             if (arg == "--battery") {
                 batteryChosen = true;
@@ -194,6 +198,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
     }
     // A headless run is driven by its script, so its battery is scripted unless chosen.
     if (cl.headless && !batteryChosen) cl.battery.kind = "script";
+    // Its time moves only as the script says: a battery folder is read on that time alone.
+    cl.battery.sysfsTimerOnly = cl.headless;
     return cl;
 }
 

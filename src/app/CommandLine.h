@@ -22,6 +22,9 @@ struct CommandLine {
     std::optional<double> now;          // virtual wall clock at start (Unix seconds)
     std::optional<uint64_t> seed;
     std::optional<std::string> model, machine, osVersion;
+    // A folder read in place of the firmware's description of the machine
+    // (/sys/class/dmi/id) and of /etc/machine-info (as DIR/machine-info).
+    std::optional<std::string> dmi;
     bool trace = false;
     float scale = 0;                    // window scale; 0 fits the display
     BatteryOptions battery;

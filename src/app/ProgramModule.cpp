@@ -108,7 +108,8 @@ int runProgram(const CommandLine& cl, const AppPaths& paths, const Config& confi
         sendsRequests ? appSpecificDeviceIdentifier(config.get("machine_id_file", kMachineIdFile), paths.deviceIdFile)
                       : "";
     setup.device = {modelText(cl, config), cl.osVersion.value_or(config.get("os_version", systemVersionText())),
-                    machineText(cl, config), identifier};
+                    machineText(cl, config), identifier, computerNameText(cl, config),
+                    isModelChosen(cl, config)};
     setup.services.seed = cl.seed;
     setup.services.musicFolder = cl.music ? std::filesystem::path(*cl.music) : defaultMusicFolder();
     setup.services.picturesFolder = cl.pictures ? std::filesystem::path(*cl.pictures) : defaultPicturesFolder();

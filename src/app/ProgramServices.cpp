@@ -29,6 +29,7 @@ ProgramServices::ProgramServices(RunLoop& loop, NotificationCenter& center, User
       audioSession_(choices.asoundFolder),
       ui_(loop, paths.resources),
       locationServices_(loop, choices.headless ? std::optional<bool>(choices.locationServicesOn) : std::nullopt),
+      idleTimer_(choices.idleTimer.value_or(choices.headless ? IdleTimer::Mode::TraceOnly : IdleTimer::Mode::Bus)),
       urlOpener_(choices.links.value_or(choices.headless ? UrlOpener::Mode::TraceOnly : UrlOpener::Mode::Launch),
                  {kStoreScheme}, &loop),
       network_(choices.headless ? std::optional<bool>(choices.networkUp) : std::nullopt),

@@ -48,6 +48,9 @@ struct ServiceChoices {
     // How links and folders are opened; none: with xdg-open when windowed,
     // traced only headless.
     std::optional<UrlOpener::Mode> links;
+    // How the display is kept awake; none: the screensaver on the session
+    // bus when windowed, the trace line only when headless.
+    std::optional<IdleTimer::Mode> idleTimer;
     std::filesystem::path asoundFolder = "/proc/asound";  // where other programs' sound shows
     // Where the rating prompt keeps its counts; none: the settings store.
     UserDefaults* ratingStore = nullptr;

@@ -42,6 +42,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +96,9 @@ public:
     // --- Battery notifications, estimate and refresh (battery.cpp) ---
     void batteryLevelDidChange();
     void batteryStateDidChange();
+    // What the battery measured changed (this computer's): the profile may
+    // change with it, and the countdown, the tenths and the rows follow it.
+    void batteryMeasurementDidChange();
     void calculateOrGetBatteryLevelInit();
     // The level of the refresh, by the rule the status report shares.
     void settleBatteryLevel();
@@ -137,8 +141,8 @@ public:
     void playAlarmMusic();
     void sliderVolValueChanged(Slider& sender);
     void setAlarmSoundImage();
-    // The user dismissed the desktop notification of a stage-done notice.
-    void notificationDismissedOnDesktop(const std::string& title);
+    // The user dismissed a desktop notification (by its id) of a stage-done notice.
+    void notificationDismissedOnDesktop(uint64_t noticeId);
 
     // --- Information alerts, alert answers, click (notices.cpp) ---
     void alertViewClickedButtonAtIndex(AlertView& alert, int buttonIndex) override;
@@ -171,6 +175,11 @@ public:
     void touchesMoved(const TouchSet& touches) override;
     void touchesEnded(const TouchSet& touches) override;
     void touchesCancelled(const TouchSet& touches) override;
+    // The keys 1 to 6: the nav strip's screens, as its buttons.
+    void keyPressed(char32_t key) override;
+    // A button of the nav strip, tapped or chosen by its key: it answers once
+    // start-up has finished and while nothing locks the strip.
+    void navStripButtonPushed(int screen);
     // The outer percentage view of the chosen size: the one that is dragged.
     ImageView* visiblePercentageView() const;
     void dispatchTouchEvent(View* view, Point position);
@@ -323,7 +332,9 @@ public:
     int fullChargeAlertOffOnRepeat = 0;     // "full_charge_alarm_off_on_repeat"
     int alarmVol = 5;                       // "alarm_vol"
 
-    // --- Device profile (set once by buildDeviceProfile) ---
+    // --- Device profile (set by buildDeviceProfile: once, and again when the
+    //     battery starts or stops reporting its capacity) ---
+    bool isThisComputer = false;   // the profile of this computer: its battery reports its capacity
     std::string deviceType;        // the model name, e.g. "iPhone"
     std::string deviceVersion;     // the hardware model text, e.g. "iPhone2,1"
     std::string systemVersionStr;  // the system version text, shown in the activity list
@@ -390,6 +401,7 @@ public:
     std::vector<std::string> activitiesLables;  // icon mode: the short label of each row
     std::vector<std::string> activitiesTimes;   // icon mode: the value of each row
     std::vector<std::string> activitiesIcons;   // icon mode: the icon image of each row
+    std::vector<TextOrigin> activitiesOrigins;  // icon mode: who wrote each row's value (a computer's name: outside)
     std::array<std::shared_ptr<Label>, kActivityRowSlots> activityLabel{};       // plain mode rows
     int thisActivityLabel = 0;                  // plain mode: rows built by the last refresh
     std::array<std::shared_ptr<ImageView>, kActivityRowSlots> activitySlotView{};  // icon mode rows
@@ -404,6 +416,8 @@ public:
     int secondsToChargeForMovie = 0;            // the "Movie Recharge" row; every refresh sets it to 0
 
     // --- Charging estimate (the tick's charging update and the handlers) ---
+    // The countdown of this computer before its battery gives a time to full.
+    static constexpr int kTimeToFullNotKnown = std::numeric_limits<int>::min();
     int secondsRemaining = 100;                 // the countdown: to 100 % in stage 0, the topping charge in stage 1
     int secondsInThisOnePercentCharging = 0;
     int tenthsPercentCharging = 0;              // the tenths digit shown while charging
@@ -412,6 +426,7 @@ public:
     int chargingTimeHrs = 0;                    // the countdown last drawn, split
     int chargingTimeMin = 0;
     int chargingTimeSec = 0;
+    bool chargingTimeKnown = true;              // the countdown last drawn was a time, not --:--:--
 
     // --- Periodic tasks ---
     std::shared_ptr<Timer> oneSecondTimer;      // the tick; started by the late loading, never stopped
@@ -426,11 +441,12 @@ public:
     int chargedUpAlarmPlayingTicks = 0;
     // The alerts shown, held so that an answer is told apart by which alert it is.
     std::shared_ptr<AlertView> alert;           // the information alert shown last
+    // One stage-done notice at a time, as on the desktop: a newer one replaces it.
     std::shared_ptr<AlertView> rapidChargingDoneAlert;
     std::shared_ptr<AlertView> toppingChargeDoneAlert;
     std::shared_ptr<AlertView> fullCycleCompletedAlert;
     std::shared_ptr<AlertView> fullChargeExplainationAlert;
-    std::string desktopNoticeTitle;             // the stage-done notice showing on the desktop, if any
+    uint64_t desktopNoticeId = 0;               // the desktop notification of the stage-done notice up; 0 none
 
     // --- Alarm sounds ---
     static constexpr int kAlarmSoundCount = 16;
@@ -639,11 +655,20 @@ private:
     void appendSkin(const std::string& title, const std::string& file);
     void registerBatteryObservers();
     void bringStoredValuesIntoRange();
-    // How many rows the activity list has on this device.
+    // How many rows the activity list has on this device, and which is "Recharge Time".
     int activityRowCount() const;
+    int rechargeTimeRow() const;
+    // The names of this computer's profile, fitted to the "Your Device" rows.
+    void nameThisComputer(const std::string& name);
+    // This computer's pace of charging from what its battery measured: the
+    // seconds of a percent and of a tenth.
+    void takeMeasuredChargingPace();
+    // This computer's countdown and tenths corrected to its battery's reading.
+    void followMeasuredCharge();
     // The wheel's rows again, after something they show changed outside a refresh.
     void reloadActivityRows();
-    // The alert of a stage-done notice with its desktop notification.
+    // The alert of a stage-done notice with its desktop notification, in
+    // place of the stage-done notice up.
     std::shared_ptr<AlertView> showStageDoneNotice(const std::string& title, const std::string& message);
     // Whether entry n of the sound table buzzes instead of playing a file.
     bool alarmSoundIsVibration(int n) const;
@@ -678,6 +703,7 @@ private:
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     uint64_t levelObserver_ = 0;
     uint64_t stateObserver_ = 0;
+    uint64_t measurementObserver_ = 0;
     std::shared_ptr<void> locationCheck_;  // kept while the location answer is wanted
     // The last reflection made and the skin it was made from: a new one is
     // drawn only when the skin changes.

@@ -127,7 +127,7 @@ home="$WORK/lock-foreign"
 mkdir -p "$home"
 coproc holder { exec python3 -c 'import fcntl, sys, time
 f = open(sys.argv[1], "a+"); fcntl.lockf(f, fcntl.LOCK_EX); print("held", flush=True); time.sleep(60)' "$home/instance.lock"; }
-# Bash unsets holder_PID as soon as it notices the holder end: kept here.
+# Bash unsets holder_PID once it reaps the coprocess: keep the pid.
 holder_pid=$holder_PID
 read -r _ <&"${holder[0]}"
 set +e

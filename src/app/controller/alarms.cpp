@@ -92,21 +92,30 @@ void ZelvoraProViewController::showToppingChargeDoneAlert() {
 
 std::shared_ptr<AlertView> ZelvoraProViewController::showStageDoneNotice(const std::string& title,
                                                                          const std::string& message) {
+    // The notice of the stage before is out of date: it goes unanswered, as
+    // its desktop notification is replaced below.
+    for (auto* earlier : {&rapidChargingDoneAlert, &toppingChargeDoneAlert}) {
+        if (*earlier) (*earlier)->dismiss();
+        earlier->reset();
+    }
     auto notice = std::make_shared<AlertView>(services.ui, title, message, this, std::vector<std::string>{"OK"});
     notice->show();
     // The same notice on the desktop, where the user may be working in
     // another window; it replaces the one showing there.
-    services.notifications.show(title, message);
-    desktopNoticeTitle = title;
+    desktopNoticeId = services.notifications.show(title, message);
     return notice;
 }
 
-void ZelvoraProViewController::notificationDismissedOnDesktop(const std::string& title) {
-    if (title == desktopNoticeTitle) desktopNoticeTitle.clear();
+void ZelvoraProViewController::notificationDismissedOnDesktop(uint64_t noticeId) {
+    // A notification replaced or answered in the window meanwhile belongs
+    // to a notice that is gone.
+    if (noticeId == 0 || noticeId != desktopNoticeId) return;
+    desktopNoticeId = 0;
     // Dismissed on the desktop, answered in the window: the alert box goes
-    // as if its "OK" were pressed, which counts as dismissing the notice.
+    // as if its "OK" were pressed, wherever it waits among the alerts, which
+    // counts as dismissing the notice.
     for (const auto& notice : {toppingChargeDoneAlert, rapidChargingDoneAlert})
-        if (notice && notice->isVisible() && notice->title() == title) {
+        if (notice && notice->isVisible()) {
             notice->pressButton(0);
             return;
         }

@@ -12,6 +12,7 @@
 #include "app/SettingsKeys.h"
 #include "app/SkinCatalogue.h"
 #include "app/SkinReference.h"
+#include "app/ThisComputer.h"
 #include "app/UIDevice+machine.h"
 
 #include "platform/device/Device.h"
@@ -61,6 +62,7 @@ ZelvoraProViewController::~ZelvoraProViewController() {
     // Only at process end; observers would otherwise call into a dead controller.
     services.notificationCenter.removeObserver(levelObserver_);
     services.notificationCenter.removeObserver(stateObserver_);
+    services.notificationCenter.removeObserver(measurementObserver_);
     services.notifications.setDismissHandler({});
     if (oneSecondTimer) oneSecondTimer->invalidate();
     // The views the controller is the delegate of may outlive it: alerts
@@ -123,14 +125,12 @@ ZelvoraProViewController::StoredSettings ZelvoraProViewController::init() {
         alert->show();
     }
 
-    buildDeviceProfile();
-    secondsToCharge1Percent = secondsToCharge1PercentOf(secondsToCharge5Percent);
-    secondsToChargeOneTenthPercent = secondsToCharge1Percent / 10;
-
+    // Monitoring first: the battery's first reading tells whether the
+    // profile of this computer applies.
     registerBatteryObservers();
+    buildDeviceProfile();
     // A stage-done notice dismissed on the desktop is answered here too.
-    services.notifications.setDismissHandler(
-        [this](const std::string& title) { notificationDismissedOnDesktop(title); });
+    services.notifications.setDismissHandler([this](uint64_t noticeId) { notificationDismissedOnDesktop(noticeId); });
 
     if (!storedVersion || *storedVersion != kLayoutVersion) {
         writeFirstLaunchSettings();
@@ -180,6 +180,9 @@ void ZelvoraProViewController::scanCustomThemes() {
     // Only theme files: the report markers and anything else in the folder
     // are skipped. Listed by number, so the rows come back in a stable order.
     if (!services.paths.documentsProblem.empty()) return;  // said at start
+    // A theme save killed before its file took a name left a draft behind.
+    for (const std::string& draft : removeStaleThemeDrafts(services.paths.documents))
+        trace::emit("theme draft removed " + draft);
     for (const fs::path& theme : listThemeFiles(services.paths.documents)) {
         customSkinPath = (services.paths.home / "Documents" / theme.filename()).string();
         appendSkin(kCustomThemeTitle, customSkinPath);
@@ -192,6 +195,8 @@ void ZelvoraProViewController::registerBatteryObservers() {
                                         [this](const Notification&) { batteryLevelDidChange(); });
     stateObserver_ = center.addObserver(kBatteryStateDidChangeNotification,
                                         [this](const Notification&) { batteryStateDidChange(); });
+    measurementObserver_ = center.addObserver(kBatteryMeasurementDidChangeNotification,
+                                              [this](const Notification&) { batteryMeasurementDidChange(); });
     services.device.setBatteryMonitoringEnabled(true);
 }
 
@@ -313,7 +318,11 @@ void ZelvoraProViewController::saveDefaults() {
 // ============================================================================
 
 void ZelvoraProViewController::buildDeviceProfile() {
-    const std::optional<DeviceClass> found = deviceClassOf(deviceType, deviceVersion, diskSize);
+    const Device& device = services.device;
+    isThisComputer = thisComputerProfileApplies(device.batteryMeter().latest(), device.isModelChosen());
+    // This computer has no class: its times and rates are measured.
+    const std::optional<DeviceClass> found =
+        isThisComputer ? std::nullopt : deviceClassOf(deviceType, deviceVersion, diskSize);
     // Any other model (a simulator, a later product) keeps every flag off and every rate 0.
     const ActivityRates r = found ? found->rates : ActivityRates{};
     game3DMultiplier = r.game3D;
@@ -338,19 +347,30 @@ void ZelvoraProViewController::buildDeviceProfile() {
     videoCameraMultiplier = r.videoCamera;
     standbyMultiplier = r.standby;
     secondsToCharge5Percent = r.secondsToCharge5Percent;
-    if (!found) return;
 
-    isIphone = found->has(DeviceClass::Iphone);
-    isIphone1stgen = found->has(DeviceClass::Iphone1stGen);
-    isIphone3GS = found->has(DeviceClass::Iphone3GS);
-    isIphone4 = found->has(DeviceClass::Iphone4);
-    isIpod4 = found->has(DeviceClass::Ipod4);
-    isIpad = found->has(DeviceClass::Ipad);
-    deviceIsiPod1stGen = found->has(DeviceClass::Ipod1stGen);
-    deviceIsSlow = found->has(DeviceClass::Slow);
-    deviceStrShort = found->names.shortName;
-    deviceStr = found->names.name;
-    deviceStrLong = found->names.longName;
+    // Every flag anew: the profile changes when the battery starts or stops
+    // reporting its capacity.
+    auto has = [&found](DeviceClass::Flag flag) { return found && found->has(flag); };
+    isIphone = has(DeviceClass::Iphone);
+    isIphone1stgen = has(DeviceClass::Iphone1stGen);
+    isIphone3GS = has(DeviceClass::Iphone3GS);
+    isIphone4 = has(DeviceClass::Iphone4);
+    isIpod4 = has(DeviceClass::Ipod4);
+    isIpad = has(DeviceClass::Ipad);
+    deviceIsiPod1stGen = has(DeviceClass::Ipod1stGen);
+    deviceIsSlow = has(DeviceClass::Slow);
+    if (isThisComputer) {
+        nameThisComputer(computerNameShown(device.computerName()));
+    } else {
+        deviceStrShort = found ? found->names.shortName : "";
+        deviceStr = found ? found->names.name : "";
+        deviceStrLong = found ? found->names.longName : "";
+    }
+
+    // The charging pace: derived from the class's rate, or measured.
+    secondsToCharge1Percent = secondsToCharge1PercentOf(secondsToCharge5Percent);
+    secondsToChargeOneTenthPercent = secondsToCharge1Percent / 10;
+    if (isThisComputer) takeMeasuredChargingPace();
 }
 
 }  // namespace zvp

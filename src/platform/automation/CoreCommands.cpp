@@ -3,6 +3,7 @@
 #include "platform/automation/ScriptRunner.h"
 #include "platform/device/BatteryState.h"
 #include "platform/device/ScriptBatterySource.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace zvp {
@@ -28,6 +29,13 @@ void registerCoreCommands(ScriptRunner& runner, RunLoop& loop, ScriptBatterySour
     runner.addCommand("wait", "wait <seconds>", [&loop](const ScriptRunner::Args& args) {
         ScriptRunner::expectCount(args, 1, 1, "wait <seconds>");
         loop.advanceBy(ScriptRunner::number(args, 0, "seconds", 0, kLongestWaitSeconds));
+    });
+    runner.addCommand("suspend", "suspend <seconds>", [&loop](const ScriptRunner::Args& args) {
+        ScriptRunner::expectCount(args, 1, 1, "suspend <seconds>");
+        const double seconds = ScriptRunner::number(args, 0, "seconds", 0, kLongestWaitSeconds);
+        auto* clock = dynamic_cast<VirtualClock*>(&loop.clock());
+        if (!clock) throw ScriptError("suspend needs the virtual clock of a headless run");
+        clock->sleepFor(seconds);
     });
     runner.addCommand("quit", "quit", [&runner](const ScriptRunner::Args& args) {
         ScriptRunner::expectCount(args, 0, 0, "quit");

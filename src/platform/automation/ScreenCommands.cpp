@@ -94,6 +94,15 @@ void registerScreenCommands(ScriptRunner& runner, Window& window, RunLoop& loop)
         picker->userSelectRow(int(row));
         settle(loop);
     });
+    runner.addCommand("key", "key <name>", [&runner, &window, &loop](const Args& args) {
+        ScriptRunner::expectCount(args, 1, 1, "key <name>");
+        if (!window.injectKey(args[0]))
+            throw ScriptError("no key is named \"" + args[0] + "\" (SDL's names: Up, Down, Left, Right, Return, "
+                              "Escape, 1, P, ...)");
+        settle(loop);
+        // Escape with no alert up quits, as it does in a window.
+        if (loop.quitRequested()) runner.stop();
+    });
     runner.addCommand("alert", "alert <index>", [&window, &loop](const Args& args) {
         ScriptRunner::expectCount(args, 1, 1, "alert <index>");
         const long long index = ScriptRunner::integer(args, 0, "index");

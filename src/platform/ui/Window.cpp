@@ -30,6 +30,18 @@ constexpr float kMaxFitScale = 2;  // software drawing cost grows with the pixel
 constexpr double kExposeWaitSeconds = 0.25;
 constexpr double kPumpSeconds = 5;
 
+// The largest scale, whole or not, at which the canvas fits a target of
+// width x height pixels, and where it then lies, centred on whole pixels.
+struct Fit {
+    float scale;
+    int x, y;
+};
+Fit fitCanvas(int width, int height) {
+    const float scale = std::min(float(width) / kPointsWide, float(height) / kPointsHigh);
+    return {scale, int(std::lround((width - kPointsWide * scale) / 2)),
+            int(std::lround((height - kPointsHigh * scale) / 2))};
+}
+
 std::shared_ptr<View> makeLayer(const char* name, UiContext& ui) {
     auto layer = std::make_shared<View>(Rect{0, 0, kPointsWide, kPointsHigh});
     layer->setDebugName(name);
@@ -44,12 +56,6 @@ bool isOnlyThreadOfProcess() {
     for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec))
         ++threads;
     return !ec && threads == 1;
-}
-
-bool hasVisibleChild(const View& layer) {
-    for (const auto& child : layer.subviews())
-        if (!child->isHidden() && child->alpha() >= 0.01f) return true;
-    return false;
 }
 }  // namespace
 
@@ -117,13 +123,14 @@ bool Window::open(std::string* error) {
         if (!impl->canvas) return fail("cannot make the drawing surface");
         impl->renderer = SDL_CreateSoftwareRenderer(impl->canvas);
         if (!impl->renderer) return fail("cannot make the software renderer");
-        windowScale_ = scale;
     } else {
         // Software drawing presented through the window surface: no GL
         // context, no GL threads, a few megabytes.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        // The idle timer decides about the screen saver, not the window.
+        // The idle timer decides about the screen saver, not the window:
+        // SDL's own inhibit is a blocking bus call on the loop, so SDL is
+        // neither left to inhibit at start nor ever asked to.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         // SIGINT and SIGTERM are the program's (QuitSignals), not SDL's.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -191,9 +198,6 @@ bool Window::open(std::string* error) {
         // takes a new one when the window's size changes).
         impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
         if (!impl->renderer) return fail("cannot make the window's renderer");
-        int w = 0, h = 0;
-        SDL_GetWindowSize(impl->window, &w, &h);
-        windowScale_ = float(w) / kPointsWide;
         impl->wakeEvent = SDL_RegisterEvents(1);
         if (impl->wakeEvent == Uint32(-1)) return fail("cannot register the wake-up event");
         impl->x11 = X11EventWait::attach(impl->window);
@@ -207,9 +211,8 @@ bool Window::open(std::string* error) {
     int pixelsWide = 0, pixelsHigh = 0;
     if (SDL_GetRendererOutputSize(impl->renderer, &pixelsWide, &pixelsHigh) != 0)
         return fail("cannot read the renderer's size");
-    impl->drawer = std::make_unique<Renderer>(impl->renderer, ui_.resources, ui_.textMetrics.fonts(),
-                                              float(pixelsWide) / kPointsWide);
     impl_ = std::move(impl);
+    placeCanvas(pixelsWide, pixelsHigh);
 
     loop_.addSource(this);
     if (!options_.headless) {
@@ -223,6 +226,42 @@ bool Window::open(std::string* error) {
 }
 
 float Window::pixelScale() const { return impl_ ? impl_->drawer->pixelScale() : 1; }
+
+void Window::placeCanvas(int width, int height) {
+    const Fit fit = fitCanvas(width, height);
+    placement_ = {fit.scale, fit.x, fit.y, width, height};
+    // The drawer's images and texts are made for its scale: a new one.
+    impl_->drawer.reset();
+    impl_->drawer = std::make_unique<Renderer>(impl_->renderer, ui_.resources, ui_.textMetrics.fonts(), fit.scale,
+                                               fit.x, fit.y);
+    needsFrame_ = true;
+}
+
+void Window::resizeCanvasTo(int width, int height) {
+    if (!impl_ || width <= 0 || height <= 0) return;
+    if (width == placement_.width && height == placement_.height) return;
+    if (options_.headless) {
+        // Headless, the window is the surface in memory: one of the new size.
+        SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = canvas ? SDL_CreateSoftwareRenderer(canvas) : nullptr;
+        if (!renderer) {
+            consoleLog(std::string("window: cannot draw at the new size: ") + SDL_GetError());
+            if (canvas) SDL_FreeSurface(canvas);
+            return;
+        }
+        impl_->drawer.reset();  // its textures belong to the old renderer
+        SDL_DestroyRenderer(impl_->renderer);
+        SDL_FreeSurface(impl_->canvas);
+        impl_->canvas = canvas;
+        impl_->renderer = renderer;
+    }
+    placeCanvas(width, height);
+    ui_.markSceneChanged();
+}
+
+Point Window::toCanvas(int x, int y) const {
+    return {(float(x) - float(placement_.x)) / placement_.scale, (float(y) - float(placement_.y)) / placement_.scale};
+}
 
 void Window::setRootViewController(ViewController* controller) {
     assert((!controller || &controller->uiContext() == &ui_) && "the controller's views belong to another window");
@@ -377,9 +416,15 @@ TouchTargets Window::touchTargets() const {
     return {alertLayer_.get(), modalLayer_.get(), rootView_.get(), rootController_};
 }
 
-void Window::injectTouch(TouchPhase phase, Point p) { touches_.route(phase, p, touchTargets()); }
+void Window::injectTouch(TouchPhase phase, Point p) {
+    pointer_ = p;
+    touches_.route(phase, p, touchTargets());
+}
 
-void Window::injectWheel(Point p, float notches) { touches_.routeWheel(p, notches, touchTargets()); }
+void Window::injectWheel(Point p, float notches) {
+    pointer_ = p;
+    touches_.routeWheel(p, notches, touchTargets());
+}
 
 bool Window::injectDrop(const std::string& path) {
     if (!dropHandler_) return false;

@@ -1,6 +1,9 @@
 // The program's one window: a 320 x 480 point portrait canvas, either a real
 // SDL window ("Zelvora Pro", software renderer, scaled to fit the display)
-// or, headless, a software renderer on a surface in memory.
+// or, headless, a software renderer on a surface in memory. When the window
+// manager gives the window another size, the canvas is scaled to fit it
+// (whole or fractional scale), centred, with black around it; the mouse is
+// mapped back through the same scale and offset.
 //
 // Layers, back to front: the root view controller's view, the modal layer
 // (modal screens) and the alert layer (alert boxes). The two layers are
@@ -20,7 +23,13 @@
 // parts of the canvas that changed (everything after an exposure).
 // Headless, it draws only for screenshots. Screenshots always draw the
 // whole scene.
-// Escape and closing the window quit the loop.
+//
+// Keys: Return and Escape press the front alert's default and cancel
+// buttons; with no alert up, Escape quits the loop, as closing the window
+// does. The arrow keys turn the wheel or list under the pointer, else the
+// screen's own (held down, they repeat). A key with a character goes to the
+// key handler, and to the root view controller (ViewController::keyPressed)
+// unless an alert or a modal screen is up.
 //
 // The window keeps a reference to its UI context (and through it the loop
 // and the animator), and a non-owning pointer to the root view controller.
@@ -36,7 +45,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +110,9 @@ public:
     // Turns the mouse wheel at a point of the canvas, as the mouse would: the
     // deepest widget under it that uses the wheel (View::wheelTurned) gets it.
     void injectWheel(Point p, float notches);
+    // Presses a key as the keyboard would, by SDL's name for it ("Up",
+    // "Return", "Escape", "1", "P"); false for a name SDL does not know.
+    bool injectKey(const std::string& sdlKeyName);
 
     // Files dropped on the window go, by path, to the handler the caller
     // installs (none: drops are ignored). The handler decides what a drop
@@ -111,9 +125,10 @@ public:
     // front last, "modal": presented screen's name or null}.
     Json dumpViews() const;
 
-    // Key presses other than Escape, by the character on the key: lower-case
+    // Key presses by the character on the key, whatever is up: lower-case
     // letters, digits, punctuation (U'p' for P). Keys without one (arrows,
-    // function keys) and repeats while a key is held are not reported.
+    // function keys, Return, Escape) and repeats while a key is held are not
+    // reported.
     void setKeyHandler(std::function<void(char32_t key)> handler) { keyHandler_ = std::move(handler); }
 
     View& alertLayer() { return *alertLayer_; }
@@ -127,9 +142,9 @@ public:
     uint64_t framesDrawn() const { return framesDrawn_; }
 
     // Handles one event from SDL as the wait does (WindowEvents.cpp): quit
-    // and close, exposure, focus loss, keys, the mouse button, its motion and
-    // wheel in window coordinates (divided by the window's scale into canvas
-    // points), and dropped files. A drop's text is SDL's, freed here.
+    // and close, exposure, a new size, focus loss, the pointer leaving, keys,
+    // the mouse button, its motion and wheel in window coordinates (mapped to
+    // canvas points), and dropped files. A drop's text is SDL's, freed here.
     void handleEvent(const SDL_Event& event);
 
     // RunLoop::EventWaiter
@@ -151,6 +166,15 @@ private:
 
     // What a touch can reach now, for the router.
     TouchTargets touchTargets() const;
+    // What a key press means (WindowEvents.cpp); key is SDL's key code.
+    void keyDown(int32_t key, bool repeat);
+    // Fits the canvas to a window of width x height pixels and makes the
+    // drawer for that scale and place.
+    void placeCanvas(int width, int height);
+    // The window has a new size (headless: the surface is made again at it).
+    void resizeCanvasTo(int width, int height);
+    // A point of the window, in its coordinates, on the canvas.
+    Point toCanvas(int x, int y) const;
 
     UiContext& ui_;
     RunLoop& loop_;
@@ -168,7 +192,13 @@ private:
     // Input
     TouchRouter touches_;
     bool mouseDown_ = false;        // the left button is down: a touch is in progress
-    float windowScale_ = 1;         // window coordinates per point (mouse events come in these)
+    std::optional<Point> pointer_;  // where the pointer is on the canvas, while it is over the window
+    // Where the canvas lies in the window (mouse events come in window coordinates).
+    struct Placement {
+        float scale = 1;       // window pixels per point
+        int x = 0, y = 0;      // the canvas's top left corner
+        int width = 0, height = 0;  // the window's size it was fitted to
+    } placement_;
 
     // Drawing (windowed only)
     bool visible_ = false;

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 
 using namespace zvp;
 using namespace zvp::testing;
@@ -171,13 +172,16 @@ TEST_F(DesktopNotificationsTest, OnlyTheUsersDismissalReachesTheHandlerAndOnlyOn
     };
     startServer();
     DesktopNotifications notifications(loop, DesktopNotifications::Mode::Bus);
-    std::vector<std::string> dismissed;
-    notifications.setDismissHandler([&](const std::string& title) { dismissed.push_back(title); });
+    std::vector<DesktopNotifications::NoticeId> dismissed;
+    notifications.setDismissHandler([&](DesktopNotifications::NoticeId id) { dismissed.push_back(id); });
 
-    for (const char* title : {"A", "B", "C", "D"}) notifications.show(title, "message");
+    std::vector<DesktopNotifications::NoticeId> shown;
+    for (const char* title : {"A", "B", "C", "D"}) shown.push_back(notifications.show(title, "message"));
     ASSERT_TRUE(pumpUntil(loop, [&] { return dismissed.size() >= 2; }));
-    // A wrong dismissal of A, B or C would stand before D's.
-    EXPECT_EQ(dismissed, (std::vector<std::string>{"A", "D"}));
+    // Each dismissal names its own notification; a wrong one of A, B or C
+    // would stand before D's.
+    EXPECT_EQ(dismissed, (std::vector<DesktopNotifications::NoticeId>{shown[0], shown[3]}));
+    EXPECT_EQ(std::set<DesktopNotifications::NoticeId>(shown.begin(), shown.end()).size(), 4u) << "ids are unique";
 }
 
 TEST_F(DesktopNotificationsTest, ABusThreadRunsOnlyWhileANotificationShows) {
@@ -215,10 +219,10 @@ TEST_F(DesktopNotificationsTest, QuittingClosesTheNotificationShowing) {
 // other, and reach no handler.
 TEST_F(DesktopNotificationsTest, WithoutAServiceOrABusNothingHappens) {
     const int before = threadCount();
-    std::vector<std::string> dismissed;
+    std::vector<DesktopNotifications::NoticeId> dismissed;
     auto showNowhere = [&](const char* why) {
         DesktopNotifications notifications(loop, DesktopNotifications::Mode::Bus);
-        notifications.setDismissHandler([&](const std::string& title) { dismissed.push_back(title); });
+        notifications.setDismissHandler([&](DesktopNotifications::NoticeId id) { dismissed.push_back(id); });
         for (const char* title : {"A", "B"}) {
             notifications.show(title, why);
             EXPECT_TRUE(pumpUntil(loop, [&] { return threadCount() == before; }))

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
@@ -357,3 +358,68 @@ TEST_F(RenderTest, ScreenshotMidAnimationShowsTheInterpolatedValue) {
     Shot end(shoot(*window, "end"));
     EXPECT_TRUE(pixelIs(end, 50, 50, {255, 255, 255}));
 }
+
+namespace {
+
+// A row of black text on white, as the program's wheels show.
+std::shared_ptr<View> textRow(Rect frame) {
+    auto row = solid(frame, Color::white());
+    auto label = std::make_shared<Label>(Rect{0, 0, 280, 42});
+    label->setText("367hr 12min");
+    label->setFont("Arial", 19);
+    label->setAlignment(TextAlignment::Right);
+    row->addSubview(label);
+    return row;
+}
+
+struct TextRows : PickerViewDataSource, PickerViewDelegate {
+    int numberOfComponentsInPickerView(PickerView&) override { return 1; }
+    int numberOfRowsInComponent(PickerView&, int) override { return 8; }
+    std::shared_ptr<View> viewForRow(PickerView&, int, int) override { return textRow({0, 0, 292, 42}); }
+    void didSelectRow(PickerView&, int, int) override {}
+};
+
+// The dark pixels (text on white) of the rows y0 .. y1 - 1 inside the
+// wheel's dark frame.
+Ink darkInkIn(const Shot& shot, int y0, int y1) {
+    Ink ink;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 14; x < 306; ++x)
+            if (shot.brightness(x, y) < 60) {
+                ink.minX = std::min(ink.minX, x);
+                ink.maxX = std::max(ink.maxX, x);
+                ++ink.count;
+            }
+    return ink;
+}
+
+}  // namespace
+
+// The rows of a wheel are as wide as they are made, however far round the
+// drum (a narrowed text loses whole columns of pixels, its spaces first), and
+// the selection band over the middle row leaves its text as dark as the
+// others'.
+TEST_F(RenderTest, AWheelsRowsKeepTheirWidthAndTheSelectedOneStaysDark) {
+    TextRows rows;
+    auto picker = std::make_shared<PickerView>(Rect{0, 264, 0, 0});
+    picker->setShowsSelectionIndicator(true);
+    picker->setDataSource(&rows);
+    picker->setDelegate(&rows);
+    picker->selectRow(2, 0, false);
+    root().addSubview(picker);
+    root().addSubview(textRow({14, 100, 292, 42}));  // the same row, flat, where a wheel's rows sit across
+    auto window = openWindow();
+    window->setRootViewController(&controller);
+    Shot shot(shoot(*window, "wheel"));
+    // The middle row rests at y 372; two rows on, the drum shows the row
+    // about 78 points lower, at three quarters of its height.
+    const Ink flat = darkInkIn(shot, 100, 142), selected = darkInkIn(shot, 358, 386),
+              lower = darkInkIn(shot, 438, 462);
+    ASSERT_TRUE(flat.any());
+    EXPECT_GE(selected.count * 10, flat.count * 7) << "the band washes the selected text out";
+    for (const Ink& row : {selected, lower}) {
+        EXPECT_EQ(row.minX, flat.minX);
+        EXPECT_EQ(row.maxX, flat.maxX);
+    }
+}
+

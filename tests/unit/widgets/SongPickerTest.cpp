@@ -150,6 +150,12 @@ TEST_F(SongPickerTest, TheListSaysWhenItIsLookingAndWhenTheLibraryIsEmpty) {
         return dump.dump();
     };
     EXPECT_NE(message().find("Looking for songs"), std::string::npos);
+    // A scan's first songs are listed while it goes on.
+    songPicker->setSongs(library(2), SongPicker::Listing::SoFar);
+    EXPECT_EQ(songPicker->selectableRowCount(), 2);
+    EXPECT_EQ(message().find("Looking"), std::string::npos) << message();
+    songPicker->setSongs({}, SongPicker::Listing::SoFar);
+    EXPECT_NE(message().find("Looking for songs"), std::string::npos);
     songPicker->setSongs({});
     EXPECT_NE(message().find("No songs found"), std::string::npos);
     EXPECT_NE(message().find("/home/me/Music"), std::string::npos);
