@@ -8,7 +8,7 @@
 // off-screen window and services that never reach the host (ServiceChoices).
 //
 // Threads: making a Program starts none; launch() opens the window before
-// anything starts one (the rule of the environment, in src/main.cpp).
+// anything starts one (the rule of the environment, in app/ProgramModule.cpp).
 //
 // Main thread: made, used and destroyed on the thread of its loop. Members
 // are made in the order they are declared and destroyed in the reverse

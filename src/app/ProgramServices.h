@@ -73,7 +73,7 @@ public:
     AppServices& services() { return services_; }
 
     // Starts reading the music folder, on a thread of its own: once the
-    // window is open (src/main.cpp). Headless, it waits for the songs, so
+    // window is open (app/ProgramModule.cpp). Headless, it waits for the songs, so
     // that a script sees the same library every time.
     void startMusicScan();
 

@@ -33,7 +33,7 @@ void ZelvoraProAppDelegate::setViewController(std::unique_ptr<ZelvoraProViewCont
 bool ZelvoraProAppDelegate::applicationDidFinishLaunching(WindowAtLaunch atLaunch) {
     // The window with the bounds of the main screen. It opens first so that
     // alerts the controller shows during start-up have a place to appear,
-    // and before any thread starts (the rule of the environment, main.cpp).
+    // and before any thread starts (the rule of the environment, ProgramModule.cpp).
     // Started hidden it stays closed: the alerts wait for it.
     std::unique_ptr<Window> window = makeWindow_();
     std::string error;

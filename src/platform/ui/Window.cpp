@@ -144,7 +144,8 @@ bool Window::open(std::string* error) {
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         // Two settings below have no SDL hint, only environment variables,
         // which may change only while no other thread can read them (the
-        // rule in main.cpp); a window opened later, as in tests, leaves them.
+        // rule in app/ProgramModule.cpp); a window opened later, as in tests,
+        // leaves them.
         const bool mayWriteEnvironment = isOnlyThreadOfProcess();
         const char* composeFile = std::getenv("XCOMPOSEFILE");
         const std::string savedComposeFile = composeFile ? composeFile : "";
@@ -282,19 +283,21 @@ void Window::makeKeyAndVisible() {
     shown_ = true;
     if (options_.headless) return;
     ui_.animator.setFramesDrawn(true);
-    SDL_ShowWindow(impl_->window);
-    SDL_RaiseWindow(impl_->window);
-    visible_ = true;
-    needsFrame_ = true;
-    // The first frame goes to the display with the exposure that mapping
-    // the window brings (sent before it, it would be sent a second time when
-    // the exposure arrives). It is drawn now, while the server maps the
-    // window, and only sent then; without an exposure soon, it is sent all
-    // the same.
+    // The first frame is drawn while the window is still hidden, so that
+    // the window, once mapped, waits for nothing but its exposure: drawn
+    // after, the window would stand empty on the screen while it is drawn.
+    // It goes to the display with the exposure that mapping the window
+    // brings (sent to a window not yet mapped it would be lost, and sent
+    // before the exposure it would be sent a second time when the exposure
+    // arrives); without an exposure soon, it is sent all the same.
     drawScene();
     impl_->shown = SDL_GetWindowSurface(impl_->window);
     drawnGeneration_ = ui_.sceneGeneration();
     firstFrameDrawn_ = true;
+    SDL_ShowWindow(impl_->window);
+    SDL_RaiseWindow(impl_->window);
+    visible_ = true;
+    needsFrame_ = true;
     exposeDeadline_ = loop_.clock().monotonicSeconds() + kExposeWaitSeconds;
     pendingFrame_ = exposeDeadline_;
 }

@@ -96,8 +96,9 @@ public:
     // controller's views belong to the window's UI context.
     void setRootViewController(ViewController* controller);
     ViewController* rootViewController() const { return rootController_; }
-    // Shows the window; its first frame is drawn when the window is exposed
-    // (at the latest a quarter of a second later), on the loop.
+    // Draws the first frame, then shows the window; the frame is sent when
+    // the window is exposed (at the latest a quarter of a second later), on
+    // the loop.
     void makeKeyAndVisible();
     // Restores the window if it was minimised and asks the window manager to
     // raise it (another start on the same home wants it seen).
