@@ -27,10 +27,12 @@
 
 #include "app/RatingPrompt.h"
 #include "app/SettingsKeys.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cassert>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -220,6 +222,39 @@ private:
     }
 
     std::map<std::string, std::string> tokens_;
+};
+
+// The homes of one fuzz process's inputs: each input gets a fresh home with
+// a theme file in Documents (what @THEME names) and the store its
+// description gives, settings.sqlite.
+class DescribedHomes {
+public:
+    static constexpr const char* kStoreFile = "settings.sqlite";
+
+    static DescribedHomes& shared() {
+        static DescribedHomes homes;
+        return homes;
+    }
+
+    std::filesystem::path make(const std::string& description) {
+        const std::filesystem::path home = scratch_.freshHome();
+        const std::filesystem::path theme = home / "Documents" / "IMAGE_0001.PNG";
+        writeOnePixelPng(theme);
+        description_.write(home / kStoreFile, description, theme);
+        return home;
+    }
+
+    // The program never damages a store: the file it leaves in home opens as
+    // it is, healthy, unless the program set it aside when it opened it.
+    static void checkLeftHealthy(const std::filesystem::path& home) {
+        const auto again = UserDefaults::open(home / kStoreFile);
+        assert(!again->setAside() && "the program left a store it had opened unreadable");
+        assert(again->condition() == StoreCondition::Durable && "the program left a store it cannot open");
+    }
+
+private:
+    FuzzHome scratch_;
+    StoreDescription description_{scratch_};
 };
 
 }  // namespace zvp::fuzzing

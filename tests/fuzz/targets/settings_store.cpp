@@ -37,16 +37,6 @@ namespace {
 
 using zvp::ZelvoraProViewController;
 
-struct Fixtures {
-    zvp::fuzzing::FuzzHome scratch;
-    zvp::fuzzing::StoreDescription description{scratch};
-};
-
-Fixtures& fixtures() {
-    static Fixtures f;
-    return f;
-}
-
 // --set-default with each assignment, as separate runs of the tool would.
 void setDefaults(const fs::path& file, const std::string& description) {
     const auto assignments = zvp::fuzzing::StoreDescription::assignments(description);
@@ -88,13 +78,10 @@ void checkLoadedValues(const ZelvoraProViewController& c, const fs::path& docume
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string description(reinterpret_cast<const char*>(data), size);
-    const fs::path home = fixtures().scratch.freshHome();
-    const fs::path theme = home / "Documents" / "IMAGE_0001.PNG";
-    const fs::path file = home / "settings.sqlite";
-    zvp::fuzzing::writeOnePixelPng(theme);
+    const fs::path home = zvp::fuzzing::DescribedHomes::shared().make(description);
+    const fs::path file = home / zvp::fuzzing::DescribedHomes::kStoreFile;
     // With a review page the rating prompt can come due.
     std::ofstream(home / "zelvora-pro.conf") << "review_page_url = https://reviews.example\nstore_app_id = 7\n";
-    fixtures().description.write(file, description, theme);
     setDefaults(file, description);
 
     bool setAsideAtStart = false;
@@ -124,11 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         assert(zvp::fuzzing::JsonCheck::isValid(zvp::defaultsAsJson(store)) && "--print-defaults is not JSON");
     }
-    // The program never damages a store: the file it leaves opens as it is.
-    if (!setAsideAtStart) {
-        const auto again = zvp::UserDefaults::open(file);
-        assert(!again->setAside() && "the program left a store it had opened unreadable");
-        assert(again->condition() == zvp::StoreCondition::Durable && "the program left a store it cannot open");
-    }
+    if (!setAsideAtStart) zvp::fuzzing::DescribedHomes::checkLeftHealthy(home);
     return 0;
 }

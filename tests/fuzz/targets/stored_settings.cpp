@@ -21,26 +21,9 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-struct Fixtures {
-    zvp::fuzzing::FuzzHome scratch;
-    zvp::fuzzing::StoreDescription description{scratch};
-};
-
-Fixtures& fixtures() {
-    static Fixtures f;
-    return f;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const fs::path home = fixtures().scratch.freshHome();
-    const fs::path theme = home / "Documents" / "IMAGE_0001.PNG";
-    zvp::fuzzing::writeOnePixelPng(theme);
-    fixtures().description.write(home / "settings.sqlite", std::string(reinterpret_cast<const char*>(data), size),
-                                 theme);
+    const fs::path home =
+        zvp::fuzzing::DescribedHomes::shared().make(std::string(reinterpret_cast<const char*>(data), size));
 
     bool setAsideAtStart = false;
     {
@@ -50,11 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         app.loop().advanceBy(30);
         zvp::defaultsAsJson(app.store());
     }
-    // The program never damages a store: the file it leaves opens as it is.
-    if (!setAsideAtStart) {
-        const auto again = zvp::UserDefaults::open(home / "settings.sqlite");
-        assert(!again->setAside() && "the program left a store it had opened unreadable");
-        assert(again->condition() == zvp::StoreCondition::Durable && "the program left a store it cannot open");
-    }
+    if (!setAsideAtStart) zvp::fuzzing::DescribedHomes::checkLeftHealthy(home);
     return 0;
 }
