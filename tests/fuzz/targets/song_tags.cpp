@@ -14,6 +14,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -28,7 +29,10 @@ struct Reader {
     zvp::TagReader tags;
 
     Reader() {
-        if (!tags.isLoaded()) std::abort();  // the tag module is built beside the target
+        if (tags.isLoaded()) return;
+        // The tag module is built beside the target: without it nothing is tried.
+        std::fprintf(stderr, "song_tags: the tag module cannot be loaded: %s\n", tags.problem().c_str());
+        std::abort();
     }
 };
 
