@@ -45,9 +45,10 @@ void setDefaults(const fs::path& file, const std::string& description) {
     for (const std::string& assignment : assignments) {
         std::string error;
         if (zvp::setDefaultFromText(*store, assignment, false, &error) != zvp::SetDefaultResult::Stored) continue;
+        // The key with the blanks around it taken off, as the tool takes them (isspace's).
         std::string key = assignment.substr(0, assignment.find('='));
-        key.erase(0, key.find_first_not_of(" \t\r\n"));
-        key.erase(key.find_last_not_of(" \t\r\n") + 1);
+        key.erase(0, key.find_first_not_of(" \t\n\r\f\v"));
+        key.erase(key.find_last_not_of(" \t\n\r\f\v") + 1);
         const zvp::SettingKey* setting = zvp::findSettingKey(key);
         assert(setting && "--set-default stored a key the program does not know");
         if (setting->kind == zvp::SettingKind::Integer && setting->range)
