@@ -1,5 +1,7 @@
 #include "platform/device/UPowerBatterySource.h"
 
+#include "platform/device/UPowerProperties.h"
+
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 
@@ -12,7 +14,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -54,129 +55,12 @@ sd_bus* openSystemBus(std::string* failure) {
     return bus;
 }
 
-// A figure of UPower's that holds a measure: finite and above 0 (its 0 is "unknown").
-std::optional<double> measured(std::optional<double> value) {
-    return value && std::isfinite(*value) && *value > 0 ? value : std::nullopt;
-}
-
-// What UPower's battery devices say that its DisplayDevice does not: the
-// design capacity and the charge cycles of the batteries that power the machine.
-struct BatteryFacts {
-    std::optional<double> energyFullDesign;  // Wh, the sum, when every battery gives one
-    std::optional<int> chargeCycles;         // the most of any battery; UPower's -1 is "unknown"
-};
-
-// The DisplayDevice properties we read, as far as known, and whether
-// UPower's batteries are all absent.
-struct Properties {
-    std::optional<double> percentage;
-    std::optional<uint32_t> state;
-    std::optional<bool> present;
-    std::optional<int64_t> timeToEmpty, timeToFull;  // seconds; UPower's 0 is "unknown"
-    std::optional<double> energy, energyFull, energyRate, voltage;  // Wh, W, V
-    BatteryFacts facts;
-    bool batteriesAbsent = false;
-
-    // The property of one of the figures above by its name, or none.
-    std::optional<double>* figureNamed(const std::string& name) {
-        if (name == "Energy") return &energy;
-        if (name == "EnergyFull") return &energyFull;
-        if (name == "EnergyRate") return &energyRate;
-        if (name == "Voltage") return &voltage;
-        return nullptr;
-    }
-
-    bool hasNoBattery() const { return (present && !*present) || batteriesAbsent; }
-
-    BatteryReading reading() const {
-        if (hasNoBattery()) return {};
-        BatteryReading r;
-        // A percentage that is not a number is no reading: NaN would also
-        // differ from itself and count as a new level on every read.
-        if (percentage && std::isfinite(*percentage))
-            r.level = static_cast<float>(std::clamp(*percentage, 0.0, 100.0) / 100.0);
-        if (state) r.state = UPowerBatterySource::mapState(*state);
-        return r;
-    }
-
-    BatteryTime time() const {
-        auto seconds = [](std::optional<int64_t> s) { return s ? std::optional<double>(double(*s)) : std::nullopt; };
-        return plausibleBatteryTime(reading().state, seconds(timeToEmpty), seconds(timeToFull));
-    }
-
-    // Measured only while UPower knows the capacity (EnergyFull); its
-    // Percentage is the finer level, its times the battery's own.
-    BatteryMeasurement measurement() const {
-        BatteryMeasurement m;
-        m.energyFullWh = measured(energyFull);
-        if (hasNoBattery() || !m.energyFullWh) return {};
-        m.energyFullDesignWh = facts.energyFullDesign;
-        m.energyNowWh = energy && std::isfinite(*energy) && *energy >= 0 ? energy : std::nullopt;
-        // A negative or NaN rate is left for the meter to refuse.
-        m.rateW = energyRate;
-        m.voltageV = measured(voltage);
-        m.cycleCount = facts.chargeCycles;
-        const float level = reading().level;
-        if (level >= 0) m.levelPercent = std::clamp(*percentage, 0.0, 100.0);
-        m.ownTime = time();
-        return m;
-    }
-
-    BatterySample sample() const { return {reading(), time(), measurement()}; }
-
-    // With its batteries all removed, UPower's DisplayDevice still reports
-    // 0 % and a state taken from the line power; only then is it worth asking.
-    bool mayHaveNoBattery() const { return percentage && *percentage == 0; }
-};
-
-// Reads an a{sv} dictionary at the message's position into props; entries
-// of other names or unexpected types are skipped.
-int readPropertyDictionary(sd_bus_message* m, Properties& props) {
-    int r = sd_bus_message_enter_container(m, 'a', "{sv}");
-    if (r < 0) return r;
-    while ((r = sd_bus_message_enter_container(m, 'e', "sv")) > 0) {
-        const char* key = nullptr;
-        if ((r = sd_bus_message_read(m, "s", &key)) < 0) return r;
-        char type = 0;
-        const char* contents = nullptr;
-        if ((r = sd_bus_message_peek_type(m, &type, &contents)) < 0) return r;
-        const std::string name = key;
-        const std::string signature = contents ? contents : "";
-        if (name == "Percentage" && signature == "d") {
-            double value = 0;
-            if ((r = sd_bus_message_read(m, "v", "d", &value)) < 0) return r;
-            props.percentage = value;
-        } else if (name == "State" && signature == "u") {
-            uint32_t value = 0;
-            if ((r = sd_bus_message_read(m, "v", "u", &value)) < 0) return r;
-            props.state = value;
-        } else if (name == "IsPresent" && signature == "b") {
-            int value = 0;
-            if ((r = sd_bus_message_read(m, "v", "b", &value)) < 0) return r;
-            props.present = value != 0;
-        } else if ((name == "TimeToEmpty" || name == "TimeToFull") && signature == "x") {
-            int64_t value = 0;
-            if ((r = sd_bus_message_read(m, "v", "x", &value)) < 0) return r;
-            (name == "TimeToEmpty" ? props.timeToEmpty : props.timeToFull) = value;
-        } else if (std::optional<double>* figure = props.figureNamed(name); figure && signature == "d") {
-            double value = 0;
-            if ((r = sd_bus_message_read(m, "v", "d", &value)) < 0) return r;
-            *figure = value;
-        } else if ((r = sd_bus_message_skip(m, "v")) < 0) {
-            return r;
-        }
-        if ((r = sd_bus_message_exit_container(m)) < 0) return r;
-    }
-    if (r < 0) return r;
-    return sd_bus_message_exit_container(m);
-}
-
-int getAllProperties(sd_bus* bus, Properties& props, std::string* failure) {
+int getAllProperties(sd_bus* bus, UPowerProperties& props, std::string* failure) {
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
     int r = sd_bus_call_method(bus, kService, kDisplayDevicePath, kPropertiesInterface, "GetAll",
                                &error, &reply, "s", kDeviceInterface);
-    if (r >= 0) r = readPropertyDictionary(reply, props);
+    if (r >= 0) r = readUPowerProperties(reply, props);
     if (r < 0 && failure) *failure = errorText(r, &error);
     sd_bus_message_unref(reply);
     sd_bus_error_free(&error);
@@ -266,15 +150,15 @@ bool allBatteriesAbsent(sd_bus* bus) {
 
 // The design capacity and charge cycles of the batteries present. They
 // change only with a new battery, so they are read when the source starts.
-BatteryFacts readBatteryFacts(sd_bus* bus) {
-    BatteryFacts facts;
+UPowerBatteryFacts readBatteryFacts(sd_bus* bus) {
+    UPowerBatteryFacts facts;
     double design = 0;
     bool everyDesignKnown = true;
     int present = 0;
     for (const UPowerBattery& battery : powerSupplyBatteries(bus)) {
         if (!battery.present) continue;
         ++present;
-        if (measured(battery.energyFullDesign))
+        if (upowerMeasure(battery.energyFullDesign))
             design += *battery.energyFullDesign;
         else
             everyDesignKnown = false;
@@ -285,7 +169,7 @@ BatteryFacts readBatteryFacts(sd_bus* bus) {
     return facts;
 }
 
-void checkForAbsentBatteries(sd_bus* bus, Properties& props) {
+void checkForAbsentBatteries(sd_bus* bus, UPowerProperties& props) {
     props.batteriesAbsent = props.mayHaveNoBattery() && allBatteriesAbsent(bus);
 }
 
@@ -304,7 +188,7 @@ struct UPowerBatterySource::Watch {
     int wakeFd = -1;                      // eventfd: "connect again" or "stop"
     std::atomic<bool> stopping{false};
     std::atomic<bool> connected{false};   // bus is open
-    Properties props;
+    UPowerProperties props;
     bool refetch = false;  // a property was invalidated without its value
     bool changed = false;  // props changed since the batteries were last looked at
 
@@ -329,7 +213,7 @@ struct UPowerBatterySource::Watch {
             disconnect();
             return false;
         }
-        props = Properties{};
+        props = UPowerProperties{};
         std::string why;
         if (getAllProperties(bus, props, &why) < 0) {
             consoleLog("battery: UPower DisplayDevice unreadable: " + why);
@@ -356,19 +240,10 @@ struct UPowerBatterySource::Watch {
 
     static int onPropertiesChanged(sd_bus_message* m, void* userdata, sd_bus_error*) {
         auto* watch = static_cast<Watch*>(userdata);
-        const char* interface = nullptr;
-        if (sd_bus_message_read(m, "s", &interface) < 0 || std::strcmp(interface, kDeviceInterface) != 0)
-            return 0;
+        const UPowerChange change = readUPowerPropertiesChanged(m, watch->props);
+        if (change == UPowerChange::OtherInterface) return 0;
         watch->changed = true;
-        if (readPropertyDictionary(m, watch->props) < 0) {
-            watch->refetch = true;
-            return 0;
-        }
-        // Invalidated names come without values: ask for all of them again.
-        if (sd_bus_message_enter_container(m, 'a', "s") > 0) {
-            const char* name = nullptr;
-            if (sd_bus_message_read(m, "s", &name) > 0) watch->refetch = true;
-        }
+        if (change == UPowerChange::ReadAgain) watch->refetch = true;
         return 0;
     }
 
@@ -378,7 +253,7 @@ struct UPowerBatterySource::Watch {
         auto* watch = static_cast<Watch*>(userdata);
         const char *name = nullptr, *oldOwner = nullptr, *newOwner = nullptr;
         if (sd_bus_message_read(m, "sss", &name, &oldOwner, &newOwner) < 0 || !newOwner || !*newOwner) return 0;
-        watch->props = Properties{};
+        watch->props = UPowerProperties{};
         watch->refetch = true;
         watch->changed = true;
         return 0;
@@ -474,15 +349,6 @@ UPowerBatterySource::UPowerBatterySource() = default;
 
 UPowerBatterySource::~UPowerBatterySource() { stop(); }
 
-BatteryState UPowerBatterySource::mapState(uint32_t upowerState) {
-    switch (upowerState) {
-    case 1: return BatteryState::Charging;
-    case 4: case 5: return BatteryState::Full;  // fully charged; pending charge (plugged in, not charging)
-    case 2: case 3: case 6: return BatteryState::Unplugged;  // discharging; empty; pending discharge
-    default: return BatteryState::Unknown;
-    }
-}
-
 bool UPowerBatterySource::available() {
     sd_bus* bus = openSystemBus(nullptr);
     if (!bus) return false;
@@ -502,7 +368,7 @@ std::optional<BatterySample> UPowerBatterySource::readOnce(std::string* failure)
         if (failure) *failure = why;
         return std::nullopt;
     }
-    Properties props;
+    UPowerProperties props;
     std::optional<BatterySample> sample;
     if (getAllProperties(bus, props, &why) < 0) {
         why = "UPower's DisplayDevice cannot be read (" + why + ")";

@@ -47,10 +47,6 @@ public:
     // cannot be asked or UPower has no battery. Blocks for at most about a
     // second (a few milliseconds when UPower runs). Any thread.
     static std::optional<BatterySample> readOnce(std::string* failure);
-    // UPower's device state to ours: 1 charging; 4 fully charged and 5
-    // pending charge (plugged, not charging) full; 2 discharging, 3 empty and
-    // 6 pending discharge unplugged; anything else unknown.
-    static BatteryState mapState(uint32_t upowerState);
 
 private:
     struct Watch;  // the watcher thread's bus and state

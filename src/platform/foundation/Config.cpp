@@ -29,18 +29,22 @@ std::string withoutComment(const std::string& line) {
 }  // namespace
 
 Config Config::load(const std::filesystem::path& file) {
-    Config config;
     const FileText content = readBoundedFile(file, kMaxBytes);
     if (content.status == FileText::Status::Refused) consoleLog("configuration ignored: " + content.error);
-    if (!content.ok()) return config;
-    std::istringstream in(content.text);
+    if (!content.ok()) return {};
+    return parse(content.text, file.string());
+}
+
+Config Config::parse(const std::string& text, const std::string& sourceName) {
+    Config config;
+    std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         std::string content = trim(withoutComment(line));
         if (content.empty()) continue;
         auto eq = content.find('=');
         if (eq == std::string::npos || trim(content.substr(0, eq)).empty()) {
-            consoleLog(file.string() + ":" + std::to_string(number) + ": ignored, expected key = value");
+            consoleLog(sourceName + ":" + std::to_string(number) + ": ignored, expected key = value");
             continue;
         }
         config.values_[trim(content.substr(0, eq))] = trim(content.substr(eq + 1));

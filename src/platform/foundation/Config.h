@@ -22,6 +22,8 @@ public:
     // and skipped. A file that is not a regular file or is larger than
     // kMaxBytes is ignored with one log line.
     static Config load(const std::filesystem::path& file);
+    // The lines of a configuration read from sourceName (the name its log lines give).
+    static Config parse(const std::string& text, const std::string& sourceName);
 
     std::string get(const std::string& key, const std::string& fallback = "") const;
     void set(const std::string& key, std::string value) { values_[key] = std::move(value); }

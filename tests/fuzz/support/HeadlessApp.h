@@ -32,6 +32,7 @@ public:
     // The headless driver's commands, bound to this program.
     void registerCommands(ScriptRunner& runner) { program_->registerScriptCommands(runner); }
 
+    Program& program() { return *program_; }
     RunLoop& loop() { return program_->loop(); }
     UserDefaults& store() { return program_->store(); }
     const AppPaths& paths() const { return program_->paths(); }

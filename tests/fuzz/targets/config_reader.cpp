@@ -2,6 +2,8 @@
 // file's content, read by Config::load and asked for every key the program
 // uses; then a headless program launches on that home, its device profile
 // taken from the texts the file gives.
+// campaign: timed (each input costs a whole program, so the long campaign
+// gives this target a time rather than a million runs)
 #include "FuzzHome.h"
 #include "HeadlessApp.h"
 

@@ -2,6 +2,9 @@
 // go through the whole import — the guarded decode, the crop to the skin's
 // size, the theme file written into Documents — and the file written must
 // read back through the same guarded reader as a 272 x 143 picture.
+// campaign: timed (each input writes, lists and reads back a theme file, so
+// the long campaign gives this target a time rather than a million runs;
+// image_decoder.cpp runs the decoders alone to a million)
 #include "FuzzHome.h"
 
 #include "platform/images/ThemeFolder.h"

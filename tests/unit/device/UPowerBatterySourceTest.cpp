@@ -2,6 +2,7 @@
 #include "LoopWaits.h"
 
 #include "platform/device/UPowerBatterySource.h"
+#include "platform/device/UPowerProperties.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ TEST(UPowerBatterySource, MapsUPowerStatesToBatteryStates) {
         {6, BatteryState::Unplugged},  // pending discharge
         {7, BatteryState::Unknown},    // beyond the known values
     };
-    for (const auto& c : cases) EXPECT_EQ(UPowerBatterySource::mapState(c.upower), c.expected) << c.upower;
+    for (const auto& c : cases) EXPECT_EQ(upowerBatteryState(c.upower), c.expected) << c.upower;
 }
 
 TEST(UPowerBatterySource, WithoutASystemBusIsUnavailableAndReadsUnknown) {
