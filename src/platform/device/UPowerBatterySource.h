@@ -52,6 +52,21 @@ public:
     // 6 pending discharge unplugged; anything else unknown.
     static BatteryState mapState(uint32_t upowerState);
 
+    // UPower's own history of the level (GetHistory "charge") of the first
+    // battery that powers the machine, over [from, to] in Unix seconds: the
+    // points within it thinned to at most kMostHistoryPoints, and the last
+    // point before it (the level the time starts at). None, and why in
+    // *failure, when the bus, UPower or its battery cannot be asked, the
+    // call fails or times out, or the answer is garbage: a point later than
+    // kHistorySlackSeconds after `to`, or a level that is no number of
+    // 0..100. Blocks for at most about two seconds. Any thread.
+    static constexpr size_t kMostHistoryPoints = 4096;
+    static constexpr double kHistorySlackSeconds = 60;
+    static std::optional<std::vector<LevelSample>> readLevelHistory(double from, double to, std::string* failure);
+    // readLevelHistory on a thread of its own, answered on the loop. A
+    // request while one is under way is answered with that one's answer.
+    bool requestLevelHistory(double from, double to, LevelHistoryDone done) override;
+
 private:
     struct Watch;  // the watcher thread's bus and state
 
@@ -66,6 +81,13 @@ private:
     std::unique_ptr<Watch> watch_;
     std::thread watcher_;
     std::shared_ptr<Timer> reconnectTimer_;
+
+    // The history asked for: its thread, whether its answer is still to
+    // come, and who takes it (main thread).
+    LoopRelay<LevelHistoryAnswer> historyRelay_;
+    std::thread historyThread_;
+    bool historyAsked_ = false;
+    LevelHistoryDone historyDone_;
 };
 
 }  // namespace zvp
