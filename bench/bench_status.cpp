@@ -2,17 +2,22 @@
 // on three batteries: UPower's DisplayDevice served on a private message bus
 // (the program asks it as it would ask the system bus), a power-supply folder
 // of its own, and this machine's battery as --battery auto finds it (a run
-// that ends with "no battery" is timed all the same). Prints the median and
-// the 90th percentile of each.
+// that ends with "no battery" is timed all the same); and `--history --json
+// --since 7d` of a home holding a week of samples. Prints the median and the
+// 90th percentile of each.
 //
 //   zvp_bench_status --program PATH [--runs N]
 #include "unit/device/FakeSystemBus.h"
+
+#include "platform/foundation/BatteryHistoryStore.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -117,6 +122,18 @@ int main(int argc, char** argv) {
     runOnce({program, "--headless", "--home", home, "--script", quit});
 
     measure("this machine (auto)", {program, "--status", "--home", home}, runs);
+    {
+        // A week of samples, one every two minutes, as a program running all week leaves them.
+        constexpr double kNow = 1'800'000'000;
+        auto store = zvp::UserDefaults::open(fs::path(home) / "settings.sqlite");
+        zvp::BatteryHistoryStore history(*store);
+        for (double t = kNow - 7 * 86400; t <= kNow; t += 120)
+            history.addSample({t, float(50 + 40 * std::sin(t / 20000)), t < kNow - 86400 ? 1 : 2});
+        (void)history.flush(kNow);
+        measure("history of a week", {program, "--history", "--json", "--since", "7d", "--home", home, "--now",
+                                      std::to_string(int64_t(kNow))},
+                runs);
+    }
     measure("battery folder", {program, "--status", "--json", "--home", home, "--battery",
                                "sysfs:" + (scratch / "power_supply").string()},
             runs);

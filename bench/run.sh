@@ -186,14 +186,14 @@ awk '
 # One screen refresh with the longest activity list, the tablet's and this computer's, many times over.
 if [ -x "$REFRESH_BIN" ]; then
   "$REFRESH_BIN" --resources "$RESOURCES" --runs 1000 | sed 's/^/refresh: /'
-  echo "refresh: budget <= 1 ms"
+  echo "refresh: budget <= 1 ms; the history panel's opening <= 30 ms"
 fi
 
 
 # --status from start to exit: UPower on a private bus, a battery folder, this machine.
 if [ -x "$STATUS_BIN" ] && [ -x "$PROGRAM_BIN" ]; then
   "$STATUS_BIN" --program "$PROGRAM_BIN" --runs 21 | sed 's/^/status: /'
-  echo "status: budget <= 100 ms"
+  echo "status: budget <= 100 ms (--history of a week too)"
 fi
 
 # The pictures' memory: thumbnails, the photo picker, every screen visited.

@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/DefaultDeviceTexts.h"
 #include "app/DeviceIdentifier.h"
+#include "app/HistoryReport.h"
 #include "app/Program.h"
 #include "app/PromotionSettings.h"
 #include "app/StatusReport.h"
@@ -102,8 +103,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zelvora-pro: %s\n", paths.homeProblem.c_str());
         return 2;
     }
-    // Before any folder is made: the status writes nothing.
+    // Before any folder is made: the status and the history write nothing.
     if (cl.status) return runStatus(cl, paths, Config::load(paths.configFile));
+    if (cl.history) return runHistory(cl, paths);
     std::string pathError;
     if (!paths.createFolders(&pathError) || (cl.resources && !paths.checkResources(&pathError))) {
         std::fprintf(stderr, "zelvora-pro: %s\n", pathError.c_str());

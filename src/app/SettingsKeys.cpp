@@ -52,8 +52,16 @@ const std::vector<SettingKey>& settingKeys() {
         {key::rapidChargeAlarmOffOnRepeat, K::Integer, "0", kMode},
         {key::fullChargeAlarmOffOnRepeat, K::Integer, "1", kMode},
         {key::alarmVol, K::Integer, "5", ValueRange{1, 10}},
+        {key::chargeAlarmLevel, K::Integer, "0", kChargeAlarmLevels},
     };
     return keys;
+}
+
+std::string describeValues(const ValueRange& range) {
+    std::string text = "a whole number from " + std::to_string(range.min) + " to " + std::to_string(range.max);
+    if (range.step > 1) text += " in steps of " + std::to_string(range.step);
+    if (range.off) text += ", or " + std::to_string(*range.off) + " (off)";
+    return text;
 }
 
 const SettingKey* findSettingKey(const std::string& key) {

@@ -10,6 +10,7 @@
 //   [SECTION] Rebuild           rebuildActivityList, reloadActivityRows
 #include "app/ZelvoraProViewController.h"
 
+#include "app/BatteryHealth.h"
 #include "app/ThisComputer.h"
 
 #include "platform/device/Device.h"
@@ -228,7 +229,8 @@ std::vector<ActivityRow> thisComputerRows(const ZelvoraProViewController& c) {
                                rechargeSeconds(m, meter.chargeWatts()), meter.chargeWatts() ? kNotKnown : kMeasuring));
     const std::optional<int> health = batteryHealthPercent(m);
     rows.push_back(factRow("Battery Health", "battery_health.png", "   Battery Health     ",
-                           health ? std::optional(std::to_string(*health) + "%") : std::nullopt));
+                           health ? std::optional(std::to_string(*health) + "% " + healthVerdict(*health))
+                                  : std::nullopt));
     const std::optional<int> cycles = chargeCycles(m);
     rows.push_back(factRow("Charge Cycles", "charge_cycles.png", "   Charge Cycles     ",
                            cycles ? std::optional(std::to_string(*cycles)) : std::nullopt));

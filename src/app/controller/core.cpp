@@ -56,9 +56,11 @@ float leadingFloat(const std::string& text) {
 // ============================================================================
 
 ZelvoraProViewController::ZelvoraProViewController(AppServices& s)
-    : ViewController(s.ui), services(s), defaults(s.defaults) {}
+    : ViewController(s.ui), services(s), defaults(s.defaults), batteryHistory(s.defaults) {}
 
 ZelvoraProViewController::~ZelvoraProViewController() {
+    // The program quits: the samples kept in memory go to the store.
+    flushHistorySamples();
     // Only at process end; observers would otherwise call into a dead controller.
     services.notificationCenter.removeObserver(levelObserver_);
     services.notificationCenter.removeObserver(stateObserver_);
@@ -266,6 +268,7 @@ void ZelvoraProViewController::readStoredSettings() {
     alarmUsesSound = integer(key::alarmUsesSoundFile);
     alarmSoundNum = integer(key::alarmSoundNumber);
     alarmVol = integer(key::alarmVol);
+    chargeAlarmLevel = integer(key::chargeAlarmLevel);
     alarmSongTitle = defaults.stringForKey(key::alarmSongTitle).value_or("");
 }
 
@@ -284,6 +287,7 @@ void ZelvoraProViewController::bringStoredValuesIntoRange() {
     keepUsable(rapidChargeAlertOffOnRepeat, key::rapidChargeAlarmOffOnRepeat);
     keepUsable(fullChargeAlertOffOnRepeat, key::fullChargeAlarmOffOnRepeat);
     keepUsable(alarmVol, key::alarmVol);
+    keepUsable(chargeAlarmLevel, key::chargeAlarmLevel);
     keepUsable(activitiesRowLast, key::activitiesRowLast, activityRowCount() - 1);
     // The row as text ("nan", "1e30", "7.5"): checked as the number it reads
     // as, against the catalogue once the theme screen has appended the rest

@@ -154,20 +154,16 @@ bool BatteryHistoryStore::flush(double now) {
 
 std::vector<LevelSample> BatteryHistoryStore::samples(double from, double to) {
     std::vector<LevelSample> found;
-    std::string failure;
-    store_.withDatabase([&](UserDefaults::Database& db) {
-        if (!hasTable(db, "battery_samples")) return;
-        Statement select;
-        int rc = db.prepare(kSelectSamples, &select.handle);
-        if (rc == SQLITE_OK) {
-            sqlite3_bind_double(select.handle, 1, from);
-            sqlite3_bind_double(select.handle, 2, to);
-            sqlite3_bind_int64(select.handle, 3, int64_t(kMostSamplesRead));
-            while ((rc = db.step(select.handle)) == SQLITE_ROW)
-                if (const std::optional<LevelSample> sample = sampleAt(select.handle)) found.push_back(*sample);
-        }
-        if (rc != SQLITE_DONE) failure = db.errorMessage();
-    });
+    const std::string failure = readRows(
+        "battery_samples", kSelectSamples,
+        [&](sqlite3_stmt* select) {
+            sqlite3_bind_double(select, 1, from);
+            sqlite3_bind_double(select, 2, to);
+            sqlite3_bind_int64(select, 3, int64_t(kMostSamplesRead));
+        },
+        [&](sqlite3_stmt* row) {
+            if (const std::optional<LevelSample> sample = sampleAt(row)) found.push_back(*sample);
+        });
     if (!failure.empty()) sayOnce("the stored levels cannot be read (" + failure + ")");
     for (const LevelSample& s : pending_)
         if (s.unixTime >= from && s.unixTime <= to) found.push_back(s);
@@ -214,21 +210,31 @@ bool BatteryHistoryStore::recordHealth(const HealthRecord& record) {
 
 std::vector<HealthRecord> BatteryHistoryStore::healthRecords() {
     std::vector<HealthRecord> records;
-    std::string failure;
-    store_.withDatabase([&](UserDefaults::Database& db) {
-        if (!hasTable(db, "battery_health")) return;
-        Statement select;
-        int rc = db.prepare(kSelectHealth, &select.handle);
-        if (rc == SQLITE_OK) {
-            sqlite3_bind_int64(select.handle, 1, kHealthKeepDays + 1);
-            while ((rc = db.step(select.handle)) == SQLITE_ROW)
-                if (const std::optional<HealthRecord> record = healthAt(select.handle)) records.push_back(*record);
-        }
-        if (rc != SQLITE_DONE) failure = db.errorMessage();
-    });
+    const std::string failure = readRows(
+        "battery_health", kSelectHealth,
+        [](sqlite3_stmt* select) { sqlite3_bind_int64(select, 1, kHealthKeepDays + 1); },
+        [&](sqlite3_stmt* row) {
+            if (const std::optional<HealthRecord> record = healthAt(row)) records.push_back(*record);
+        });
     if (!failure.empty()) sayOnce("the stored health records cannot be read (" + failure + ")");
     std::reverse(records.begin(), records.end());  // read newest first, so that a huge table gives its latest
     return records;
+}
+
+template <typename Bind, typename Take>
+std::string BatteryHistoryStore::readRows(const char* table, const char* query, Bind bind, Take take) {
+    std::string failure;
+    store_.withDatabase([&](UserDefaults::Database& db) {
+        if (!hasTable(db, table)) return;
+        Statement select;
+        int rc = db.prepare(query, &select.handle);
+        if (rc == SQLITE_OK) {
+            bind(select.handle);
+            while ((rc = db.step(select.handle)) == SQLITE_ROW) take(select.handle);
+        }
+        if (rc != SQLITE_DONE) failure = db.errorMessage();
+    });
+    return failure;
 }
 
 }  // namespace zvp

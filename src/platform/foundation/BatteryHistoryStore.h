@@ -67,6 +67,11 @@ public:
 private:
     // Says once per run that the history could not be written or read, and why.
     void sayOnce(const std::string& what);
+    // Runs a query on one of the history's tables, when the file has it:
+    // bind gives the query its values, take is handed each row. SQLite's
+    // words for a failure, empty when every row was read.
+    template <typename Bind, typename Take>
+    std::string readRows(const char* table, const char* query, Bind bind, Take take);
 
     UserDefaults& store_;
     std::vector<LevelSample> pending_;  // in time order, as they came

@@ -57,6 +57,16 @@ struct StoreOptions {
     // times opening and a first-launch write try again after such a wait.
     int busyTimeoutMs = 2000;
     int busyAttempts = 3;
+
+    // For a report from the shell: only reading, and not waiting long for a
+    // store another process keeps locked (it says so; it then reads as empty).
+    static StoreOptions forReport() {
+        StoreOptions options;
+        options.access = Access::ReadOnly;
+        options.busyTimeoutMs = 200;
+        options.busyAttempts = 1;
+        return options;
+    }
 };
 
 enum class StoreCondition {

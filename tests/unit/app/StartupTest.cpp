@@ -135,6 +135,7 @@ TEST_F(AppFixture, EveryStoredKeyIsLoadedIntoItsField) {
         {key::rapidChargeAlarmOffOnRepeat, &C::rapidChargeAlertOffOnRepeat},
         {key::fullChargeAlarmOffOnRepeat, &C::fullChargeAlertOffOnRepeat},
         {key::alarmVol, &C::alarmVol},
+        {key::chargeAlarmLevel, &C::chargeAlarmLevel},
     };
     ASSERT_EQ(fieldOf.size(), settingKeys().size()) << "a key without a row here";
 
@@ -155,6 +156,7 @@ TEST_F(AppFixture, EveryStoredKeyIsLoadedIntoItsField) {
         {key::rapidChargeAlarmOffOnRepeat, 2},
         {key::fullChargeAlarmOffOnRepeat, 2},
         {key::alarmVol, 9},
+        {key::chargeAlarmLevel, 85},
     };
     std::map<std::string, int> valueOf;
     {
