@@ -55,6 +55,7 @@ const char* const kUsage =
     "  --resources DIR       images, sounds and fonts (default: beside the program)\n"
     "  --music DIR           songs for the alarm (default: XDG_MUSIC_DIR, else ~/Music)\n"
     "  --pictures DIR        pictures for themes (default: XDG_PICTURES_DIR, else ~/Pictures)\n"
+    "  --background          start with the window closed (the tray icon only)\n"
     "  --headless            no window: draw off screen, virtual clock, scripted battery\n"
     "  --script FILE|-       headless: run the commands of FILE (or standard input)\n"
     "  --now UNIX            headless, --status or --history: wall clock at start\n"
@@ -62,6 +63,7 @@ const char* const kUsage =
     "  --level F --state S   headless: battery reading at start (S: 0..3 or unknown,\n"
     "                        unplugged, charging, full)\n"
     "  --network up|down     headless: the network reads as reachable or not (default up)\n"
+    "  --tray present|absent headless: whether a tray host shows the icon (default present)\n"
     "  --trace               print one line per platform effect on standard output\n"
     "  --print-defaults      print every stored setting as one JSON object\n"
     "  --set-default K=V     store one setting, typed as the program uses it\n"
@@ -72,7 +74,8 @@ const char* const kUsage =
     "  --csv                 with --history: as comma-separated values\n"
     "  --help, --version\n"
     "\n"
-    "In the window: P plugs and unplugs the simulated battery, Escape quits.\n";
+    "In the window: P plugs and unplugs the simulated battery, Escape quits; closing it\n"
+    "leaves the tray icon while a tray shows one.\n";
 
 std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* error) {
     CommandLine cl;
@@ -87,6 +90,16 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
                 return std::nullopt;
             }
             return std::string(argv[++i]);
+        };
+        // An option of two words: true for the first, false for the second.
+        auto either = [&](const std::string& yes, const std::string& no) -> std::optional<bool> {
+            auto text = value((yes + " or " + no).c_str());
+            if (!text) return std::nullopt;
+            if (*text != yes && *text != no) {
+                *error = arg + ": \"" + *text + "\" is not " + yes + " or " + no;
+                return std::nullopt;
+            }
+            return *text == yes;
         };
         // A number option within [min, max]; out of range or not a number is an error naming both ends.
         auto number = [&](double min, double max, const char* meaning) -> std::optional<double> {
@@ -105,6 +118,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
             cl.version = true;
         } else if (arg == "--headless") {
             cl.headless = true;
+        } else if (arg == "--background") {
+            cl.background = true;
         } else if (arg == "--trace") {
             cl.trace = true;
         } else if (arg == "--print-defaults") {
@@ -171,13 +186,11 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
             }
             cl.battery.scriptStart.state = *state;
         } else if (arg == "--network") {
-            auto text = value("up or down");
-            if (!text) return std::nullopt;
-            if (*text != "up" && *text != "down") {
-                *error = "--network: \"" + *text + "\" is not up or down";
-                return std::nullopt;
-            }
-            cl.networkUp = *text == "up";
+            cl.networkUp = either("up", "down");
+            if (!cl.networkUp) return std::nullopt;
+        } else if (arg == "--tray") {
+            cl.trayHostPresent = either("present", "absent");
+            if (!cl.trayHostPresent) return std::nullopt;
         } else if (const NumberOption* option = numberOption(arg)) {
             auto n = number(option->min, option->max, option->meaning);
             if (!n) return std::nullopt;
@@ -204,6 +217,10 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
         *error = "--network needs --headless";
         return std::nullopt;
     }
+    if (cl.trayHostPresent && !cl.headless) {
+        *error = "--tray needs --headless (a window finds the desktop's tray itself)";
+        return std::nullopt;
+    }
     if (cl.json && !cl.status && !cl.history) {
         *error = "--json needs --status or --history";
         return std::nullopt;
@@ -217,13 +234,15 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
         return std::nullopt;
     }
     // The history reads the store as it is, and nothing else runs.
-    if (cl.history && (cl.status || cl.headless || cl.script || cl.printDefaults || !cl.setDefaults.empty())) {
-        *error = "--history cannot go with --status, --headless, --script, --print-defaults or --set-default";
+    if (cl.history && (cl.status || cl.headless || cl.script || cl.printDefaults || !cl.setDefaults.empty() ||
+                       cl.background)) {
+        *error = "--history cannot go with --status, --headless, --script, --print-defaults, --set-default or "
+                 "--background";
         return std::nullopt;
     }
     // The status reads the battery and the store as they are, and nothing else runs.
-    if (cl.status && (cl.headless || cl.script || cl.printDefaults || !cl.setDefaults.empty())) {
-        *error = "--status cannot go with --headless, --script, --print-defaults or --set-default";
+    if (cl.status && (cl.headless || cl.script || cl.printDefaults || !cl.setDefaults.empty() || cl.background)) {
+        *error = "--status cannot go with --headless, --script, --print-defaults, --set-default or --background";
         return std::nullopt;
     }
     // A headless run is driven by its script, so its battery is scripted unless chosen.

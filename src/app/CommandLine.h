@@ -14,6 +14,8 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool headless = false;
+    bool background = false;            // start with the window closed: the tray icon only
+    std::optional<bool> trayHostPresent;  // headless: whether a tray host shows the icon (--tray present|absent)
     std::optional<std::string> script;  // file, or "-" for standard input
     std::optional<std::string> home;
     std::optional<std::string> resources;

@@ -21,6 +21,7 @@
 //   dim_screen.cpp     the night view: raising, lowering, the drift
 //   themes.cpp         the skin catalogue, custom themes, a theme mailed to a friend
 //   tips.cpp, apps.cpp the other screens
+//   background.cpp     what the tray icon shows, what the program needs while its window is closed
 // The launch reports and the rating prompt are the application delegate's
 // (ZelvoraProAppDelegate+reports.cpp); the controller only tells the prompt
 // of a launch.
@@ -29,6 +30,7 @@
 #include "app/AppServices.h"
 #include "app/BatteryRules.h"
 #include "app/ChargeLevelAlarm.h"
+#include "app/TrayStatus.h"
 #include "platform/foundation/BatteryHistoryStore.h"
 #include "platform/images/PictureFileCheck.h"
 #include "platform/media/SystemSounds.h"
@@ -45,6 +47,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -183,6 +186,10 @@ public:
     void setAlarmSoundImage();
     // The user dismissed a desktop notification (by its id) of a stage-done notice.
     void notificationDismissedOnDesktop(uint64_t noticeId);
+    // The user answered a desktop notification with one of its actions
+    // ("Dismiss", "Open", ...): a stage-done notice's dismissal counts as
+    // dismissing it; any answer takes it off the desktop.
+    void desktopNoticeAnswered(uint64_t noticeId, const std::string& action);
 
     // --- Information alerts, alert answers, click (notices.cpp) ---
     void alertViewClickedButtonAtIndex(AlertView& alert, int buttonIndex) override;
@@ -335,6 +342,25 @@ public:
     // screen is up, ignored otherwise.
     void fileDroppedOnWindow(const std::string& path);
 
+    // --- The program in the background (background.cpp) ---
+    // What the tray icon shows: the level and charge as the window shows them.
+    TrayBattery trayBattery() const;
+    // Whether the one-second tick has work while the window is hidden: only
+    // while a charge is tracked (its countdown, stage ends and alarms) or an
+    // alarm sounds (its lifetime, the vibration). Hidden, the program needs
+    // the tick for nothing else: no view is on screen to animate.
+    bool needsTickWhileHidden() const;
+    // Whether the charge still has something to say: a tracked charge's
+    // stages to end, an alarm that sounds, a stage-done notice on the
+    // desktop not yet answered.
+    bool chargeNeedsWatching() const;
+    // Stops an alarm that sounds, as the lifetime rule would (quitting).
+    void stopSoundingAlarm();
+    // The tray menu's switch of run_in_background, stored at once.
+    void runInBackgroundToggle();
+    // The first close into the tray has been explained: stored.
+    void rememberRunInBackgroundTold();
+
     // ===== State =====
 
     // --- Platform services (set by the constructor) ---
@@ -379,6 +405,8 @@ public:
     int rapidChargeAlertOffOnRepeat = 0;    // "rapid_charge_alarm_off_on_repeat"
     int fullChargeAlertOffOnRepeat = 0;     // "full_charge_alarm_off_on_repeat"
     int alarmVol = 5;                       // "alarm_vol"
+    int runInBackground = 1;                // "run_in_background": closing the window leaves the tray icon
+    int runInBackgroundTold = 0;            // "run_in_background_told": the first such close was explained
     int chargeAlarmLevel = 0;               // "charge_alarm_level": 0 off, else 50..100
 
     // --- Device profile (set by buildDeviceProfile: once, and again when the
@@ -571,6 +599,12 @@ public:
     std::shared_ptr<Label> settingsChargeAlarmLevelView;        // "OFF" or "85%", between its − and +
     std::shared_ptr<Slider> alertVolSlider;     // child of the root view, shown with the screen
 
+    // --- The program in the background (set by the program's tray presence) ---
+    // Called whenever what trayBattery() or chargeNeedsWatching() reads may
+    // have changed: a level or charge drawn, the due badge, an alarm started
+    // or stopped, an alarm mode. None without a tray presence.
+    std::function<void()> backgroundStateChanged;
+
     // --- Button clicks ---
     static constexpr int kPushButtonSoundSlots = 10;
     std::array<std::unique_ptr<SoundPlayer>, kPushButtonSoundSlots> audioPlayerPushButtonSound;  // slots 0..4
@@ -614,6 +648,7 @@ public:
     Point percentageAnimatePos{2.0f, 1.0f};     // the drift step of the night view's percentage
     std::shared_ptr<Timer> fastTimer;           // the 0.05 s drift timer, only while the night view is up
     int rotatingTextColorNum = 0;               // the night view's colour, an index of its table
+    int percentageShown = 0;                    // the whole percent the main screen's digits show
     // Working values of the digit update
     std::string percentageFontColor;
     std::string batteryLevelStr;
@@ -783,6 +818,8 @@ private:
     void touchedThemeScreen(Point p);
     // The battery notifications held while the skin wheel was up.
     void handleHeldBatteryChanges();
+    // Tells the tray presence that what it shows may have changed.
+    void tellBackground();
     // The history panel's views, made on its first opening.
     void loadBatteryHistory();
     // What the panel shows, from the samples and records there are now.

@@ -6,7 +6,8 @@
 // Index of this file
 //   [SECTION] Modes and status      rapidChargeAlertToggle, fullChargeAlertToggle, setChargeAlarmsStatusText
 //   [SECTION] Stage-done notices    showRapidChargingDoneAlert, showToppingChargeDoneAlert,
-//                                   showStageDoneNotice, notificationDismissedOnDesktop, toppingChargeCompleted
+//                                   showStageDoneNotice, notificationDismissedOnDesktop, desktopNoticeAnswered,
+//                                   toppingChargeCompleted
 //   [SECTION] Alarm at a level      checkChargeLevelAlarm, showChargeLevelAlarmAlert
 //   [SECTION] Alarm sound           startChargeAlarm, loadSingleAlarmSound, playAlarmChargeDoneNoise,
 //                                   stopAlarmChargeDoneNoise, playAlarmMusic, sliderVolValueChanged,
@@ -60,6 +61,7 @@ void ZelvoraProViewController::rapidChargeAlertToggle() {
     defaults.setInteger(rapidChargeAlertOffOnRepeat, key::rapidChargeAlarmOffOnRepeat);
     saveDefaults();
     setChargeAlarmsStatusText();
+    tellBackground();  // the tray menu names the mode
 }
 
 void ZelvoraProViewController::fullChargeAlertToggle() {
@@ -67,6 +69,7 @@ void ZelvoraProViewController::fullChargeAlertToggle() {
     defaults.setInteger(fullChargeAlertOffOnRepeat, key::fullChargeAlarmOffOnRepeat);
     saveDefaults();
     setChargeAlarmsStatusText();
+    tellBackground();
 }
 
 void ZelvoraProViewController::setChargeAlarmsStatusText() {
@@ -109,8 +112,9 @@ std::shared_ptr<AlertView> ZelvoraProViewController::showStageDoneNotice(const s
     auto notice = std::make_shared<AlertView>(services.ui, title, message, this, std::vector<std::string>{"OK"});
     notice->show();
     // The same notice on the desktop, where the user may be working in
-    // another window; it replaces the one showing there.
-    desktopNoticeId = services.notifications.show(title, message);
+    // another window (or the program's is closed); it replaces the one
+    // showing there. "Open" shows the window with the notice in it.
+    desktopNoticeId = services.notifications.show(title, message, {"Dismiss", "Open"});
     return notice;
 }
 
@@ -128,6 +132,14 @@ void ZelvoraProViewController::notificationDismissedOnDesktop(uint64_t noticeId)
             return;
         }
     chargedUpAlertDismissed = true;
+}
+
+void ZelvoraProViewController::desktopNoticeAnswered(uint64_t noticeId, const std::string& action) {
+    if (noticeId == 0 || noticeId != desktopNoticeId) return;  // not the notice of a stage up now
+    if (action == "Dismiss")
+        notificationDismissedOnDesktop(noticeId);
+    else
+        desktopNoticeId = 0;  // opened: the alert in the window waits for its answer
 }
 
 void ZelvoraProViewController::toppingChargeCompleted() {
@@ -165,6 +177,7 @@ void ZelvoraProViewController::startChargeAlarm(int mode) {
     chargedUpAlarmPlayingTicks = 0;  // each alarm counts its own 21 ticks
     stopAlarmChargeDoneNoise();
     playAlarmChargeDoneNoise();
+    tellBackground();
 }
 
 bool ZelvoraProViewController::alarmSoundIsVibration(int n) const {
@@ -219,6 +232,7 @@ void ZelvoraProViewController::stopAlarmChargeDoneNoise() {
         case AlarmSound::None: break;
     }
     soundingAlarm = AlarmSound::None;
+    tellBackground();
 }
 
 void ZelvoraProViewController::playAlarmMusic() {

@@ -251,6 +251,7 @@ void ZelvoraProViewController::drawChargingLevel() {
         batteryPercentageNightViewTextStr =
             (level < 10 ? "0" + digits : digits) + "." + std::to_string(tenths) + "%";
     batteryPercentageNightViewText->setText(batteryPercentageNightViewTextStr);
+    tellBackground();
 
     if (!batteryPercentageChargingTenthsView) return;  // the dashboard is built on its first visit
     batteryPercentageChargingTenthsView->setImageNamed(digitImage(tenths));

@@ -27,7 +27,6 @@
 #include "platform/media/AudioSession.h"
 #include "platform/media/MusicPlayer.h"
 #include "platform/media/SoundPlayer.h"
-#include "platform/services/DesktopNotifications.h"
 #include "platform/services/LocationServices.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/UiContext.h"
@@ -65,7 +64,6 @@ ZelvoraProViewController::~ZelvoraProViewController() {
     services.notificationCenter.removeObserver(levelObserver_);
     services.notificationCenter.removeObserver(stateObserver_);
     services.notificationCenter.removeObserver(measurementObserver_);
-    services.notifications.setDismissHandler({});
     if (oneSecondTimer) oneSecondTimer->invalidate();
     // The views the controller is the delegate of may outlive it: alerts
     // stay up in the UI context until they are answered, the song and photo
@@ -131,8 +129,6 @@ ZelvoraProViewController::StoredSettings ZelvoraProViewController::init() {
     // profile of this computer applies.
     registerBatteryObservers();
     buildDeviceProfile();
-    // A stage-done notice dismissed on the desktop is answered here too.
-    services.notifications.setDismissHandler([this](uint64_t noticeId) { notificationDismissedOnDesktop(noticeId); });
 
     if (!storedVersion || *storedVersion != kLayoutVersion) {
         writeFirstLaunchSettings();
@@ -270,6 +266,12 @@ void ZelvoraProViewController::readStoredSettings() {
     alarmVol = integer(key::alarmVol);
     chargeAlarmLevel = integer(key::chargeAlarmLevel);
     alarmSongTitle = defaults.stringForKey(key::alarmSongTitle).value_or("");
+    // Stores written before these keys existed read as the first launch would.
+    auto integerOrFirstLaunch = [&](const char* key) {
+        return defaults.hasKey(key) ? integer(key) : int(firstLaunchNumber(key));
+    };
+    runInBackground = integerOrFirstLaunch(key::runInBackground);
+    runInBackgroundTold = integerOrFirstLaunch(key::runInBackgroundTold);
 }
 
 void ZelvoraProViewController::bringStoredValuesIntoRange() {
@@ -289,6 +291,8 @@ void ZelvoraProViewController::bringStoredValuesIntoRange() {
     keepUsable(alarmVol, key::alarmVol);
     keepUsable(chargeAlarmLevel, key::chargeAlarmLevel);
     keepUsable(activitiesRowLast, key::activitiesRowLast, activityRowCount() - 1);
+    keepUsable(runInBackground, key::runInBackground);
+    keepUsable(runInBackgroundTold, key::runInBackgroundTold);
     // The row as text ("nan", "1e30", "7.5"): checked as the number it reads
     // as, against the catalogue once the theme screen has appended the rest
     // of the built-in skins.

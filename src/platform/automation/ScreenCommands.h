@@ -18,6 +18,11 @@ class Window;
 // alert <index>                    presses a button of the front alert box
 // screenshot <file.png>            writes what the window shows
 // views                            prints the view dump as one line of JSON
+// The touches, select and alert need the window shown: a hidden one takes no input.
 void registerScreenCommands(ScriptRunner& runner, Window& window, RunLoop& loop);
+
+// Stops the command (ScriptError) while the window is hidden: the user
+// cannot reach what it shows.
+void requireShownWindow(const Window& window);
 
 }  // namespace zvp

@@ -189,13 +189,70 @@ int getAllProperties(sd_bus* bus, Properties& props, std::string* failure) {
     return r;
 }
 
-// UPower's batteries that power the machine, each with whether it is
-// present; a device whose properties cannot be read is left out.
+// A battery of UPower's that powers the machine: whether it is present,
+// and its design capacity, cycles and charge thresholds where it gives them.
 struct UPowerBattery {
     std::string path;
     bool present = false;
+    std::optional<double> energyFullDesign;
+    std::optional<int32_t> chargeCycles;
+    // Its charge thresholds (UPower 1.90 and later).
+    std::optional<bool> chargeThresholdEnabled;
+    std::optional<uint32_t> chargeStartThreshold, chargeEndThreshold;
 };
 
+// The device at path read with one GetAll (every call is a round trip
+// through the bus daemon, which a status line's time feels); none when its
+// properties cannot be read or it is not a battery that powers the machine.
+std::optional<UPowerBattery> readPowerSupplyBattery(sd_bus* bus, const std::string& path) {
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_message* reply = nullptr;
+    int r = sd_bus_call_method(bus, kService, path.c_str(), kPropertiesInterface, "GetAll", &error, &reply, "s",
+                               kDeviceInterface);
+    sd_bus_error_free(&error);
+    UPowerBattery battery;
+    battery.path = path;
+    std::optional<uint32_t> type;
+    std::optional<bool> powerSupply, present;
+    if (r >= 0) r = sd_bus_message_enter_container(reply, 'a', "{sv}");
+    while (r >= 0 && (r = sd_bus_message_enter_container(reply, 'e', "sv")) > 0) {
+        const char* key = nullptr;
+        char kind = 0;
+        const char* contents = nullptr;
+        if ((r = sd_bus_message_read(reply, "s", &key)) < 0) break;
+        if ((r = sd_bus_message_peek_type(reply, &kind, &contents)) < 0) break;
+        const std::string name = key;
+        const std::string signature = contents ? contents : "";
+        uint32_t whole = 0;
+        int flag = 0, count = 0;
+        double figure = 0;
+        if (name == "Type" && signature == "u") {
+            if ((r = sd_bus_message_read(reply, "v", "u", &whole)) >= 0) type = whole;
+        } else if ((name == "PowerSupply" || name == "IsPresent") && signature == "b") {
+            if ((r = sd_bus_message_read(reply, "v", "b", &flag)) >= 0)
+                (name == "PowerSupply" ? powerSupply : present) = flag != 0;
+        } else if (name == "EnergyFullDesign" && signature == "d") {
+            if ((r = sd_bus_message_read(reply, "v", "d", &figure)) >= 0) battery.energyFullDesign = figure;
+        } else if (name == "ChargeCycles" && signature == "i") {
+            if ((r = sd_bus_message_read(reply, "v", "i", &count)) >= 0) battery.chargeCycles = count;
+        } else if (name == "ChargeThresholdEnabled" && signature == "b") {
+            if ((r = sd_bus_message_read(reply, "v", "b", &flag)) >= 0) battery.chargeThresholdEnabled = flag != 0;
+        } else if ((name == "ChargeStartThreshold" || name == "ChargeEndThreshold") && signature == "u") {
+            if ((r = sd_bus_message_read(reply, "v", "u", &whole)) >= 0)
+                (name == "ChargeStartThreshold" ? battery.chargeStartThreshold : battery.chargeEndThreshold) = whole;
+        } else {
+            r = sd_bus_message_skip(reply, "v");
+        }
+        if (r >= 0) r = sd_bus_message_exit_container(reply);
+    }
+    sd_bus_message_unref(reply);
+    if (r < 0 || !type || !powerSupply || !present || *type != kBatteryType || !*powerSupply) return std::nullopt;
+    battery.present = *present;
+    return battery;
+}
+
+// UPower's batteries that power the machine; a device whose properties
+// cannot be read is left out.
 std::vector<UPowerBattery> powerSupplyBatteries(sd_bus* bus) {
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
@@ -208,18 +265,8 @@ std::vector<UPowerBattery> powerSupplyBatteries(sd_bus* bus) {
     }
     sd_bus_message_unref(reply);
     std::vector<UPowerBattery> batteries;
-    for (const std::string& path : paths) {
-        uint32_t type = 0;
-        int powerSupply = 0, present = 0;
-        const bool read =
-            sd_bus_get_property_trivial(bus, kService, path.c_str(), kDeviceInterface, "Type", &error, 'u', &type) >= 0 &&
-            sd_bus_get_property_trivial(bus, kService, path.c_str(), kDeviceInterface, "PowerSupply", &error, 'b',
-                                        &powerSupply) >= 0 &&
-            sd_bus_get_property_trivial(bus, kService, path.c_str(), kDeviceInterface, "IsPresent", &error, 'b',
-                                        &present) >= 0;
-        sd_bus_error_free(&error);
-        if (read && type == kBatteryType && powerSupply) batteries.push_back({path, present != 0});
-    }
+    for (const std::string& path : paths)
+        if (std::optional<UPowerBattery> battery = readPowerSupplyBattery(bus, path)) batteries.push_back(*battery);
     return batteries;
 }
 
@@ -235,19 +282,11 @@ bool allBatteriesAbsent(sd_bus* bus) {
 // thresholds are enabled and it is below 100 %. None when UPower does not
 // know thresholds (before 1.90), when they are off, or when they cannot be
 // believed (an end outside 1..100, a start above the end).
-std::optional<int> chargeLimitOf(sd_bus* bus, const std::string& path) {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    int enabled = 0;
-    uint32_t end = 0, start = 0;
-    const bool read =
-        sd_bus_get_property_trivial(bus, kService, path.c_str(), kDeviceInterface, "ChargeThresholdEnabled", &error,
-                                    'b', &enabled) >= 0 &&
-        sd_bus_get_property_trivial(bus, kService, path.c_str(), kDeviceInterface, "ChargeEndThreshold", &error, 'u',
-                                    &end) >= 0 &&
-        sd_bus_get_property_trivial(bus, kService, path.c_str(), kDeviceInterface, "ChargeStartThreshold", &error,
-                                    'u', &start) >= 0;
-    sd_bus_error_free(&error);
-    if (!read || !enabled || end < 1 || end >= 100 || start > end) return std::nullopt;
+std::optional<int> chargeLimitOf(const UPowerBattery& battery) {
+    if (!battery.chargeThresholdEnabled || !*battery.chargeThresholdEnabled || !battery.chargeEndThreshold)
+        return std::nullopt;
+    const uint32_t end = *battery.chargeEndThreshold, start = battery.chargeStartThreshold.value_or(0);
+    if (end < 1 || end >= 100 || start > end) return std::nullopt;
     return int(end);
 }
 
@@ -264,22 +303,13 @@ BatteryFacts readBatteryFacts(sd_bus* bus) {
     for (const UPowerBattery& battery : powerSupplyBatteries(bus)) {
         if (!battery.present) continue;
         ++present;
-        sd_bus_error error = SD_BUS_ERROR_NULL;
-        double energyFullDesign = 0;
-        int32_t cycles = -1;
-        if (sd_bus_get_property_trivial(bus, kService, battery.path.c_str(), kDeviceInterface, "EnergyFullDesign",
-                                        &error, 'd', &energyFullDesign) >= 0 &&
-            measured(energyFullDesign))
-            design += energyFullDesign;
+        if (measured(battery.energyFullDesign))
+            design += *battery.energyFullDesign;
         else
             everyDesignKnown = false;
-        sd_bus_error_free(&error);
-        if (sd_bus_get_property_trivial(bus, kService, battery.path.c_str(), kDeviceInterface, "ChargeCycles", &error,
-                                        'i', &cycles) >= 0 &&
-            cycles >= 0)
-            facts.chargeCycles = std::max(facts.chargeCycles.value_or(0), int(cycles));
-        sd_bus_error_free(&error);
-        if (const std::optional<int> limit = chargeLimitOf(bus, battery.path))
+        if (battery.chargeCycles && *battery.chargeCycles >= 0)
+            facts.chargeCycles = std::max(facts.chargeCycles.value_or(0), int(*battery.chargeCycles));
+        if (const std::optional<int> limit = chargeLimitOf(battery))
             facts.chargeLimit = std::max(facts.chargeLimit.value_or(0), *limit);
         else
             everyLimitKnown = false;

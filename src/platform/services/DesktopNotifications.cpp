@@ -4,8 +4,10 @@
 
 #include <systemd/sd-bus.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <utility>
 
 namespace zvp {
 
@@ -16,9 +18,17 @@ constexpr const char* kPath = "/org/freedesktop/Notifications";
 constexpr const char* kInterface = "org.freedesktop.Notifications";
 constexpr const char* kAppName = "Zelvora Pro";
 constexpr const char* kAppIcon = "zelvora-pro";  // the installed icon's name
-constexpr const char* kDismissAction = "dismiss";
+constexpr const char* kDismissLabel = "Dismiss";
 constexpr uint64_t kCallTimeoutUsec = 5'000'000;
 constexpr uint32_t kClosedByUser = 2;  // NotificationClosed reason "dismissed by the user"
+
+// The key an action goes by on the bus: its label in lower case.
+std::string actionKey(const std::string& label) {
+    std::string key = label;
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return key;
+}
 
 }  // namespace
 
@@ -27,6 +37,7 @@ struct DesktopNotifications::Command {
     NoticeId id = 0;
     std::string title;
     std::string message;
+    std::vector<std::string> actions;  // labels
 };
 
 // The notifications' side of the bus thread: every member runs there.
@@ -34,7 +45,8 @@ struct DesktopNotifications::Command {
 // after it has to know the id that Notify returns.
 class DesktopNotifications::Client final : public SessionBusThread::Client {
 public:
-    explicit Client(std::function<void(NoticeId)> dismissed) : dismissed_(std::move(dismissed)) {}
+    // answered(id, action label) runs on the bus thread.
+    explicit Client(std::function<void(NoticeId, std::string)> answered) : answered_(std::move(answered)) {}
 
     void take(Command command) {
         waiting_.push_back(std::move(command));
@@ -100,14 +112,20 @@ private:
         // Notify(app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout):
         // a notice stays until the user answers it, so it never expires by itself.
         if (r >= 0)
-            r = sd_bus_message_append(call, "susssasa{sv}i", kAppName, showingId_, kAppIcon, command.title.c_str(),
-                                      command.message.c_str(), 2, kDismissAction, "Dismiss", 2, "urgency", "y",
-                                      uint8_t{1}, "desktop-entry", "s", "zelvora-pro", int32_t{0});
+            r = sd_bus_message_append(call, "susss", kAppName, showingId_, kAppIcon, command.title.c_str(),
+                                      command.message.c_str());
+        if (r >= 0) r = sd_bus_message_open_container(call, 'a', "s");
+        for (const std::string& label : command.actions)
+            if (r >= 0) r = sd_bus_message_append(call, "ss", actionKey(label).c_str(), label.c_str());
+        if (r >= 0) r = sd_bus_message_close_container(call);
+        if (r >= 0)
+            r = sd_bus_message_append(call, "a{sv}i", 2, "urgency", "y", uint8_t{1}, "desktop-entry", "s",
+                                      "zelvora-pro", int32_t{0});
         if (r >= 0) r = sd_bus_call_async(bus_, nullptr, call, &Client::onNotifyReply, this, kCallTimeoutUsec);
         sd_bus_message_unref(call);
         if (r >= 0) {
             callPending_ = true;
-            pendingNotice_ = command.id;
+            pending_ = command;
         }
     }
 
@@ -120,13 +138,13 @@ private:
         sd_bus_message_unref(call);
     }
 
-    // The notification now showing is the one that was dismissed: tell the
+    // The notification now showing is the one that was answered: tell the
     // main loop once and forget it, so that its later NotificationClosed is
-    // not a second dismissal.
-    void dismissShowing() {
+    // not a second answer.
+    void answerShowing(const std::string& label) {
         const uint32_t id = showingId_;
         showingId_ = 0;
-        dismissed_(showingNotice_);
+        answered_(showing_.id, label);
         // A server may keep a notification after its action; but a Notify in
         // flight replaces this one under the same id, and that one stays.
         if (!callPending_) sendClose(id);
@@ -138,7 +156,7 @@ private:
         uint32_t id = 0;
         if (!sd_bus_message_is_method_error(reply, nullptr) && sd_bus_message_read(reply, "u", &id) > 0 && id != 0) {
             self->showingId_ = id;
-            self->showingNotice_ = self->pendingNotice_;
+            self->showing_ = std::move(self->pending_);
         }
         self->carryOn();
         return 0;
@@ -155,8 +173,12 @@ private:
         auto* self = static_cast<Client*>(userdata);
         uint32_t id = 0;
         const char* action = nullptr;
-        if (sd_bus_message_read(m, "us", &id, &action) > 0 && id != 0 && id == self->showingId_)
-            self->dismissShowing();
+        if (sd_bus_message_read(m, "us", &id, &action) <= 0 || id == 0 || id != self->showingId_) return 0;
+        for (const std::string& label : self->showing_.actions)
+            if (actionKey(label) == action) {
+                self->answerShowing(label);
+                break;
+            }
         return 0;
     }
 
@@ -167,49 +189,65 @@ private:
         if (sd_bus_message_read(m, "uu", &id, &reason) <= 0 || id == 0 || id != self->showingId_) return 0;
         // Expired or closed by us, it is simply no longer showing.
         self->showingId_ = 0;
-        if (reason == kClosedByUser) self->dismissed_(self->showingNotice_);
+        if (reason == kClosedByUser) self->answered_(self->showing_.id, kDismissLabel);
         return 0;
     }
 
-    std::function<void(NoticeId)> dismissed_;  // posts to the main loop
+    std::function<void(NoticeId, std::string)> answered_;  // posts to the main loop
     sd_bus* bus_ = nullptr;
     std::deque<Command> waiting_;  // taken, not yet sent
     bool leaving_ = false;         // leave() was called: closing up
     bool callPending_ = false;     // a Notify awaits its reply: later commands wait
-    NoticeId pendingNotice_ = 0;
+    Command pending_;              // what that Notify shows
     int closesInFlight_ = 0;  // CloseNotification calls not yet answered
-    uint32_t showingId_ = 0;      // the server's id of the notification showing; 0 none
-    NoticeId showingNotice_ = 0;  // and ours
+    uint32_t showingId_ = 0;  // the server's id of the notification showing; 0 none
+    Command showing_;         // ours: its id, title and actions
 };
 
 DesktopNotifications::DesktopNotifications(RunLoop& loop, Mode mode)
     : link_(loop),
       mode_(mode),
-      client_(std::make_unique<Client>([this](NoticeId id) {
-          link_.post([this, id] {
-              if (dismissHandler_) dismissHandler_(id);
+      client_(std::make_unique<Client>([this](NoticeId id, std::string action) {
+          link_.post([this, id, action = std::move(action)] {
+              if (actionHandler_) actionHandler_(id, action);
           });
       })),
       bus_(std::make_unique<SessionBusThread>(*client_)) {}
 
 DesktopNotifications::~DesktopNotifications() = default;
 
-void DesktopNotifications::setDismissHandler(std::function<void(NoticeId)> handler) {
-    dismissHandler_ = std::move(handler);
-}
+void DesktopNotifications::setActionHandler(ActionHandler handler) { actionHandler_ = std::move(handler); }
 
-DesktopNotifications::NoticeId DesktopNotifications::show(const std::string& title, const std::string& message) {
+DesktopNotifications::NoticeId DesktopNotifications::show(const std::string& title, const std::string& message,
+                                                          const std::vector<std::string>& actions) {
     trace::emit("notify " + title);
     const NoticeId id = ++lastId_;
-    if (mode_ == Mode::Bus)
-        bus_->send(
-            [client = client_.get(), command = Command{true, id, title, message}](sd_bus*) { client->take(command); });
+    if (mode_ == Mode::Bus) {
+        bus_->send([client = client_.get(), command = Command{true, id, title, message, actions}](sd_bus*) {
+            client->take(command);
+        });
+    } else {
+        tracedId_ = id;
+        tracedActions_ = actions;
+    }
     return id;
 }
 
 void DesktopNotifications::close() {
+    tracedId_ = 0;
     // Without a bus thread, or once it has ended, no notification shows.
-    bus_->sendIfRunning([client = client_.get()](sd_bus*) { client->take({false, 0, {}, {}}); });
+    bus_->sendIfRunning([client = client_.get()](sd_bus*) { client->take({false, 0, {}, {}, {}}); });
+}
+
+bool DesktopNotifications::invokeAction(const std::string& action) {
+    if (mode_ != Mode::TraceOnly || tracedId_ == 0) return false;
+    if (std::find(tracedActions_.begin(), tracedActions_.end(), action) == tracedActions_.end()) return false;
+    const NoticeId id = std::exchange(tracedId_, 0);
+    // On the loop, as an answer from the desktop comes.
+    link_.post([this, id, action] {
+        if (actionHandler_) actionHandler_(id, action);
+    });
+    return true;
 }
 
 }  // namespace zvp

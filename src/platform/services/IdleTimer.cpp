@@ -109,8 +109,10 @@ private:
     bool refusalTold_ = false;  // said once for the program's life, not at every plug-in
 };
 
-IdleTimer::IdleTimer(Mode mode)
-    : mode_(mode), inhibitor_(std::make_unique<Inhibitor>()), bus_(std::make_unique<SessionBusThread>(*inhibitor_)) {}
+IdleTimer::IdleTimer(Mode mode, double finalWaitSeconds)
+    : mode_(mode),
+      inhibitor_(std::make_unique<Inhibitor>()),
+      bus_(std::make_unique<SessionBusThread>(*inhibitor_, finalWaitSeconds)) {}
 
 IdleTimer::~IdleTimer() = default;
 
@@ -118,10 +120,21 @@ void IdleTimer::setIdleTimerDisabled(bool disabled) {
     if (disabled == disabled_) return;
     disabled_ = disabled;
     trace::emit(disabled ? "idle-timer disabled" : "idle-timer enabled");
+    sendWish();
+}
+
+void IdleTimer::setWindowShown(bool shown) {
+    if (shown == windowShown_) return;
+    windowShown_ = shown;
+    sendWish();
+}
+
+void IdleTimer::sendWish() {
     if (mode_ != Mode::Bus) return;
-    auto want = [inhibitor = inhibitor_.get(), disabled](sd_bus*) { inhibitor->want(disabled); };
+    const bool awake = disabled_ && windowShown_;
+    auto want = [inhibitor = inhibitor_.get(), awake](sd_bus*) { inhibitor->want(awake); };
     // Without a thread no inhibit is held: its connection is closed.
-    if (disabled)
+    if (awake)
         bus_->send(want);
     else
         bus_->sendIfRunning(want);

@@ -23,7 +23,7 @@ namespace zvp {
 // ended (gone), queue() takes nothing more: work then goes to a new thread.
 class SessionBusThread::Connection {
 public:
-    explicit Connection(Client& client) : client_(client) {}
+    Connection(Client& client, double finalWaitSeconds) : client_(client), finalWaitSeconds_(finalWaitSeconds) {}
 
     ~Connection() {
         if (bus_) sd_bus_flush_close_unref(bus_);
@@ -85,7 +85,7 @@ private:
             self->leaving_ = true;
             // The answers to the last calls are awaited this long at the most.
             sd_event_add_time_relative(self->event_, nullptr, CLOCK_MONOTONIC,
-                                       uint64_t(kFinalWaitSeconds * 1'000'000), 0, &Connection::onFinalWaitOver,
+                                       uint64_t(self->finalWaitSeconds_ * 1'000'000), 0, &Connection::onFinalWaitOver,
                                        self);
             self->client_.leave();
             return 0;
@@ -122,6 +122,7 @@ private:
     }
 
     Client& client_;
+    const double finalWaitSeconds_;
     sd_bus* bus_ = nullptr;
     int wakeFd_ = -1;
     std::atomic<bool> stopping_{false};
@@ -135,7 +136,8 @@ private:
     bool leaving_ = false;  // stop() was seen: closing up
 };
 
-SessionBusThread::SessionBusThread(Client& client) : client_(client) {}
+SessionBusThread::SessionBusThread(Client& client, double finalWaitSeconds)
+    : client_(client), finalWaitSeconds_(finalWaitSeconds) {}
 
 SessionBusThread::~SessionBusThread() {
     if (thread_.joinable()) {
@@ -148,7 +150,7 @@ void SessionBusThread::start() {
     // A thread that ended by itself is gone, or about to be: nothing of it is left to wait for.
     if (thread_.joinable()) thread_.join();
     connection_.reset();
-    auto connection = std::make_unique<Connection>(client_);
+    auto connection = std::make_unique<Connection>(client_, finalWaitSeconds_);
     if (!connection->prepare()) return;
     try {
         thread_ = std::thread(&Connection::run, connection.get());

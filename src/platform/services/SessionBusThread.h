@@ -35,7 +35,7 @@ public:
         // piece of work, reply and signal.
         virtual bool idle() const = 0;
         // The owner is going: say what must be said last. The thread ends
-        // once idle() or after kFinalWaitSeconds; work still queued is dropped.
+        // once idle() or after the final wait; work still queued is dropped.
         virtual void leave() {}
     };
 
@@ -43,7 +43,9 @@ public:
 
     using Work = std::function<void(sd_bus* bus)>;
 
-    explicit SessionBusThread(Client& client);  // the client outlives this
+    // The client outlives this. finalWaitSeconds bounds how long the end
+    // waits for the answers to what leave() said.
+    explicit SessionBusThread(Client& client, double finalWaitSeconds = kFinalWaitSeconds);
     ~SessionBusThread();                       // leave(), then the thread ends
     SessionBusThread(const SessionBusThread&) = delete;
     SessionBusThread& operator=(const SessionBusThread&) = delete;
@@ -61,6 +63,7 @@ private:
     void start();
 
     Client& client_;
+    double finalWaitSeconds_;
     std::unique_ptr<Connection> connection_;  // the latest thread's; it may have ended by itself
     std::thread thread_;
 };

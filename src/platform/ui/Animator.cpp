@@ -164,6 +164,7 @@ struct Animator::Impl {
     std::shared_ptr<CompletionQueue> queue;
     bool drainPosted = false;
     double nextFrame = 0;             // real clock only: when the next frame is due
+    bool framesDrawn = true;          // a window draws the frames in between (setFramesDrawn)
     uint64_t nextGroupId = 1;
 };
 
@@ -244,6 +245,8 @@ void Animator::commitAnimations() {
     impl_->nextFrame = now + kFrameInterval;
 }
 
+void Animator::setFramesDrawn(bool drawn) { impl_->framesDrawn = drawn; }
+
 bool Animator::isAnimating() const {
     for (const auto& group : impl_->running)
         for (const auto& track : group.tracks)
@@ -262,9 +265,9 @@ std::optional<double> Animator::nextDeadline() const {
     if (impl_->running.empty()) return std::nullopt;
     double earliest = impl_->running.front().end;
     for (const auto& group : impl_->running) earliest = std::min(earliest, group.end);
-    // A virtual clock needs no frames in between: whoever looks at the views
-    // mid-animation computes the values from the clock.
-    if (impl_->loop.clock().isVirtual() || !isAnimating()) return earliest;
+    // A virtual clock needs no frames in between, nor a hidden window:
+    // whoever looks at the views mid-animation computes the values from the clock.
+    if (impl_->loop.clock().isVirtual() || !impl_->framesDrawn || !isAnimating()) return earliest;
     return std::min(earliest, impl_->nextFrame);
 }
 

@@ -90,7 +90,13 @@ Window::Window(UiContext& ui, WindowOptions options)
       loop_(ui.loop),
       options_(options),
       modalLayer_(makeLayer("modalLayer", ui)),
-      alertLayer_(makeLayer("alertLayer", ui)) {}
+      alertLayer_(makeLayer("alertLayer", ui)) {
+    if (options_.headless) return;
+    // Until it is shown nobody draws what animates, and what waits for the
+    // first frame (the start-up sound) waits for the window to be shown.
+    ui_.animator.setFramesDrawn(false);
+    ui_.expectFirstFrame();
+}
 
 Window::~Window() {
     if (impl_) {
@@ -134,9 +140,12 @@ bool Window::open(std::string* error) {
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         // SIGINT and SIGTERM are the program's (QuitSignals), not SDL's.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // Closing the window is the close handler's to decide, not a quit.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         // Two settings below have no SDL hint, only environment variables,
         // which may change only while no other thread can read them (the
-        // rule in main.cpp); a window opened later, as in tests, leaves them.
+        // rule in app/ProgramModule.cpp); a window opened later, as in tests,
+        // leaves them.
         const bool mayWriteEnvironment = isOnlyThreadOfProcess();
         const char* composeFile = std::getenv("XCOMPOSEFILE");
         const std::string savedComposeFile = composeFile ? composeFile : "";
@@ -181,7 +190,7 @@ bool Window::open(std::string* error) {
                 scale = fit >= 1 ? std::min(std::floor(fit), kMaxFitScale) : fit;
             }
         }
-        impl->window = SDL_CreateWindow("Zelvora Pro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        impl->window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         int(std::lround(kPointsWide * scale)), int(std::lround(kPointsHigh * scale)),
                                         SDL_WINDOW_HIDDEN);
         if (!impl->window) return fail("cannot open the window");
@@ -270,20 +279,25 @@ void Window::setRootViewController(ViewController* controller) {
 }
 
 void Window::makeKeyAndVisible() {
-    if (!impl_ || options_.headless) return;
-    SDL_ShowWindow(impl_->window);
-    SDL_RaiseWindow(impl_->window);
-    visible_ = true;
-    needsFrame_ = true;
-    // The first frame goes to the display with the exposure that mapping
-    // the window brings (sent before it, it would be sent a second time when
-    // the exposure arrives). It is drawn now, while the server maps the
-    // window, and only sent then; without an exposure soon, it is sent all
-    // the same.
+    if (!impl_) return;
+    shown_ = true;
+    if (options_.headless) return;
+    ui_.animator.setFramesDrawn(true);
+    // The first frame is drawn while the window is still hidden, so that
+    // the window, once mapped, waits for nothing but its exposure: drawn
+    // after, the window would stand empty on the screen while it is drawn.
+    // It goes to the display with the exposure that mapping the window
+    // brings (sent to a window not yet mapped it would be lost, and sent
+    // before the exposure it would be sent a second time when the exposure
+    // arrives); without an exposure soon, it is sent all the same.
     drawScene();
     impl_->shown = SDL_GetWindowSurface(impl_->window);
     drawnGeneration_ = ui_.sceneGeneration();
     firstFrameDrawn_ = true;
+    SDL_ShowWindow(impl_->window);
+    SDL_RaiseWindow(impl_->window);
+    visible_ = true;
+    needsFrame_ = true;
     exposeDeadline_ = loop_.clock().monotonicSeconds() + kExposeWaitSeconds;
     pendingFrame_ = exposeDeadline_;
 }
@@ -296,7 +310,57 @@ void Window::bringToFront() {
 
 void Window::setTitle(const std::string& title) {
     trace::emit("window title " + title);
+    title_ = title;  // a window made again after being hidden takes it too
     if (impl_ && impl_->window) SDL_SetWindowTitle(impl_->window, title.c_str());
+}
+
+void Window::hide() {
+    if (!impl_) return;
+    if (mouseDown_) {
+        mouseDown_ = false;
+        injectTouch(TouchPhase::Cancelled, touches_.lastPoint());
+    }
+    loop_.removeSource(this);
+    if (!options_.headless) {
+        // No thread wakes this window once the waiter is replaced.
+        loop_.setWaiter(nullptr);
+        loop_.setIdleHook({});
+    }
+    // The SDL window, renderer, textures and caches, and SDL video with its
+    // display connection. The alert and modal layers keep their views.
+    impl_.reset();
+    ui_.animator.setFramesDrawn(false);
+    shown_ = false;
+    visible_ = false;
+    needsFrame_ = true;
+    exposeDeadline_ = -1;
+    firstFrameDrawn_ = false;
+    drawnGeneration_ = 0;
+    lastFrame_ = -1;
+    pendingFrame_.reset();
+    presentFailing_ = false;
+    firstFrameTime_ = -1;
+    trace::emit("window hidden");
+    // What the drawing held goes back to the system, not to the next frame.
+    loop_.post(returnFreeMemory);
+}
+
+bool Window::show(std::string* error) {
+    if (shown_) {
+        bringToFront();
+        return true;
+    }
+    if (!open(error)) return false;
+    makeKeyAndVisible();
+    trace::emit("window shown");
+    return true;
+}
+
+void Window::requestClose() {
+    if (closeHandler_)
+        closeHandler_();
+    else
+        loop_.quit();
 }
 
 std::vector<const View*> Window::layers() const { return {rootView_.get(), modalLayer_.get(), alertLayer_.get()}; }
@@ -387,7 +451,7 @@ void Window::service(double now) {
 
 bool Window::screenshot(const std::string& pngPath, std::string* error) {
     if (!impl_) {
-        if (error) *error = "the window is not open";
+        if (error) *error = "the window is hidden: nothing is drawn";
         return false;
     }
     drawScene();
@@ -487,6 +551,7 @@ Json Window::dumpViews() const {
     out.set("alerts", alerts);
     const std::string modal = ui_.modals.presentedName();
     out.set("modal", modal.empty() ? Json() : Json(modal));
+    out.set("window", shown_ ? "shown" : "hidden");
     return out;
 }
 

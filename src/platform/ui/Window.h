@@ -25,11 +25,16 @@
 // whole scene.
 //
 // Keys: Return and Escape press the front alert's default and cancel
-// buttons; with no alert up, Escape quits the loop, as closing the window
-// does. The arrow keys turn the wheel or list under the pointer, else the
-// screen's own (held down, they repeat). A key with a character goes to the
+// buttons; with no alert up, Escape quits the loop; closing the window runs
+// the close handler (none: it quits too). The arrow keys turn the wheel or
+// list under the pointer, else the screen's own (held down, they repeat). A key with a character goes to the
 // key handler, and to the root view controller (ViewController::keyPressed)
 // unless an alert or a modal screen is up.
+//
+// The window can be hidden and shown again: hidden, it lets go of all it
+// draws with (the SDL window, its renderer, textures and image and text
+// caches, and SDL video itself), while its views, the alerts and the modal
+// screens stay as they are, to be drawn again when it is shown.
 //
 // The window keeps a reference to its UI context (and through it the loop
 // and the animator), and a non-owning pointer to the root view controller.
@@ -91,8 +96,9 @@ public:
     // controller's views belong to the window's UI context.
     void setRootViewController(ViewController* controller);
     ViewController* rootViewController() const { return rootController_; }
-    // Shows the window; its first frame is drawn when the window is exposed
-    // (at the latest a quarter of a second later), on the loop.
+    // Draws the first frame, then shows the window; the frame is sent when
+    // the window is exposed (at the latest a quarter of a second later), on
+    // the loop.
     void makeKeyAndVisible();
     // Restores the window if it was minimised and asks the window manager to
     // raise it (another start on the same home wants it seen).
@@ -100,6 +106,24 @@ public:
     // The title the desktop shows for the window once it is open ("Zelvora
     // Pro" until then); traced as "window title TITLE".
     void setTitle(const std::string& title);
+
+    // Takes the window off the screen and lets go of what it draws with
+    // (above); its views stay. Traced "window hidden". Nothing when hidden.
+    void hide();
+    // Opens the window again (or for the first time) and shows it, its first
+    // frame drawn as at start; a window shown already comes to the front.
+    // Traced "window shown". False with the reason in *error when it cannot
+    // be opened.
+    bool show(std::string* error);
+    // Whether the window is on the screen (headless: would be): from
+    // makeKeyAndVisible or show() until hide().
+    bool isShown() const { return shown_; }
+
+    // What closing the window does (its close button, the window manager's
+    // close, the headless driver's close-window); none: the loop quits.
+    void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
+    // The user closes the window.
+    void requestClose();
 
     // Writes what the window shows now as a PNG, at the window's pixel size.
     bool screenshot(const std::string& pngPath, std::string* error);
@@ -121,7 +145,8 @@ public:
     bool injectDrop(const std::string& path);
 
     // {"views": root view tree, "alerts": [{"title","message","buttons"}...]
-    // front last, "modal": presented screen's name or null}.
+    // front last, "modal": presented screen's name or null, "window": "shown"
+    // or "hidden"}.
     Json dumpViews() const;
 
     // Key presses by the character on the key, whatever is up: lower-case
@@ -135,7 +160,8 @@ public:
 
     // Pixels per point of the canvas (1 unless scaled).
     float pixelScale() const;
-    // Monotonic time of the first frame shown, or a negative number before it.
+    // Monotonic time of the first frame shown since the window was last
+    // shown, or a negative number before it.
     double firstFrameTime() const { return firstFrameTime_; }
     // Frames drawn for the screen so far (screenshots not counted).
     uint64_t framesDrawn() const { return framesDrawn_; }
@@ -179,6 +205,7 @@ private:
     RunLoop& loop_;
     WindowOptions options_;
     std::filesystem::path iconFile_;
+    std::string title_ = "Zelvora Pro";  // setTitle's; given to every SDL window made
     std::unique_ptr<Impl> impl_;  // SDL objects, once open
 
     ViewController* rootController_ = nullptr;  // not owned
@@ -187,6 +214,8 @@ private:
     std::shared_ptr<View> alertLayer_;
     std::function<void(char32_t)> keyHandler_;
     std::function<void(const std::string&)> dropHandler_;
+    std::function<void()> closeHandler_;
+    bool shown_ = false;            // on the screen, or would be headless (isShown)
 
     // Input
     TouchRouter touches_;

@@ -16,7 +16,7 @@ void Window::handleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: loop_.quit(); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) loop_.quit();
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) requestClose();
             // Shown is followed by its exposure, which the frame waits for.
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 needsFrame_ = true;

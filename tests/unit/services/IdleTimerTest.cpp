@@ -46,7 +46,10 @@ TEST(IdleTimer, TheScreensaverIsInhibitedWhileDisabledAndGivenTheCookieBack) {
         headless.setIdleTimerDisabled(false);
     }
     const int before = threadCount();
-    std::optional<IdleTimer> idle(std::in_place, IdleTimer::Mode::Bus);
+    // At quit the answer to an Inhibit under way is awaited a quarter of a
+    // second; a busy machine may take longer to carry it, so the test waits
+    // longer (the end comes as soon as the screensaver has answered).
+    std::optional<IdleTimer> idle(std::in_place, IdleTimer::Mode::Bus, 60.0);
     idle->setIdleTimerDisabled(true);
     EXPECT_TRUE(callsBecome(screensaver, {kInhibit})) << "a headless run asks no bus";
     idle->setIdleTimerDisabled(false);

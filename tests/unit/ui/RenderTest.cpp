@@ -99,6 +99,51 @@ TEST_F(RenderTest, RealWindowShowsTheSameAsHeadless) {
     checkOverlapScene(shot, 1);
 }
 
+// Hidden, the window lets go of SDL video and all it drew with; shown
+// again, it draws its views as before. Closing it asks the close handler.
+// The display must stay as a desktop's does when its last client leaves
+// (./dev's Xvfb does not reset).
+TEST_F(RenderTest, AHiddenWindowLetsGoOfVideoAndDrawsItsViewsWhenShownAgain) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    buildOverlapScene();
+    auto window = openWindow({false, 1});
+    window->setRootViewController(&controller);
+    int closes = 0;
+    window->setCloseHandler([&] { ++closes; });
+    // The time is a guard against a hang, not a bound on how long it takes.
+    auto awaitFirstFrame = [&] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (window->firstFrameTime() < 0 && std::chrono::steady_clock::now() < giveUp) {
+            window->wait(0.05);
+            loop.runPending();
+        }
+        return window->firstFrameTime() >= 0;
+    };
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(awaitFirstFrame());
+
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    window->handleEvent(close);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(loop.quitRequested()) << "closing is the handler's to decide";
+
+    window->hide();
+    EXPECT_FALSE(window->isShown());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "SDL video stays up while hidden";
+    std::string error;
+    EXPECT_FALSE(window->screenshot((dir / "hidden.png").string(), &error));
+    EXPECT_NE(window->dumpViews().dump().find(R"("window": "hidden")"), std::string::npos);
+
+    ASSERT_TRUE(window->show(&error)) << error;
+    EXPECT_TRUE(window->isShown());
+    ASSERT_TRUE(awaitFirstFrame()) << "no first frame after showing";
+    Shot shot(shoot(*window, "shown-again"));
+    ASSERT_TRUE(shot.ok());
+    checkOverlapScene(shot, 1);
+}
+
 TEST_F(RenderTest, AlphaMultipliesDownHiddenSkipsAndAnchorMovesTheScaleOrigin) {
     auto outer = solid({0, 200, 50, 50}, Color::clear());
     outer->setAlpha(0.5f);

@@ -156,7 +156,7 @@ TEST_F(ScreenCommandsTest, ViewsPrintsTheTreeOnOneLine) {
              R"("name": "levelLabels[1]", "type": "label")",
              R"("text": "42%", "font": "Verdana-Bold", "fontSize": 12, "textColor": [0, 0, 0, 1])",
              R"("name": "pickerView", "type": "picker")",
-             R"("alerts": [], "modal": "songPicker"})",
+             R"("alerts": [], "modal": "songPicker", "window": "shown"})",
          })
         EXPECT_NE(out.find(part), std::string::npos) << part << "\nin " << out;
 }

@@ -44,6 +44,7 @@ struct SongPickerTest : WidgetFixture {
         std::string error;
         ASSERT_TRUE(window->open(&error)) << error;
         window->setRootViewController(&screen);
+        window->makeKeyAndVisible();  // shown, as the delegate shows it
         ZVP_NAMED(songPicker);
         songPicker->setDelegate(&heard);
         songPicker->setPrompt("Please pick a song to play for charge alarm");
