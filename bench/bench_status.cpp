@@ -4,18 +4,23 @@
 // of its own, and this machine's battery as --battery auto finds it (a run
 // that ends with "no battery" is timed all the same). Beside the UPower
 // case, `upower -i` of the same device where upower is installed, and the
-// program's time as a ratio of it. Prints the median and the 90th
+// program's time as a ratio of it. And `--history --json --since 7d` of a
+// home holding a week of samples. Prints the median and the 90th
 // percentile of each.
 //
 //   zvp_bench_status --program PATH [--runs N]
 #include "FakeUPower.h"
 #include "unit/device/FakeSystemBus.h"
 
+#include "platform/foundation/BatteryHistoryStore.h"
+#include "platform/foundation/UserDefaults.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -118,6 +123,18 @@ int main(int argc, char** argv) {
     runOnce({program, "--headless", "--home", home, "--script", quit});
 
     measure("this machine (auto)", {program, "--status", "--home", home}, runs);
+    {
+        // A week of samples, one every two minutes, as a program running all week leaves them.
+        constexpr double kNow = 1'800'000'000;
+        auto store = zvp::UserDefaults::open(fs::path(home) / "settings.sqlite");
+        zvp::BatteryHistoryStore history(*store);
+        for (double t = kNow - 7 * 86400; t <= kNow; t += 120)
+            history.addSample({t, float(50 + 40 * std::sin(t / 20000)), t < kNow - 86400 ? 1 : 2});
+        (void)history.flush(kNow);
+        measure("history of a week", {program, "--history", "--json", "--since", "7d", "--home", home, "--now",
+                                      std::to_string(int64_t(kNow))},
+                runs);
+    }
     measure("battery folder", {program, "--status", "--json", "--home", home, "--battery",
                                "sysfs:" + (scratch / "power_supply").string()},
             runs);

@@ -272,7 +272,7 @@ sed 's/^/peers: did not run: /' "$SCRATCH/peers-not-run"
 # One screen refresh with the longest activity list, the tablet's and this computer's, many times over.
 if [ -x "$REFRESH_BIN" ]; then
   "$REFRESH_BIN" --resources "$RESOURCES" --runs 1000 | sed 's/^/refresh: /'
-  echo "refresh: budget <= 1 ms"
+  echo "refresh: budget <= 1 ms; the history panel's opening <= 30 ms"
 fi
 
 
@@ -286,7 +286,7 @@ fi
 # --status from start to exit: UPower on a private bus, a battery folder, this machine.
 if [ -x "$STATUS_BIN" ] && [ -x "$PROGRAM_BIN" ]; then
   "$STATUS_BIN" --program "$PROGRAM_BIN" --runs 21 | sed 's/^/status: /'
-  echo "status: budget <= 3 ms, and <= x1.5 of upower -i"
+  echo "status: budget <= 3 ms, and <= x1.5 of upower -i; --history of a week <= 100 ms"
 fi
 
 # The pictures' memory: thumbnails, the photo picker, every screen visited.

@@ -4,6 +4,7 @@
 // or a headless run is the program module's (app/ProgramModule.h), loaded
 // only then, so that nothing else maps SDL and its companions.
 #include "app/CommandLine.h"
+#include "app/HistoryReport.h"
 #include "app/ProgramModule.h"
 #include "app/StatusReport.h"
 #include "app/StoreTool.h"
@@ -65,8 +66,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zelvora-pro: %s\n", paths.homeProblem.c_str());
         return 2;
     }
-    // Before any folder is made: the status writes nothing.
+    // Before any folder is made: the status and the history write nothing.
     if (cl.status) return runStatus(cl, paths, Config::load(paths.configFile));
+    if (cl.history) return runHistory(cl, paths);
     std::string pathError;
     if (!paths.createFolders(&pathError) || (cl.resources && !paths.checkResources(&pathError))) {
         std::fprintf(stderr, "zelvora-pro: %s\n", pathError.c_str());

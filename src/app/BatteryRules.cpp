@@ -2,6 +2,7 @@
 
 #include "app/SettingsKeys.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zvp {
@@ -42,6 +43,7 @@ bool unpluggedEstimateHolds(double now, double drawnAt, int drawnAtPercent, floa
 bool showsFullWhileUnplugged(float platformLevel) { return platformLevel >= 99.0f; }
 
 ShownLevelRule shownLevelRule(const ShownLevelSituation& s) {
+    if (s.heldAtChargeLimit) return ShownLevelRule::PlatformPercent;
     if (s.chargeTracked) {
         if (s.resumeApplies) return ShownLevelRule::ResumedCharge;
         return s.pastFirstMinute ? ShownLevelRule::PlatformPercent : ShownLevelRule::Estimate;
@@ -50,6 +52,15 @@ ShownLevelRule shownLevelRule(const ShownLevelSituation& s) {
 }
 
 bool isTrackedChargeLevel(float platformLevel) { return platformLevel >= 0 && platformLevel <= 95.0f; }
+
+bool isHeldAtChargeLimit(BatteryState state, float platformLevel, std::optional<int> chargeLimit) {
+    if (!chargeLimit || !isPluggedIn(state)) return false;
+    return state == BatteryState::Full || platformLevel >= float(*chargeLimit);
+}
+
+bool startsTrackedCharge(BatteryState state, float platformLevel, std::optional<int> chargeLimit) {
+    return isTrackedChargeLevel(platformLevel) && !isHeldAtChargeLimit(state, platformLevel, chargeLimit);
+}
 
 bool chargingResumeApplies(double now, double savedAt, int saved5Percent, float platformLevel) {
     return isLessThanSecondsBefore(now, savedAt, kResumeSeconds) && float(saved5Percent) == platformLevel;
@@ -67,6 +78,15 @@ void bringResumeRecordIntoRange(int& level5Percent, int& level1Percents, int& se
 int remainingChargeSecondsPreToppingCharge(int secondsToCharge1Percent, float platformLevel) {
     const float seconds = float(secondsToCharge1Percent) * (95.0f - platformLevel) + float(kLastFivePercentSeconds);
     return int(std::trunc(seconds));
+}
+
+int remainingChargeSeconds(std::optional<int> chargeLimit, int secondsToCharge1Percent, float platformLevel) {
+    if (!chargeLimit) return remainingChargeSecondsPreToppingCharge(secondsToCharge1Percent, platformLevel);
+    const float limit = float(*chargeLimit);
+    const float upTo95 = std::max(0.0f, std::min(limit, 95.0f) - platformLevel) * float(secondsToCharge1Percent);
+    const float above95 =
+        std::max(0.0f, limit - std::max(platformLevel, 95.0f)) * (float(kLastFivePercentSeconds) / 5.0f);
+    return int(std::trunc(upTo95 + above95));
 }
 
 bool isFullCycleDue(double now, double lastCompleted) {

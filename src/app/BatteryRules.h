@@ -4,6 +4,10 @@
 // the status report from the shell (--status) both go by them.
 #pragma once
 
+#include "platform/device/BatteryState.h"
+
+#include <optional>
+
 namespace zvp {
 
 // The platform level: the battery fraction × 100 in single precision. A
@@ -42,10 +46,13 @@ struct ShownLevelSituation {
     bool chargeTracked = false;    // a charge whose tenths and countdown are estimated
     bool resumeApplies = false;    // chargingResumeApplies for the saved charge position
     bool pastFirstMinute = false;  // the program has run for more than a minute
+    bool heldAtChargeLimit = false;  // isHeldAtChargeLimit
 };
 
 // The one rule of the level the main screen shows, for the screen refresh
 // and for the status report:
+//  - held at a charge limit: the platform whole percent, the battery's own
+//    level (80, never the 100 of a full battery);
 //  - in a tracked charge: the resumed charge when its saved position
 //    applies, else the platform whole percent past the first minute, else
 //    the estimate;
@@ -56,6 +63,15 @@ ShownLevelRule shownLevelRule(const ShownLevelSituation& situation);
 // Whether a charge plugged in at this platform level is tracked (its tenths
 // and countdown estimated): at 95 % or less, never at an unknown level.
 bool isTrackedChargeLevel(float platformLevel);
+
+// Whether the machine holds its charge at a charge limit (chargeLimit: the
+// battery's, none without one): plugged in with the limit on, and either no
+// longer charging (its "not charging", reported as full) or charging at the
+// limit already. A charge held there is finished: no topping charge follows.
+bool isHeldAtChargeLimit(BatteryState state, float platformLevel, std::optional<int> chargeLimit);
+// Whether plugging in at this state and level starts a tracked charge: at a
+// tracked level, and not held at a charge limit.
+bool startsTrackedCharge(BatteryState state, float platformLevel, std::optional<int> chargeLimit);
 // Whether a charge position saved at savedAt, in the 5 % step
 // saved5Percent, is resumed: saved less than ten minutes ago, with the
 // platform level at that step.
@@ -72,6 +88,10 @@ void bringResumeRecordIntoRange(int& level5Percent, int& level1Percents, int& se
 int remainingChargeSecondsPreToppingCharge(int secondsToCharge1Percent, float platformLevel);
 // The fixed budget of the last 5 % up to full.
 inline constexpr int kLastFivePercentSeconds = 2760;
+// The countdown's starting figure: to 100 % as above without a charge
+// limit; with one, to the limit, each percent up to 95 at
+// secondsToCharge1Percent and each above it at a fifth of the last 5 %'s budget.
+int remainingChargeSeconds(std::optional<int> chargeLimit, int secondsToCharge1Percent, float platformLevel);
 // The topping charge after 100 %, in seconds, on every device.
 inline constexpr int kSecondsInToppingCharge = 180;
 

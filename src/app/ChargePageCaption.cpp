@@ -1,5 +1,7 @@
 #include "app/ChargePageCaption.h"
 
+#include "app/BatteryRules.h"
+
 namespace zvp {
 
 namespace {
@@ -9,6 +11,10 @@ constexpr const char* kPluggedInPicture = "charge_page_plugged_in.png";
 
 ChargePageCaption chargePageCaption(const ChargePageSituation& s) {
     if (!isPluggedIn(s.state)) return {kUnpluggedPicture, "Not Charging", "Plug in your device to start charging", false};
+    if (isHeldAtChargeLimit(s.state, s.platformLevel, s.chargeLimit)) {
+        const std::string limit = std::to_string(*s.chargeLimit) + "%";
+        return {kPluggedInPicture, "Held at " + limit, "The charge limit stops the charge at " + limit, true};
+    }
     if (s.state == BatteryState::Full || s.platformLevel >= 100.0f)
         return {kPluggedInPicture, "Fully Charged", "Your device is full and can stay plugged in", true};
     if (s.platformLevel < 0)

@@ -6,15 +6,16 @@
 
 #include "platform/device/BatteryState.h"
 
+#include <optional>
 #include <string>
 
 namespace zvp {
 
-// What the page's caption depends on. A charge held at a limit (a charge
-// threshold of the battery) is the next thing to add here.
+// What the page's caption depends on.
 struct ChargePageSituation {
     BatteryState state = BatteryState::Unknown;
     float platformLevel = -100.0f;  // the battery's level × 100; negative: it cannot say
+    std::optional<int> chargeLimit;  // the battery's charge limit, while one is on
 };
 
 struct ChargePageCaption {
@@ -24,8 +25,10 @@ struct ChargePageCaption {
     bool pluggedIn = false;  // drawn in the charging green rather than the warning red
 };
 
-// Unplugged: "Not Charging", plug in to start. Plugged in and full (or at
-// 100 %): "Fully Charged". Plugged in above 95 %: charging, but not timed.
+// Unplugged: "Not Charging", plug in to start. Held at a charge limit
+// (isHeldAtChargeLimit): "Held at 80%", the limit keeps it there. Plugged
+// in and full (or at 100 %): "Fully Charged". Plugged in above 95 %:
+// charging, but not timed.
 // Plugged in at a level the battery cannot say: plugged in, no level.
 // Otherwise plugged in and not timed (a charge the program does not track).
 ChargePageCaption chargePageCaption(const ChargePageSituation& situation);

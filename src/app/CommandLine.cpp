@@ -58,7 +58,7 @@ const char* const kUsage =
     "  --background          start with the window closed (the tray icon only)\n"
     "  --headless            no window: draw off screen, virtual clock, scripted battery\n"
     "  --script FILE|-       headless: run the commands of FILE (or standard input)\n"
-    "  --now UNIX            headless or --status: wall clock at start\n"
+    "  --now UNIX            headless, --status or --history: wall clock at start\n"
     "  --seed N              seed of the random source, for repeatable runs\n"
     "  --level F --state S   headless: battery reading at start (S: 0..3 or unknown,\n"
     "                        unplugged, charging, full)\n"
@@ -68,7 +68,10 @@ const char* const kUsage =
     "  --print-defaults      print every stored setting as one JSON object\n"
     "  --set-default K=V     store one setting, typed as the program uses it\n"
     "  --status              print the battery as the program sees it, and exit\n"
-    "  --json                with --status: as one JSON object\n"
+    "  --history             print the battery's level as the program sampled it, and exit\n"
+    "  --since 24h|7d        with --history: how far back (default 24h)\n"
+    "  --json                with --status or --history: as one JSON object\n"
+    "  --csv                 with --history: as comma-separated values\n"
     "  --help, --version\n"
     "\n"
     "In the window: P plugs and unplugs the simulated battery, Escape quits; closing it\n"
@@ -78,6 +81,7 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
     CommandLine cl;
     cl.battery.scriptStart = {0.85f, BatteryState::Unplugged};
     bool batteryChosen = false;
+    bool sinceGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* what) -> std::optional<std::string> {
@@ -124,6 +128,19 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
             cl.status = true;
         } else if (arg == "--json") {
             cl.json = true;
+        } else if (arg == "--history") {
+            cl.history = true;
+        } else if (arg == "--csv") {
+            cl.csv = true;
+        } else if (arg == "--since") {
+            auto text = value("24h or 7d");
+            if (!text) return std::nullopt;
+            if (*text != "24h" && *text != "7d") {
+                *error = "--since: \"" + *text + "\" is not 24h or 7d";
+                return std::nullopt;
+            }
+            sinceGiven = true;
+            cl.historySeconds = *text == "7d" ? 7 * 86400.0 : 86400.0;
         } else if (arg == "--sim-plugged") {
             cl.battery.simPlugged = true;
         } else if (arg == "--script" || arg == "--home" || arg == "--resources" || arg == "--model" ||
@@ -204,8 +221,23 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
         *error = "--tray needs --headless (a window finds the desktop's tray itself)";
         return std::nullopt;
     }
-    if (cl.json && !cl.status) {
-        *error = "--json needs --status";
+    if (cl.json && !cl.status && !cl.history) {
+        *error = "--json needs --status or --history";
+        return std::nullopt;
+    }
+    if ((cl.csv || sinceGiven) && !cl.history) {
+        *error = std::string(cl.csv ? "--csv" : "--since") + " needs --history";
+        return std::nullopt;
+    }
+    if (cl.csv && cl.json) {
+        *error = "--history prints JSON or CSV, not both";
+        return std::nullopt;
+    }
+    // The history reads the store as it is, and nothing else runs.
+    if (cl.history && (cl.status || cl.headless || cl.script || cl.printDefaults || !cl.setDefaults.empty() ||
+                       cl.background)) {
+        *error = "--history cannot go with --status, --headless, --script, --print-defaults, --set-default or "
+                 "--background";
         return std::nullopt;
     }
     // The status reads the battery and the store as they are, and nothing else runs.

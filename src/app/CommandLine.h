@@ -34,7 +34,10 @@ struct CommandLine {
     bool printDefaults = false;
     std::vector<std::string> setDefaults;  // KEY=VALUE
     bool status = false;                // print the battery as the program sees it, and exit
-    bool json = false;                  // --status as one JSON object
+    bool json = false;                  // --status or --history as one JSON object
+    bool history = false;               // print the level the program sampled, and exit
+    bool csv = false;                   // --history as comma-separated values
+    double historySeconds = 86400;      // --since: how far back --history goes (24h or 7d)
 };
 
 // Parses argv; on a bad option returns none and sets *error.

@@ -56,8 +56,16 @@ const std::vector<SettingKey>& settingKeys() {
         // it does, a notification says so (and the flag is set).
         {key::runInBackground, K::Integer, "1", kFlag},
         {key::runInBackgroundTold, K::Integer, "0", kFlag},
+        {key::chargeAlarmLevel, K::Integer, "0", kChargeAlarmLevels},
     };
     return keys;
+}
+
+std::string describeValues(const ValueRange& range) {
+    std::string text = "a whole number from " + std::to_string(range.min) + " to " + std::to_string(range.max);
+    if (range.step > 1) text += " in steps of " + std::to_string(range.step);
+    if (range.off) text += ", or " + std::to_string(*range.off) + " (off)";
+    return text;
 }
 
 const SettingKey* findSettingKey(const std::string& key) {

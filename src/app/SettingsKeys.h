@@ -61,16 +61,29 @@ inline constexpr const char* fullChargeAlarmOffOnRepeat = "full_charge_alarm_off
 inline constexpr const char* alarmVol = "alarm_vol";
 inline constexpr const char* runInBackground = "run_in_background";
 inline constexpr const char* runInBackgroundTold = "run_in_background_told";
+inline constexpr const char* chargeAlarmLevel = "charge_alarm_level";
 }  // namespace key
 
 enum class SettingKind { Integer, Text };
 
-// The whole numbers a key holds, both ends included.
+// The whole numbers a key holds: min to max, both ends included, in steps
+// of `step` from min, and the one value `off` outside them where a key has one.
 struct ValueRange {
     int64_t min, max;
+    int64_t step = 1;
+    std::optional<int64_t> off = std::nullopt;
 
-    constexpr bool contains(int64_t value) const { return value >= min && value <= max; }
+    constexpr bool contains(int64_t value) const {
+        return (off && value == *off) || (value >= min && value <= max && (value - min) % step == 0);
+    }
 };
+
+// "a whole number from 50 to 100 in steps of 5, or 0 (off)".
+std::string describeValues(const ValueRange& range);
+
+// The levels the alarm at a chosen level takes (key::chargeAlarmLevel): 0
+// (off), or 50 to 100 in steps of 5.
+inline constexpr ValueRange kChargeAlarmLevels{50, 100, 5, 0};
 
 struct SettingKey {
     const char* key;

@@ -1,5 +1,6 @@
 #include "app/StatusReport.h"
 
+#include "app/BatteryHealth.h"
 #include "app/BatteryRules.h"
 #include "app/CommandLine.h"
 #include "app/DefaultDeviceTexts.h"
@@ -8,11 +9,13 @@
 #include "app/SimulatedBattery.h"
 #include "app/ThisComputer.h"
 #include "platform/device/BatteryMeter.h"
+#include "platform/foundation/BatteryHistoryStore.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -68,12 +71,15 @@ StoredBatteryRecords readStoredBatteryRecords(const UserDefaults& store) {
     r.fullCycleLastCompletedUnixTime = double(store.integerForKey(key::fullChargeLastCompletedUnix));
     r.fullCycleLastCompleted = store.stringForKey(key::fullChargeLastCompletedString).value_or("");
     r.fullCycleNextDue = store.stringForKey(key::fullChargeNextDueString).value_or("");
+    r.chargeAlarmLevel = int(usableNumber(key::chargeAlarmLevel, store.integerForKey(key::chargeAlarmLevel)));
     return r;
 }
 
-std::optional<int> shownLevelNow(const BatteryReading& reading, const StoredBatteryRecords& records, double now) {
-    if (reading.state == BatteryState::Full) return 100;
+std::optional<int> shownLevelNow(const BatteryReading& reading, const StoredBatteryRecords& records, double now,
+                                 std::optional<int> chargeLimit) {
     const float level = platformLevelOf(reading.level);
+    const bool held = isHeldAtChargeLimit(reading.state, level, chargeLimit);
+    if (reading.state == BatteryState::Full && !held) return 100;
     if (level < 0) return std::nullopt;
     const int wholePercent = platformWholePercentOf(level);
     const bool charging = reading.state == BatteryState::Charging;
@@ -81,10 +87,12 @@ std::optional<int> shownLevelNow(const BatteryReading& reading, const StoredBatt
         charging && chargingResumeApplies(now, records.resumeUnixTime, records.resumeLevel5Percent, level);
     // The program as it runs past its first minute: a charge is tracked when
     // it is plugged in at a tracked level or resumed.
-    const ShownLevelSituation situation{.platformLevel = level,
-                                        .chargeTracked = charging && (resumes || isTrackedChargeLevel(level)),
-                                        .resumeApplies = resumes,
-                                        .pastFirstMinute = true};
+    const ShownLevelSituation situation{
+        .platformLevel = level,
+        .chargeTracked = charging && (resumes || startsTrackedCharge(reading.state, level, chargeLimit)),
+        .resumeApplies = resumes,
+        .pastFirstMinute = true,
+        .heldAtChargeLimit = held};
     switch (shownLevelRule(situation)) {
     case ShownLevelRule::ResumedCharge: return wholePercent + records.resumeLevel1Percents;
     case ShownLevelRule::PlatformPercent: return wholePercent;
@@ -102,19 +110,24 @@ BatteryStatus batteryStatus(const BatterySnapshot& snapshot, const StoredBattery
     BatteryStatus status;
     status.source = snapshot.source;
     status.reading = snapshot.sample.reading;
-    status.shownLevel = shownLevelNow(status.reading, records, now);
+    status.chargeLimit = snapshot.sample.measurement.chargeLimitPercent;
+    if (records.chargeAlarmLevel > 0) status.chargeAlarmLevel = records.chargeAlarmLevel;
+    status.shownLevel = shownLevelNow(status.reading, records, now, status.chargeLimit);
 
     const BatteryTime& time = snapshot.sample.time;
     const float level = platformLevelOf(status.reading.level);
-    if (status.reading.state == BatteryState::Charging) {
+    // A charge held at its limit is over: no time to full.
+    const bool held = isHeldAtChargeLimit(status.reading.state, level, status.chargeLimit);
+    if (status.reading.state == BatteryState::Charging && !held) {
         if (time.toFullSeconds) {
             status.secondsToFull = time.toFullSeconds;
             status.timeSource = TimeSource::Battery;
         } else if (secondsToCharge1Percent > 0 && level >= 0) {
             // From 100 % on the topping charge is all that is left.
-            status.secondsToFull = level >= 100.0f
-                                       ? kSecondsInToppingCharge
-                                       : remainingChargeSecondsPreToppingCharge(secondsToCharge1Percent, level);
+            status.secondsToFull =
+                level >= 100.0f
+                    ? kSecondsInToppingCharge
+                    : std::max(0, remainingChargeSeconds(status.chargeLimit, secondsToCharge1Percent, level));
             status.timeSource = TimeSource::Profile;
         }
     } else if (status.reading.state != BatteryState::Full && time.toEmptySeconds) {
@@ -132,7 +145,8 @@ BatteryStatus batteryStatus(const BatterySnapshot& snapshot, const StoredBattery
 }
 
 BatteryStatus thisComputerStatus(const BatterySnapshot& snapshot, const StoredBatteryRecords& records,
-                                 const std::string& name, double now) {
+                                 const std::string& name, double now,
+                                 const std::vector<HealthRecord>& healthRecords) {
     BatteryStatus status = batteryStatus(snapshot, records, 0, now);
     // One reading through the meter's rules: a rate it would not believe is none.
     BatteryMeter meter;
@@ -141,7 +155,8 @@ BatteryStatus thisComputerStatus(const BatterySnapshot& snapshot, const StoredBa
     status.secondsToFull = status.secondsToEmpty = std::nullopt;
     status.timeSource = TimeSource::None;
     const BatteryState state = status.reading.state;
-    if (state == BatteryState::Charging) {
+    if (state == BatteryState::Charging && !isHeldAtChargeLimit(state, platformLevelOf(status.reading.level),
+                                                                 status.chargeLimit)) {
         if (const std::optional<MeasuredTime> time = timeToFull(m, meter.chargeWatts())) {
             status.secondsToFull = time->seconds;
             status.timeSource = timeSourceOf(time->origin);
@@ -152,8 +167,13 @@ BatteryStatus thisComputerStatus(const BatterySnapshot& snapshot, const StoredBa
             status.timeSource = timeSourceOf(time->origin);
         }
     }
-    status.computer = ComputerStatus{name,          batteryHealthPercent(m), chargeCycles(m), batteryCapacityWh(m),
-                                     meter.drawWatts(), meter.chargeWatts()};
+    status.computer = ComputerStatus{name,
+                                     batteryHealthPercent(m),
+                                     chargeCycles(m),
+                                     healthLossPer100Cycles(healthRecords),
+                                     batteryCapacityWh(m),
+                                     meter.drawWatts(),
+                                     meter.chargeWatts()};
     return status;
 }
 
@@ -170,11 +190,16 @@ std::string statusLine(const BatteryStatus& status) {
     }
     if (status.secondsToFull) line += ", full in " + duration(*status.secondsToFull);
     if (status.secondsToEmpty) line += ", empty in " + duration(*status.secondsToEmpty);
+    if (status.chargeLimit) line += ", limit " + std::to_string(*status.chargeLimit) + " %";
+    if (status.chargeAlarmLevel) line += ", alarm at " + std::to_string(*status.chargeAlarmLevel) + " %";
     if (const std::optional<ComputerStatus>& computer = status.computer) {
         std::string facts;
         auto add = [&facts](const std::string& fact) { facts += (facts.empty() ? "" : ", ") + fact; };
         if (computer->capacityWh) add(decimals(*computer->capacityWh, "%.1f Wh"));
-        if (computer->healthPercent) add("health " + std::to_string(*computer->healthPercent) + " %");
+        if (computer->healthPercent)
+            add("health " + std::to_string(*computer->healthPercent) + " % " + healthVerdict(*computer->healthPercent));
+        if (computer->healthLossPer100Cycles)
+            add(decimals(*computer->healthLossPer100Cycles, "%.1f %% lost per 100 cycles"));
         if (computer->chargeCycles) add(std::to_string(*computer->chargeCycles) + " cycles");
         if (const std::optional<double> watts = computer->drawWatts ? computer->drawWatts : computer->chargeWatts)
             add(decimals(*watts, "%.1f W"));
@@ -204,11 +229,15 @@ std::string statusJson(const BatteryStatus& status) {
     object.set("fullCycleLastCompleted", orNull(status.fullCycleLastCompleted));
     object.set("fullCycleNextDue", orNull(status.fullCycleNextDue));
     object.set("fullCycleDue", status.fullCycleDue);
+    object.set("chargeLimit", orNull(status.chargeLimit));
+    object.set("chargeAlarmLevel", orNull(status.chargeAlarmLevel));
     object.set("simulated", isSimulatedBattery(status.source));
     if (const std::optional<ComputerStatus>& computer = status.computer) {
         object.set("profile", "this computer");
         object.set("name", computer->name);
         object.set("healthPercent", orNull(computer->healthPercent));
+        object.set("healthVerdict", computer->healthPercent ? Json(healthVerdict(*computer->healthPercent)) : Json(nullptr));
+        object.set("healthLossPer100Cycles", rounded(computer->healthLossPer100Cycles, 2));
         object.set("chargeCycles", orNull(computer->chargeCycles));
         object.set("capacityWh", rounded(computer->capacityWh, 1));
         object.set("drawWatts", rounded(computer->drawWatts, 2));
@@ -225,18 +254,15 @@ int runStatus(const CommandLine& cl, const AppPaths& paths, const Config& config
         return 1;
     }
     // Read-only: nothing is created or changed, and a store another process
-    // keeps locked is not waited for long (it says so; the records then read as none).
-    StoreOptions options;
-    options.access = StoreOptions::Access::ReadOnly;
-    options.busyTimeoutMs = 200;
-    options.busyAttempts = 1;
-    const std::unique_ptr<UserDefaults> store = UserDefaults::open(paths.storeFile, options);
+    // keeps locked is not waited for long (the records then read as none).
+    const std::unique_ptr<UserDefaults> store = UserDefaults::open(paths.storeFile, StoreOptions::forReport());
 
     const double now = cl.now.value_or(RealClock().wallSeconds());
     const StoredBatteryRecords records = readStoredBatteryRecords(*store);
     BatteryStatus status;
     if (thisComputerProfileApplies(snapshot->sample.measurement, isModelChosen(cl, config))) {
-        status = thisComputerStatus(*snapshot, records, computerNameShown(computerNameText(cl, config)), now);
+        status = thisComputerStatus(*snapshot, records, computerNameShown(computerNameText(cl, config)), now,
+                                    BatteryHistoryStore(*store).healthRecords());
     } else {
         const ActivityRates rates = activityRatesOf(modelText(cl, config), machineText(cl, config));
         status = batteryStatus(*snapshot, records, secondsToCharge1PercentOf(rates.secondsToCharge5Percent), now);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zvp {
 
@@ -32,6 +33,8 @@ struct StoredBatteryRecords {
     // keeps them ("MM/dd/yy").
     double fullCycleLastCompletedUnixTime = 0;
     std::string fullCycleLastCompleted, fullCycleNextDue;
+    // The level the alarm at a chosen level sounds at; 0: off.
+    int chargeAlarmLevel = 0;
 };
 
 // The records as the program loads them, out-of-range figures read as 0.
@@ -39,6 +42,7 @@ StoredBatteryRecords readStoredBatteryRecords(const UserDefaults& store);
 
 // The level the main screen would show now, by its rule (shownLevelRule)
 // for a program past its first minute, without drawing anything new:
+//  - held at a charge limit (chargeLimit: the battery's): its whole percent;
 //  - full: 100;
 //  - charging, in a charge the program tracks (at 95 % or less, or resumed
 //    from a position saved less than ten minutes ago at this 5 % step): the
@@ -47,7 +51,8 @@ StoredBatteryRecords readStoredBatteryRecords(const UserDefaults& store);
 //    the remembered estimate while it holds (ten minutes from its draw at
 //    this platform level), else the platform whole percent.
 // None when the battery does not know its level.
-std::optional<int> shownLevelNow(const BatteryReading& reading, const StoredBatteryRecords& records, double now);
+std::optional<int> shownLevelNow(const BatteryReading& reading, const StoredBatteryRecords& records, double now,
+                                 std::optional<int> chargeLimit = std::nullopt);
 
 enum class TimeSource {
     None,     // no time: full, or unplugged and the battery gives none
@@ -61,6 +66,7 @@ enum class TimeSource {
 struct ComputerStatus {
     std::string name;
     std::optional<int> healthPercent, chargeCycles;
+    std::optional<double> healthLossPer100Cycles;  // from the health records kept (healthLossPer100Cycles)
     std::optional<double> capacityWh;
     std::optional<double> drawWatts, chargeWatts;  // the reading's rate, as the meter believes it
 };
@@ -73,26 +79,31 @@ struct BatteryStatus {
     TimeSource timeSource = TimeSource::None;
     std::optional<std::string> fullCycleLastCompleted, fullCycleNextDue;  // none until the first record
     bool fullCycleDue = false;
+    std::optional<int> chargeLimit;       // the battery's, while one is on
+    std::optional<int> chargeAlarmLevel;  // the alarm at a chosen level; none while off
     std::optional<ComputerStatus> computer;  // with this computer's profile
 };
 
 // The status of a snapshot now. The time is the battery's own estimate;
 // without one, while charging, the countdown the charging dashboard starts
-// from at secondsToCharge1Percent (the topping charge's at 100 %), and
-// unknown for a device without a charging rate or while unplugged.
+// from at secondsToCharge1Percent (the topping charge's at 100 %; to the
+// charge limit with one), and unknown for a device without a charging rate
+// or while unplugged.
 BatteryStatus batteryStatus(const BatterySnapshot& snapshot, const StoredBatteryRecords& records,
                             int secondsToCharge1Percent, double now);
 // The status with this computer's profile: the time as its countdown and
 // remaining times take it (the battery's own estimate, else its energy over
 // its rate, this one reading's: nothing is smoothed), and its facts.
 BatteryStatus thisComputerStatus(const BatterySnapshot& snapshot, const StoredBatteryRecords& records,
-                                 const std::string& name, double now);
+                                 const std::string& name, double now,
+                                 const std::vector<HealthRecord>& healthRecords = {});
 
 // "charging 42 %, full in 1:23:45", "unplugged 87 %, empty in 4:05:00",
 // "unplugged 87 %", "full 100 %"; "unknown" when the battery knows neither
-// its level nor its state. This computer's facts follow in brackets:
-// "(Dell XPS 13 9310: 50.0 Wh, health 83 %, 312 cycles, 9.5 W)"; the
-// simulator's line ends in " (simulated)".
+// its level nor its state. A charge limit and the alarm at a chosen level
+// follow: ", limit 80 %", ", alarm at 85 %". This computer's facts follow in
+// brackets: "(Dell XPS 13 9310: 50.0 Wh, health 83 % normal, 2.1 % lost per
+// 100 cycles, 312 cycles, 9.5 W)"; the simulator's line ends in " (simulated)".
 std::string statusLine(const BatteryStatus& status);
 // One JSON object, keys in lower camel case (listed in the README).
 std::string statusJson(const BatteryStatus& status);

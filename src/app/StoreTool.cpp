@@ -34,12 +34,11 @@ std::string knownKeys() {
 std::optional<UserDefaults::Value> typedValue(const SettingKey& key, const std::string& text, std::string* error) {
     if (!key.range) return UserDefaults::Value(text);
     const std::optional<long long> n = parseWholeNumber(text);
-    if (!n || *n < key.range->min || *n > key.range->max) {
+    if (!n || !key.range->contains(*n)) {
         // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on one long concatenation here.
         std::string message = "\"";
         message += key.key;
-        message += "\" takes a whole number from " + std::to_string(key.range->min);
-        message += " to " + std::to_string(key.range->max);
+        message += "\" takes " + describeValues(*key.range);
         message += ", not \"" + text + "\"";
         *error = message;
         return std::nullopt;

@@ -43,6 +43,10 @@ bool thisComputerProfileApplies(const BatteryMeasurement& measurement, bool mode
 
 std::string computerNameShown(const std::string& name) { return name.empty() ? "This Computer" : name; }
 
+double chargeTargetPercent(const BatteryMeasurement& m) {
+    return m.chargeLimitPercent ? double(*m.chargeLimitPercent) : 100.0;
+}
+
 std::optional<int64_t> secondsLasting(std::optional<double> energyWh, std::optional<double> watts) {
     return energyOverPower(energyWh, watts, kLongestAwakeSeconds);
 }
@@ -56,10 +60,13 @@ std::optional<int64_t> rechargeSeconds(const BatteryMeasurement& measurement, st
 }
 
 std::optional<MeasuredTime> timeToFull(const BatteryMeasurement& m, std::optional<double> chargeWatts) {
-    if (auto own = fromBattery(m.ownTime.toFullSeconds)) return own;
+    // The battery's own estimate is of a charge to full, which a charge
+    // limit ends before.
+    if (!m.chargeLimitPercent)
+        if (auto own = fromBattery(m.ownTime.toFullSeconds)) return own;
     if (!m.energyFullWh || !m.energyNowWh) return std::nullopt;
-    return fromRate(energyOverPower(std::max(0.0, *m.energyFullWh - *m.energyNowWh), chargeWatts,
-                                    kLongestChargeSeconds));
+    const double target = *m.energyFullWh * chargeTargetPercent(m) / 100.0;
+    return fromRate(energyOverPower(std::max(0.0, target - *m.energyNowWh), chargeWatts, kLongestChargeSeconds));
 }
 
 std::optional<MeasuredTime> timeToEmpty(const BatteryMeasurement& m, std::optional<double> drawWatts) {
@@ -75,8 +82,9 @@ std::optional<MeasuredTime> countdownToFull(const BatteryMeter& meter) {
 std::optional<double> secondsPerPercentToFull(const BatteryMeter& meter) {
     const std::optional<MeasuredTime> countdown = countdownToFull(meter);
     const std::optional<double> level = meter.latest().levelPercent;
-    if (!countdown || !level || *level >= 100) return std::nullopt;
-    return double(countdown->seconds) / (100.0 - *level);
+    const double target = chargeTargetPercent(meter.latest());
+    if (!countdown || !level || *level >= target) return std::nullopt;
+    return double(countdown->seconds) / (target - *level);
 }
 
 std::optional<int> batteryHealthPercent(const BatteryMeasurement& m) {

@@ -61,8 +61,12 @@ std::optional<int64_t> standbySeconds(std::optional<double> energyWh, std::optio
 // From empty to full at the charge rate: the capacity over it, up to 20 hours.
 std::optional<int64_t> rechargeSeconds(const BatteryMeasurement& measurement, std::optional<double> chargeWatts);
 
+// Where a charge ends: the charge limit, else 100 %.
+double chargeTargetPercent(const BatteryMeasurement& measurement);
+
 // The time to full while charging: the battery's own estimate, else the
-// energy still missing over the charge rate (up to 20 hours).
+// energy still missing over the charge rate (up to 20 hours). With a charge
+// limit, the time to the limit: the energy missing up to it over the rate.
 std::optional<MeasuredTime> timeToFull(const BatteryMeasurement& measurement, std::optional<double> chargeWatts);
 // The time to empty while unplugged: the battery's own estimate, else the
 // energy left over the draw (up to 10 days).
@@ -74,7 +78,8 @@ std::optional<MeasuredTime> timeToEmpty(const BatteryMeasurement& measurement, s
 std::optional<MeasuredTime> countdownToFull(const BatteryMeter& meter);
 // The seconds one percent takes at the pace of that countdown, for the
 // tenths of the charging level: the countdown over the percents still
-// missing. None without a countdown or a level.
+// missing up to the charge's end (chargeTargetPercent). None without a
+// countdown or a level.
 std::optional<double> secondsPerPercentToFull(const BatteryMeter& meter);
 
 // The battery's facts: health (capacity over design capacity, a whole

@@ -7,7 +7,8 @@
 //   charging.cpp       the charging estimate: tenths, rollover, countdown, resume record
 //   full_cycle.cpp     tracked charges and full-cycle records, the due badges
 //   tick.cpp           the one-second tick
-//   alarms.cpp         alarm modes, stage notices, alarm sounds, desktop notices
+//   history.cpp        the level sampled into the history, the health records, the history panel
+//   alarms.cpp         alarm modes, stage notices, the alarm at a chosen level, alarm sounds, desktop notices
 //   notices.cpp        information alerts, the alert delegate, the button click
 //   screens_main.cpp   the main view and the percentage digits
 //   charging_dash.cpp  the charging dashboard
@@ -28,7 +29,9 @@
 
 #include "app/AppServices.h"
 #include "app/BatteryRules.h"
+#include "app/ChargeLevelAlarm.h"
 #include "app/TrayStatus.h"
+#include "platform/foundation/BatteryHistoryStore.h"
 #include "platform/images/PictureFileCheck.h"
 #include "platform/media/SystemSounds.h"
 #include "platform/ui/AlertView.h"
@@ -54,6 +57,8 @@
 namespace zvp {
 
 class UserDefaults;
+class LevelGraphView;
+struct LevelHistoryAnswer;
 class Slider;
 class SoundPlayer;
 class MusicPlayer;
@@ -110,6 +115,10 @@ public:
     // number within 1e-3 of it; and that truncated toward zero.
     float platformLevel() const;
     int platformWholePercent() const;
+    // The charge limit the machine keeps (the battery's end threshold), while one is on.
+    std::optional<int> chargeLimit() const;
+    // The battery is held at its charge limit (isHeldAtChargeLimit).
+    bool heldAtChargeLimit() const;
 
     // --- Activity list (activities.cpp) ---
     void rebuildActivityList();
@@ -130,12 +139,43 @@ public:
     // --- One-second tick (tick.cpp) ---
     void oneSecondTimerTasks();
 
+    // --- History (history.cpp) ---
+    // When the next sample of the level is due, in the clock's monotonic
+    // seconds: the tick takes one then (every kHistorySampleSeconds), and
+    // with it the day's health record (once a day). Nothing else of the
+    // history runs by the clock: the samples are written as they are added.
+    double nextHistorySampleDue() const;
+    void takeHistorySample();
+    // A sample of the battery's reading now, kept in memory (a storm of
+    // readings makes one sample per BatteryHistoryStore::kShortestSampleSpacing);
+    // the samples kept are written once the oldest is kHistoryFlushSeconds old.
+    void addHistorySample();
+    // Writes the samples kept in memory, in one transaction: when the oldest
+    // is kHistoryFlushSeconds old, at an unplug, at a stage's end and at quit.
+    void flushHistorySamples();
+    // The day's record of the battery's health, when none has been written
+    // today by this run and the battery reports its capacity; a recorded
+    // full cycle writes it in any case (force).
+    void recordHealthOfToday(bool force);
+    // The history panel over the main screen, opened by a tap on the battery
+    // picture and closed by any tap outside it.
+    void showBatteryHistory();
+    void dismissBatteryHistory();
+    void batteryHistoryTouchBegan(Point p);
+    // UPower's own history came (or could not be had).
+    void batteryHistoryReceived(const LevelHistoryAnswer& answer);
+    bool batteryHistoryShown() const;
+
     // --- Alarms (alarms.cpp) ---
     void rapidChargeAlertToggle();
     void fullChargeAlertToggle();
     void setChargeAlarmsStatusText();
     void showRapidChargingDoneAlert();
     void showToppingChargeDoneAlert();
+    // The alarm at a chosen level: looked at with every battery reading;
+    // it sounds the alarm sound as an "on" alarm, with its notice.
+    void checkChargeLevelAlarm();
+    void showChargeLevelAlarmAlert();
     void toppingChargeCompleted();
     void startChargeAlarm(int mode);
     void loadSingleAlarmSound(int n);
@@ -176,6 +216,10 @@ public:
     void drawChargingLevel();
     void drawChargingTime();
     void setStepLineColours(Color stepOne, Color stepTwo);
+    // The step lines' texts and the full-cycle lines for the charge limit:
+    // the rapid charge to 100 % or to the limit, the topping charge or the
+    // limit that holds the charge, and a full cycle that needs the limit off.
+    void showChargeLimitTexts();
 
     // --- Navigation and touches (navigation.cpp) ---
     void touchesBegan(const TouchSet& touches) override;
@@ -224,6 +268,10 @@ public:
     void batteryPercentageFontSizeToggle();
     void soundFXtoggle();
     void showIconsToggle();
+    // The level of the alarm at a chosen level one step up (+1) or down
+    // (-1): off, 50, 55, ... 100, off again.
+    void chargeAlarmLevelStep(int direction);
+    void showChargeAlarmLevel();
     // The Settings rows of the touch dispatch.
     void settingsTouchBegan(Point p);
     // Says once per title that the song chosen for the alarm is no longer in
@@ -359,6 +407,7 @@ public:
     int alarmVol = 5;                       // "alarm_vol"
     int runInBackground = 1;                // "run_in_background": closing the window leaves the tray icon
     int runInBackgroundTold = 0;            // "run_in_background_told": the first such close was explained
+    int chargeAlarmLevel = 0;               // "charge_alarm_level": 0 off, else 50..100
 
     // --- Device profile (set by buildDeviceProfile: once, and again when the
     //     battery starts or stops reporting its capacity) ---
@@ -410,6 +459,7 @@ public:
 
     // --- Battery engine: level and refresh (set by the handlers and loadScreen) ---
     int batteryLevel = 0;                       // the level shown and computed with, whole percent
+    std::optional<int> chargeLimitSeen;         // the charge limit the last refresh went by
     bool deviceIsCharging = false;              // a charge is being tracked (set only by initChargeCycle)
     bool deviceStateHasBeenCheckedOnce = false; // the first battery-state notification has arrived
     int nonChargingBatteryLevelEstimateAddOn = 0;
@@ -456,6 +506,37 @@ public:
     int chargingTimeSec = 0;
     bool chargingTimeKnown = true;              // the countdown last drawn was a time, not --:--:--
 
+    // --- History (history.cpp) ---
+    static constexpr double kHistorySampleSeconds = 120;
+    static constexpr double kHistoryFlushSeconds = 600;
+    // Own samples further apart than this were not taken: the program was not running.
+    static constexpr double kHistorySampleGapSeconds = 2.5 * kHistorySampleSeconds;
+    BatteryHistoryStore batteryHistory;         // the samples and health records in the store's file
+    double historySampleDue = 0;                // monotonic; the tick's next sample (0: at the first tick)
+    double historyUnwrittenSince = 0;           // monotonic; when the oldest sample not yet written was taken
+    int64_t healthRecordedDay = -1;             // the day whose health record this run wrote
+    // UPower keeps its own history of the level, with a point at each change:
+    // the level holds between its points for this long at most.
+    static constexpr double kUPowerHistoryGapSeconds = 6 * 3600;
+    // The history panel (built on its first opening): its picture, the span
+    // toggle (24 h or 7 days), the two graphs and their lines of text.
+    std::shared_ptr<ImageView> batteryHistoryView;
+    std::shared_ptr<ImageView> batteryHistorySpanView;        // the toggle's lit half
+    std::shared_ptr<Label> batteryHistoryDayLabel;            // "24 h"
+    std::shared_ptr<Label> batteryHistoryWeekLabel;           // "7 days"
+    std::shared_ptr<LevelGraphView> batteryHistoryLevelGraphView;
+    std::shared_ptr<Label> batteryHistoryStartLabel;          // "24 h ago", "7 days ago"
+    std::shared_ptr<Label> batteryHistoryEndLabel;            // "now"
+    std::shared_ptr<Label> batteryHistoryChargingLegendLabel;
+    std::shared_ptr<Label> batteryHistoryLimitLegendLabel;    // shown while a charge limit is on
+    std::shared_ptr<Label> batteryHistorySourceLabel;         // whose samples the graph shows
+    std::shared_ptr<Label> batteryHistoryHealthLabel;         // "83% normal, 2.1% lost per 100 cycles"
+    std::shared_ptr<LevelGraphView> batteryHistoryHealthGraphView;
+    bool batteryHistoryShowsWeek = false;       // the span shown: the last 7 days, else the last 24 hours
+    bool batteryHistoryFromUPower = false;      // the level graph shows UPower's history, not the program's samples
+    std::vector<LevelSample> batteryHistoryUPowerSamples;  // that history, as it came
+    bool upowerHistoryProblemTold = false;      // why UPower's history could not be used was said
+
     // --- Periodic tasks ---
     std::shared_ptr<Timer> oneSecondTimer;      // the tick; started by the late loading, never stopped
     std::shared_ptr<Timer> lateLoadingDeadlineTimer;  // the late loading at the latest (loadView to lateLoading)
@@ -474,6 +555,10 @@ public:
     std::shared_ptr<AlertView> toppingChargeDoneAlert;
     std::shared_ptr<AlertView> fullCycleCompletedAlert;
     std::shared_ptr<AlertView> fullChargeExplainationAlert;
+    std::shared_ptr<AlertView> chargeLevelAlarmAlert;  // "Charged to 85 %"
+    // The alarm at a chosen level: armed, sounded, armed again (set from
+    // chargeAlarmLevel; fed by the battery handlers).
+    ChargeLevelAlarm chargeLevelAlarm;
     uint64_t desktopNoticeId = 0;               // the desktop notification of the stage-done notice up; 0 none
 
     // --- Alarm sounds ---
@@ -511,6 +596,7 @@ public:
     std::shared_ptr<ImageView> settingsShowIconsButtonOff;       // shown while the wheel has no icons
     std::shared_ptr<ImageView> settingsRapidAlertOffOnRepeat;
     std::shared_ptr<ImageView> settingsFullAlertOffOnRepeat;
+    std::shared_ptr<Label> settingsChargeAlarmLevelView;        // "OFF" or "85%", between its − and +
     std::shared_ptr<Slider> alertVolSlider;     // child of the root view, shown with the screen
 
     // --- The program in the background (set by the program's tray presence) ---
@@ -734,6 +820,10 @@ private:
     void handleHeldBatteryChanges();
     // Tells the tray presence that what it shows may have changed.
     void tellBackground();
+    // The history panel's views, made on its first opening.
+    void loadBatteryHistory();
+    // What the panel shows, from the samples and records there are now.
+    void showBatteryHistoryContent();
 
     // Held by the controller alone: timers and animation completions that
     // outlive it find it gone and do nothing.

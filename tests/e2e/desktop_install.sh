@@ -62,7 +62,7 @@ for module in program tags; do
 done
 
 # SDL and its companions come with the program module alone: the status
-# line, the store commands and --version map none of them, and run without
+# line, the history, the store commands and --version map none of them, and run without
 # the module at all.
 readelf -d "$INSTALLED" | grep -q 'libSDL' && fail "the program links SDL itself"
 mkdir -p "$WORK/power_supply/BAT0" "$WORK/alone"
@@ -72,7 +72,7 @@ echo Discharging >"$WORK/power_supply/BAT0/status"
 cp "$INSTALLED" "$WORK/alone/zelvora-pro"
 for binary in "$INSTALLED" "$WORK/alone/zelvora-pro"; do
   for command in "--version" "--status --battery sysfs:$WORK/power_supply" "--status --json --battery sim" \
-                 "--print-defaults" "--set-default show_icons=1"; do
+                 "--print-defaults" "--set-default show_icons=1" "--history --json --since 7d"; do
     # shellcheck disable=SC2086  # the command's words
     LD_DEBUG=files "$binary" $command --home "$WORK/home-status" >/dev/null 2>"$WORK/status-loader.log" ||
       fail "$binary $command: $(grep -v '^ *[0-9]*:' "$WORK/status-loader.log")"

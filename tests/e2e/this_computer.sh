@@ -21,11 +21,11 @@ expect_line() { # expected actual what
   [ "$2" = "$1" ] || fail "$3: printed [$2], expected [$1]"
 }
 
-expect_line "unplugged 60 %, empty in 3:09:28 (Lenovo ThinkPad X1 Carbon Gen 9: 50.0 Wh, health 83 %, 312 cycles, 9.5 W)" \
+expect_line "unplugged 60 %, empty in 3:09:28 (Lenovo ThinkPad X1 Carbon Gen 9: 50.0 Wh, health 83 % normal, 312 cycles, 9.5 W)" \
   "$(status)" "this computer's line"
 json=$(status --json)
 expect_contains "$json" '"secondsToEmpty": 11368, "timeSource": "rate"' "the energy over the rate"
-expect_contains "$json" '"profile": "this computer", "name": "Lenovo ThinkPad X1 Carbon Gen 9", "healthPercent": 83, "chargeCycles": 312, "capacityWh": 50, "drawWatts": 9.5, "chargeWatts": null' \
+expect_contains "$json" '"profile": "this computer", "name": "Lenovo ThinkPad X1 Carbon Gen 9", "healthPercent": 83, "healthVerdict": "normal", "healthLossPer100Cycles": null, "chargeCycles": 312, "capacityWh": 50, "drawWatts": 9.5, "chargeWatts": null' \
   "this computer's figures"
 expect_contains "$(status --machine 'Lab Laptop 7')" "(Lab Laptop 7: " "--machine names this computer"
 expect_line "unplugged 60 %, empty in 3:09:28" "$(status --model iPad --machine iPad2,1)" "a model chosen: the tablet"

@@ -687,6 +687,28 @@ void drawNotPluggedInDashboard(cairo_t* cr, double w, double h) {
              {72, 317, 214, 40}, {"DejaVu Sans", 9, false}, palette::textDim, Align::Left, true);
 }
 
+// The history panel over the main screen's wheel (304 x 208 points): a
+// raised dark panel with a well for each graph, their captions and the
+// level axis. The program draws the graphs into the wells (the level's plot
+// is (32, 30, 258, 88), the health's (32, 166, 258, 32)), the span toggle in
+// its trough (196, 6, 96, 18) and the lines of text between them.
+void drawHistoryPanel(cairo_t* cr, double w, double h) {
+    darkGroup(cr, {3, 2, w - 6, h - 8}, 12);
+    const Color caption = mix(palette::accent, palette::textDim, 0.4);
+    drawText(cr, "BATTERY LEVEL", {14, 9, 120, 12}, kCaptionFont, caption);
+    drawText(cr, "BATTERY HEALTH", {14, 149, 120, 12}, kCaptionFont, caption);
+    well(cr, {196, 6, 96, 18}, 9);
+    well(cr, {30, 28, 262, 92}, 6);
+    well(cr, {30, 164, 262, 36}, 6);
+    const Font axis{"DejaVu Sans", 6.5, false, true};
+    drawText(cr, "100%", {2, 27, 26, 9}, axis, palette::textDim, Align::Right);
+    drawText(cr, "50%", {2, 69, 26, 9}, axis, palette::textDim, Align::Right);
+    drawText(cr, "0%", {2, 113, 26, 9}, axis, palette::textDim, Align::Right);
+    // The health plot runs from 40 % (bottom) to 110 % (top).
+    drawText(cr, "100%", {2, 166, 26, 9}, axis, palette::textDim, Align::Right);
+    drawText(cr, "70%", {2, 180, 26, 9}, axis, palette::textDim, Align::Right);
+}
+
 //-----------------------------------------------------------------------------
 // [SECTION] Settings page and its overlays
 //-----------------------------------------------------------------------------
@@ -759,6 +781,15 @@ void drawSettingsDashboard(cairo_t* cr, double w, double h) {
     darkGroup(cr, group, 12);
     paintIcon(cr, {32, 210, 14, 15}, bellShape, rgb255(255, 220, 140), rgb255(230, 160, 50));
     drawText(cr, "Alarm Sound", {52, 208, 200, 20}, kLabelFont, palette::text);
+    // The alarm at a chosen level: a stepper whose value ("OFF", "85%") the
+    // program shows at (222, 207, 32, 24), between its - (x < 222) and + (x > 254).
+    drawText(cr, "Charged to", {132, 214, 64, 12}, kHintFont, palette::textDim, Align::Right);
+    well(cr, {200, 207, 76, 24}, 12);
+    Font stepFont{"DejaVu Sans", 12, true};
+    for (const auto& [face, sign] : {std::pair{Rect{202, 209, 20, 20}, "\u2212"}, std::pair{Rect{254, 209, 20, 20}, "+"}}) {
+        glossyButton(cr, face, 10, rgb255(62, 68, 82), 0.4);
+        drawTextShadowed(cr, sign, {face.x, face.y - 0.5, face.w, face.h}, stepFont, palette::text, Align::Center);
+    }
 
     // Current choice: the program lays its picture at (49, 245, 82, 41).
     well(cr, {43, 240, 94, 51}, 8);
@@ -1178,6 +1209,11 @@ void registerScreenImages(Registry& reg) {
                   [color = highlight.color](cairo_t* cr, double w, double h) { drawNavHighlight(cr, w, h, color); });
 
     reg.image("exclamation_badge.png", 25, 25, drawExclamationBadge);
+    reg.image("history_panel.png", 304, 208, drawHistoryPanel, Depth::DitheredFromTen);
+    // The history panel's span toggle: the lit half of its trough.
+    reg.image("history_span_selected.png", 48, 18, [](cairo_t* cr, double w, double h) {
+        glossyButton(cr, {1, 1, w - 2, h - 2}, (h - 2) / 2, rgb255(40, 110, 170), 0.45);
+    });
     reg.image("playing_song_sample.png", 240, 78, drawPlayingSongSample);
     reg.image("dim_screen_badge.png", 320, 480, drawDimScreen, Depth::DitheredFromTen);
     reg.image("batteryPercentageNightViewBlank.png", 210, 65, drawNightViewBlank);

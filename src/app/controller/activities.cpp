@@ -10,6 +10,7 @@
 //   [SECTION] Rebuild           rebuildActivityList, reloadActivityRows
 #include "app/ZelvoraProViewController.h"
 
+#include "app/BatteryHealth.h"
 #include "app/ThisComputer.h"
 
 #include "platform/device/Device.h"
@@ -31,6 +32,17 @@ constexpr Rect kValueFrame{37, 0, 257, 35};  // right-aligned, it ends clear of 
 constexpr float kIconModeTextSize = 19;
 constexpr Rect kPlainFrame{0, 0, 319, 42};
 constexpr float kPlainTextSize = 20;
+// Points between a title and its value; the smallest size a value too long
+// for its row (a battery's verdict, "replace soon") is set in.
+constexpr float kTitleValueGap = 4;
+constexpr float kSmallestRowTextSize = 12;
+
+// The size a row's text is set in: its own, or smaller until it fits its room.
+float fittingSize(TextMetrics& metrics, const std::string& text, const char* font, float size, float room,
+                  TextOrigin origin) {
+    while (size > kSmallestRowTextSize && metrics.lineWidth(text, font, size, origin) > room) size -= 1;
+    return size;
+}
 
 // One row of the list: the icon mode's three texts, the plain mode's text.
 struct ActivityRow {
@@ -228,7 +240,8 @@ std::vector<ActivityRow> thisComputerRows(const ZelvoraProViewController& c) {
                                rechargeSeconds(m, meter.chargeWatts()), meter.chargeWatts() ? kNotKnown : kMeasuring));
     const std::optional<int> health = batteryHealthPercent(m);
     rows.push_back(factRow("Battery Health", "battery_health.png", "   Battery Health     ",
-                           health ? std::optional(std::to_string(*health) + "%") : std::nullopt));
+                           health ? std::optional(std::to_string(*health) + "% " + healthVerdict(*health))
+                                  : std::nullopt));
     const std::optional<int> cycles = chargeCycles(m);
     rows.push_back(factRow("Charge Cycles", "charge_cycles.png", "   Charge Cycles     ",
                            cycles ? std::optional(std::to_string(*cycles)) : std::nullopt));
@@ -261,9 +274,8 @@ void ZelvoraProViewController::nameThisComputer(const std::string& name) {
     const float titleRight = kTitleFrame.x + TextView::kTextInset +
                              metrics.lineWidth("Your Device", "Arial-BoldMT", kIconModeTextSize);
     const float valueRight = kValueFrame.x + kValueFrame.width - TextView::kTextInset;
-    const float gap = 4;  // points between the title and the name
     deviceStrShort = "COMPUTER";
-    deviceStr = metrics.fittedLine(name, "Arial", kIconModeTextSize, valueRight - titleRight - gap,
+    deviceStr = metrics.fittedLine(name, "Arial", kIconModeTextSize, valueRight - titleRight - kTitleValueGap,
                                    TextOrigin::Outside);
     deviceStrLong = metrics.fittedLine("   Your Device   " + name, "Arial-BoldMT", kPlainTextSize, kPlainFrame.width,
                                        TextOrigin::Outside);
@@ -296,7 +308,8 @@ void ZelvoraProViewController::rebuildActivityList() {
         } else if (thisActivityLabel < kActivityRowSlots) {
             auto label = std::make_shared<Label>(kPlainFrame);
             label->setBackgroundColor(Color::clear());
-            label->setFont("Arial-BoldMT", kPlainTextSize);
+            label->setFont("Arial-BoldMT", fittingSize(services.ui.textMetrics, row.plain, "Arial-BoldMT",
+                                                       kPlainTextSize, kPlainFrame.width, row.valueOrigin));
             label->setText(row.plain);
             label->setTextOrigin(row.valueOrigin);
             activityLabel[size_t(thisActivityLabel)] = label;
@@ -317,6 +330,20 @@ void ZelvoraProViewController::rebuildActivityList() {
         activitySlotTitleView = rowText(kTitleFrame, "Arial-BoldMT", TextAlignment::Left, activitiesLables[i]);
         activitySlotTimeView =
             rowText(kValueFrame, "Arial", TextAlignment::Right, activitiesTimes[i], activitiesOrigins[i]);
+        // A value that would run into its title is set smaller, clear of it,
+        // and lowered to stand on the title's baseline (Arial's ascent is
+        // nine tenths of its size).
+        TextMetrics& metrics = services.ui.textMetrics;
+        const float titleRight = kTitleFrame.x + TextView::kTextInset +
+                                 metrics.lineWidth(activitiesLables[i], "Arial-BoldMT", kIconModeTextSize);
+        const float valueRight = kValueFrame.maxX() - TextView::kTextInset;
+        const float valueSize = fittingSize(metrics, activitiesTimes[i], "Arial", kIconModeTextSize,
+                                            valueRight - titleRight - kTitleValueGap, activitiesOrigins[i]);
+        if (valueSize < kIconModeTextSize) {
+            activitySlotTimeView->setFont("Arial", valueSize);
+            const Point centre = activitySlotTimeView->center();
+            activitySlotTimeView->setCenter({centre.x, centre.y + 0.9f * (kIconModeTextSize - valueSize)});
+        }
         smallActivityIconView = std::make_shared<ImageView>(Rect{1, 1, 35, 35});
         smallActivityIconView->setImageNamed(activitiesIcons[i]);
 

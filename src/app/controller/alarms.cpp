@@ -8,6 +8,7 @@
 //   [SECTION] Stage-done notices    showRapidChargingDoneAlert, showToppingChargeDoneAlert,
 //                                   showStageDoneNotice, notificationDismissedOnDesktop, desktopNoticeAnswered,
 //                                   toppingChargeCompleted
+//   [SECTION] Alarm at a level      checkChargeLevelAlarm, showChargeLevelAlarmAlert
 //   [SECTION] Alarm sound           startChargeAlarm, loadSingleAlarmSound, playAlarmChargeDoneNoise,
 //                                   stopAlarmChargeDoneNoise, playAlarmMusic, sliderVolValueChanged,
 //                                   setAlarmSoundImage
@@ -15,6 +16,7 @@
 
 #include "app/SettingsKeys.h"
 
+#include "platform/device/Device.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/MusicLibrary.h"
 #include "platform/media/MusicPlayer.h"
@@ -84,6 +86,12 @@ void ZelvoraProViewController::setChargeAlarmsStatusText() {
 // ============================================================================
 
 void ZelvoraProViewController::showRapidChargingDoneAlert() {
+    if (const std::optional<int> limit = chargeLimit()) {
+        const std::string percent = std::to_string(*limit) + "%";
+        rapidChargingDoneAlert = showStageDoneNotice("Rapid Charging to " + percent + " Completed",
+                                                     "The charge limit now holds your battery at " + percent);
+        return;
+    }
     rapidChargingDoneAlert = showStageDoneNotice("Rapid Charging to 100% Completed",
                                                  "Your device will now be Topping-Charged for Full Saturation");
 }
@@ -97,7 +105,7 @@ std::shared_ptr<AlertView> ZelvoraProViewController::showStageDoneNotice(const s
                                                                          const std::string& message) {
     // The notice of the stage before is out of date: it goes unanswered, as
     // its desktop notification is replaced below.
-    for (auto* earlier : {&rapidChargingDoneAlert, &toppingChargeDoneAlert}) {
+    for (auto* earlier : {&rapidChargingDoneAlert, &toppingChargeDoneAlert, &chargeLevelAlarmAlert}) {
         if (*earlier) (*earlier)->dismiss();
         earlier->reset();
     }
@@ -118,7 +126,7 @@ void ZelvoraProViewController::notificationDismissedOnDesktop(uint64_t noticeId)
     // Dismissed on the desktop, answered in the window: the alert box goes
     // as if its "OK" were pressed, wherever it waits among the alerts, which
     // counts as dismissing the notice.
-    for (const auto& notice : {toppingChargeDoneAlert, rapidChargingDoneAlert})
+    for (const auto& notice : {toppingChargeDoneAlert, rapidChargingDoneAlert, chargeLevelAlarmAlert})
         if (notice && notice->isVisible()) {
             notice->pressButton(0);
             return;
@@ -138,6 +146,24 @@ void ZelvoraProViewController::toppingChargeCompleted() {
     chargingStageCompleted = 2;
     stageTwoChargeDoneBeep = true;
     if (bulletLargeStage2) setStageBulletLarge(2, false);
+}
+
+// ============================================================================
+// [SECTION] Alarm at a level
+// ============================================================================
+
+void ZelvoraProViewController::checkChargeLevelAlarm() {
+    if (chargeLevelAlarm.level() != chargeAlarmLevel) chargeLevelAlarm.setLevel(chargeAlarmLevel);
+    if (!chargeLevelAlarm.takeReading(platformLevel(), isPluggedIn(services.device.batteryState()))) return;
+    showChargeLevelAlarmAlert();
+    // The ~21 s of an "on" alarm, whatever the stage alarms' modes: choosing
+    // a level is asking for this alarm.
+    startChargeAlarm(1);
+}
+
+void ZelvoraProViewController::showChargeLevelAlarmAlert() {
+    chargeLevelAlarmAlert = showStageDoneNotice("Charged to " + std::to_string(chargeAlarmLevel) + " %",
+                                                "Your battery has reached the level you chose for the alarm");
 }
 
 // ============================================================================

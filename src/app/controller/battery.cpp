@@ -2,8 +2,8 @@
 // while unplugged, and the one screen refresh that every change ends in.
 //
 // Index of this file
-//   [SECTION] Readings and rules          platformLevel, platformWholePercent, unpluggedEstimateAddOn,
-//                                         nudgedEarlyAddOn, transformSizeForLevel
+//   [SECTION] Readings and rules          platformLevel, platformWholePercent, chargeLimit, heldAtChargeLimit,
+//                                         unpluggedEstimateAddOn, nudgedEarlyAddOn, transformSizeForLevel
 //   [SECTION] Battery notifications       batteryStateDidChange, handleHeldBatteryChanges, batteryLevelDidChange,
 //                                         batteryMeasurementDidChange
 //   [SECTION] Unplugged estimate          calculateOrGetBatteryLevelInit
@@ -40,6 +40,14 @@ float ZelvoraProViewController::platformLevel() const { return platformLevelOf(s
 
 int ZelvoraProViewController::platformWholePercent() const { return platformWholePercentOf(platformLevel()); }
 
+std::optional<int> ZelvoraProViewController::chargeLimit() const {
+    return services.device.batteryMeter().latest().chargeLimitPercent;
+}
+
+bool ZelvoraProViewController::heldAtChargeLimit() const {
+    return isHeldAtChargeLimit(services.device.batteryState(), platformLevel(), chargeLimit());
+}
+
 int unpluggedEstimateAddOn(int randNum) { return randNum <= 49 ? 1 : randNum <= 70 ? 2 : 0; }
 
 int nudgedEarlyAddOn(int addOn, int shownLevel) {
@@ -71,6 +79,12 @@ float transformSizeForLevel(int level) {
 // ============================================================================
 
 void ZelvoraProViewController::batteryStateDidChange() {
+    // Every reading counts for the history and the alarm at a chosen level,
+    // whatever screen is up; an unplug (not the initial report) ends a
+    // stretch of charging worth keeping.
+    addHistorySample();
+    if (deviceStateHasBeenCheckedOnce && !isPluggedIn(services.device.batteryState())) flushHistorySamples();
+    checkChargeLevelAlarm();
     if (!deviceStateHasBeenCheckedOnce && !pickingSkins) {
         // The first state notification is the initial report after
         // monitoring starts: nothing changed, so a charge position resumed
@@ -108,6 +122,9 @@ void ZelvoraProViewController::handleHeldBatteryChanges() {
 }
 
 void ZelvoraProViewController::batteryLevelDidChange() {
+    // Each reading of a charge is kept; unplugged, the tick's samples suffice.
+    if (isPluggedIn(services.device.batteryState())) addHistorySample();
+    checkChargeLevelAlarm();
     if (!isViewLoaded()) return;
     if (pickingSkins) {
         batteryLevelChangeHeld = true;  // handled when the theme screen closes
@@ -175,6 +192,13 @@ void ZelvoraProViewController::batteryMeasurementDidChange() {
         loadScreen();
         return;
     }
+    if (chargeLimit() != chargeLimitSeen) {
+        // A charge limit turned on or off: what the dashboard says, the
+        // level shown and where the charge ends change with it.
+        chargeLimitSeen = chargeLimit();
+        showChargeLimitTexts();
+        if (isViewLoaded() && !pickingSkins) loadScreen();  // which takes the limit in
+    }
     if (!isThisComputer) return;
     takeMeasuredChargingPace();
     if (!isViewLoaded()) return;
@@ -221,7 +245,8 @@ void ZelvoraProViewController::settleBatteryLevel() {
     const ShownLevelRule rule = shownLevelRule({.platformLevel = level,
                                                 .chargeTracked = deviceIsCharging,
                                                 .resumeApplies = resumes,
-                                                .pastFirstMinute = secondsSinceAppLaunch > 59});
+                                                .pastFirstMinute = secondsSinceAppLaunch > 59,
+                                                .heldAtChargeLimit = heldAtChargeLimit()});
     // A tracked charge goes on in the percent it was saved in, or starts the percent again.
     if (deviceIsCharging)
         secondsInThisOnePercentCharging =
@@ -262,25 +287,41 @@ void ZelvoraProViewController::loadScreen() {
     settleBatteryLevel();
 
     // The stages of a tracked charge
+    const std::optional<int> limit = chargeLimit();
+    chargeLimitSeen = limit;
     if (deviceIsCharging) {
         // Start or continue a full cycle: from a low level, or within three
-        // days of the last sign of one (an unknown level starts none).
-        if ((batteryLevel >= 0 && batteryLevel <= 35) ||
-            isWithinSecondsBefore(now, fullChargeCycleProgressUnixTime, kFullCycleWindowSeconds)) {
+        // days of the last sign of one (an unknown level starts none). A
+        // charge limit keeps the charge from ever reaching 100 %: no full
+        // cycle can complete, so none starts (the dashboard says why).
+        if (!limit && ((batteryLevel >= 0 && batteryLevel <= 35) ||
+                       isWithinSecondsBefore(now, fullChargeCycleProgressUnixTime, kFullCycleWindowSeconds))) {
             startedFullChargeCycle = true;
             fullChargeCycleProgressUnixTime = now;
             defaults.setInteger(int64_t(fullChargeCycleProgressUnixTime), key::fullChargeCycleProgressUnixTime);
             saveDefaults();
         }
+        if (limit) startedFullChargeCycle = false;  // a limit turned on during a full cycle ends it
         services.idleTimer.setIdleTimerDisabled(true);
         // The "Recharge Time" row of the activity list: 7 on a phone, 5 on a
         // first-generation one, 4 on the other classes.
         pickerSelectRow = rechargeTimeRow();
-        if (state != BatteryState::Full && batteryLevel > 99 && chargingStageCompleted < 1) {
+        // The rapid charge ends at 100 %, or where a charge limit holds the charge.
+        const bool rapidChargeEnds =
+            limit ? heldAtChargeLimit() : state != BatteryState::Full && batteryLevel > 99;
+        if (rapidChargeEnds && chargingStageCompleted < 1) {
             chargingStageCompleted = 1;
             stageOneChargeDoneBeep = true;
-            batteryLevel = 100;
-            secondsRemaining = secondsInToppingCharge;
+            if (limit) {
+                // No topping charge follows: the limit holds the charge at the
+                // battery's level, and the tracked charge is over.
+                chargingStageCompleted = 2;
+                deviceIsCharging = false;
+                services.idleTimer.setIdleTimerDisabled(false);
+            } else {
+                batteryLevel = 100;
+                secondsRemaining = secondsInToppingCharge;
+            }
             if (bulletLargeStage1) setStageBulletLarge(1, false);
         }
         if ((state == BatteryState::Full || toppingChargeTimerDone) && chargingStageCompleted < 2)
@@ -323,6 +364,7 @@ void ZelvoraProViewController::loadScreen() {
     // The rapid charge completed
     if (stageOneChargeDoneBeep) {
         stageOneChargeDoneBeep = false;
+        flushHistorySamples();
         setStepLineColours(Color::gray(), Color::black());
         showRapidChargingDoneAlert();
         if (rapidChargeAlertOffOnRepeat > 0) startChargeAlarm(rapidChargeAlertOffOnRepeat);
@@ -339,6 +381,7 @@ void ZelvoraProViewController::loadScreen() {
         if (stageTwoChargeDoneBeep) {
             showRechargeDash();
             stageTwoChargeDoneBeep = false;
+            flushHistorySamples();
             setStepLineColours(Color::black(), Color::black());
             showToppingChargeDoneAlert();
             if (fullChargeAlertOffOnRepeat > 0) startChargeAlarm(fullChargeAlertOffOnRepeat);

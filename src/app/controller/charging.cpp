@@ -40,7 +40,7 @@ int ZelvoraProViewController::getRemainingChargeSecondsPreToppingCharge() const 
         const std::optional<MeasuredTime> countdown = countdownToFull(services.device.batteryMeter());
         return countdown ? int(countdown->seconds) : kTimeToFullNotKnown;
     }
-    return remainingChargeSecondsPreToppingCharge(secondsToCharge1Percent, platformLevel());
+    return remainingChargeSeconds(chargeLimit(), secondsToCharge1Percent, platformLevel());
 }
 
 void ZelvoraProViewController::setChargingTimeRemaining(int seconds) {
@@ -72,8 +72,12 @@ void ZelvoraProViewController::chargingUpdateOfOneSecond() {
         if (platformLevel() < 95.0f) {
             secondsToChargeOneTenthPercent = secondsToCharge1Percent / 10;
             // The countdown never shows less than the remaining 5 % steps up
-            // to 95 % plus the last 5 %: it stalls and jumps back up.
-            const int floor = secondsToCharge1Percent * batteryLevel5PercentToGoLess5 + kLastFivePercentSeconds;
+            // to 95 % plus the last 5 % (or up to a charge limit): it stalls
+            // and jumps back up.
+            const std::optional<int> limit = chargeLimit();
+            const int floor =
+                limit ? remainingChargeSeconds(limit, secondsToCharge1Percent, float(batteryLevel - batteryLevel % 5 + 5))
+                      : secondsToCharge1Percent * batteryLevel5PercentToGoLess5 + kLastFivePercentSeconds;
             if (secondsRemaining < floor) secondsRemaining += 3 * secondsToCharge1Percent;
         } else {
             secondsToChargeOneTenthPercent = kSecondsPerTenthAbove95;

@@ -6,7 +6,7 @@
 //
 // Index of this file
 //   [SECTION] Building       loadChargingDash
-//   [SECTION] Pages          showRechargeDash, showChargePageCaption
+//   [SECTION] Pages          showRechargeDash, showChargePageCaption, showChargeLimitTexts
 //   [SECTION] Drawing        drawChargingLevel, drawChargingTime, setStepLineColours, setStageBulletLarge
 #include "app/ZelvoraProViewController.h"
 
@@ -165,6 +165,7 @@ void ZelvoraProViewController::loadChargingDash() {
     lastChargeFullCycleStatusTextViewNotPluggedIn->setText(lastText);
     nextChargeFullCycleStatusTextView->setText(nextText);
     nextChargeFullCycleStatusTextViewNotPluggedIn->setText(nextText);
+    showChargeLimitTexts();
 
     // The digits, above the lines
     for (const auto* field : {&batteryPercentageChargingPrecentageView, &batteryPercentageChargingHundredView,
@@ -196,6 +197,7 @@ void ZelvoraProViewController::loadChargingDash() {
 // ============================================================================
 
 void ZelvoraProViewController::showRechargeDash() {
+    showChargeLimitTexts();
     rechargingDashNotPluggedInView->setHidden(deviceIsCharging);
     rechargingDashView->setHidden(!deviceIsCharging);
     if (!deviceIsCharging) showChargePageCaption();
@@ -203,12 +205,24 @@ void ZelvoraProViewController::showRechargeDash() {
 
 void ZelvoraProViewController::showChargePageCaption() {
     if (!chargePageTitleTextView) return;  // the dashboard is built on its first visit
-    const ChargePageCaption caption =
-        chargePageCaption({.state = services.device.batteryState(), .platformLevel = platformLevel()});
+    const ChargePageCaption caption = chargePageCaption(
+        {.state = services.device.batteryState(), .platformLevel = platformLevel(), .chargeLimit = chargeLimit()});
     chargePagePictureView->setImageNamed(caption.picture);
     chargePageTitleTextView->setText(caption.title);
     chargePageTitleTextView->setTextColor(caption.pluggedIn ? kPluggedInTitle : kUnpluggedTitle);
     chargePageLineTextView->setText(caption.line);
+}
+
+void ZelvoraProViewController::showChargeLimitTexts() {
+    if (!startLevel1ChargingLabelTextView) return;  // the dashboard is built on its first visit
+    const std::optional<int> limit = chargeLimit();
+    startLevel1ChargingLabelTextView->setText("1: Rapid Charge to " + (limit ? std::to_string(*limit) : "100") + "%");
+    startLevel2ChargingLabelTextView->setText(limit ? "2: Limit holds the charge" : "2: 100% to Topping-Charge");
+    // A charge never reaches 100 % while the limit is on: a full cycle waits for it to be off.
+    for (const auto& label : {nextChargeFullCycleLabelTextView, nextChargeFullCycleLabelTextViewNotPluggedIn})
+        label->setText(limit ? "Full cycle needs the limit off" : "Next Full Cycle Due:");
+    for (const auto& value : {nextChargeFullCycleStatusTextView, nextChargeFullCycleStatusTextViewNotPluggedIn})
+        value->setHidden(limit.has_value());
 }
 
 // ============================================================================

@@ -55,9 +55,11 @@ float leadingFloat(const std::string& text) {
 // ============================================================================
 
 ZelvoraProViewController::ZelvoraProViewController(AppServices& s)
-    : ViewController(s.ui), services(s), defaults(s.defaults) {}
+    : ViewController(s.ui), services(s), defaults(s.defaults), batteryHistory(s.defaults) {}
 
 ZelvoraProViewController::~ZelvoraProViewController() {
+    // The program quits: the samples kept in memory go to the store.
+    flushHistorySamples();
     // Only at process end; observers would otherwise call into a dead controller.
     services.notificationCenter.removeObserver(levelObserver_);
     services.notificationCenter.removeObserver(stateObserver_);
@@ -262,6 +264,7 @@ void ZelvoraProViewController::readStoredSettings() {
     alarmUsesSound = integer(key::alarmUsesSoundFile);
     alarmSoundNum = integer(key::alarmSoundNumber);
     alarmVol = integer(key::alarmVol);
+    chargeAlarmLevel = integer(key::chargeAlarmLevel);
     alarmSongTitle = defaults.stringForKey(key::alarmSongTitle).value_or("");
     // Stores written before these keys existed read as the first launch would.
     auto integerOrFirstLaunch = [&](const char* key) {
@@ -286,6 +289,7 @@ void ZelvoraProViewController::bringStoredValuesIntoRange() {
     keepUsable(rapidChargeAlertOffOnRepeat, key::rapidChargeAlarmOffOnRepeat);
     keepUsable(fullChargeAlertOffOnRepeat, key::fullChargeAlarmOffOnRepeat);
     keepUsable(alarmVol, key::alarmVol);
+    keepUsable(chargeAlarmLevel, key::chargeAlarmLevel);
     keepUsable(activitiesRowLast, key::activitiesRowLast, activityRowCount() - 1);
     keepUsable(runInBackground, key::runInBackground);
     keepUsable(runInBackgroundTold, key::runInBackgroundTold);

@@ -10,6 +10,7 @@
 
 #include "app/SettingsKeys.h"
 
+#include "platform/device/Device.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
@@ -23,8 +24,9 @@ namespace zvp {
 
 void ZelvoraProViewController::initChargeCycle() {
     const float level = platformLevel();
-    // An unknown (negative) level says nothing about the charge: not tracked.
-    if (deviceIsCharging || !isTrackedChargeLevel(level)) return;
+    // An unknown (negative) level says nothing about the charge: not
+    // tracked; nor is a charge a limit holds already (nothing is charging).
+    if (deviceIsCharging || !startsTrackedCharge(services.device.batteryState(), level, chargeLimit())) return;
     deviceIsCharging = true;
     // A new charge goes through both stages again, its notices and alarms
     // included, however many charges this run has seen.
@@ -44,6 +46,8 @@ void ZelvoraProViewController::initChargeCycle() {
 void ZelvoraProViewController::recordFullCycleCharge() {
     customizeBadgeExclamationView->setHidden(true);
     const double now = services.loop.clock().wallSeconds();
+    // The battery's capacity at a full cycle is the truest of its health.
+    recordHealthOfToday(true);
     const DateFormatter formatter("MM/dd/yy");
     const std::string completed = formatter.stringFromDate(now);
     const std::string due = formatter.stringFromDate(now + kFullCycleIntervalSeconds);

@@ -64,7 +64,12 @@ void ZelvoraProViewController::touchesBegan(const TouchSet& touches) {
     // Settings, Charge, Theme, Apps (the Tips screen has none).
     if (mainScreenActive()) {
         ImageView* percentage = visiblePercentageView();
-        if (percentage && percentage->frame().containsStrictly(p)) animateFirstTouchAtPoint(p, *percentage);
+        if (batteryHistoryShown())
+            batteryHistoryTouchBegan(p);
+        else if (percentage && percentage->frame().containsStrictly(p))
+            animateFirstTouchAtPoint(p, *percentage);
+        else if (imageView->frame().containsStrictly(p) && p.y < kNavStripTop)
+            showBatteryHistory();
     } else if (settingsScreenActive()) {
         settingsTouchBegan(p);
     } else if (chargeScreenActive()) {
@@ -260,6 +265,7 @@ void ZelvoraProViewController::hideAllPanels() {
     rechargingDashView->setHidden(true);
     if (alertVolSlider) alertVolSlider->setHidden(true);
     if (appScreenView) appScreenView->setHidden(true);
+    if (batteryHistoryView) batteryHistoryView->setHidden(true);
     customizeBadgeExclamationView->setHidden(true);
 }
 

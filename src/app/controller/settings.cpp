@@ -6,7 +6,7 @@
 // Index of this file
 //   [SECTION] Building        loadSettingsDash, showSelectedSongTitle
 //   [SECTION] Toggles         toggleBatteryPercentageColor, batteryPercentageFontSizeToggle,
-//                             soundFXtoggle, showIconsToggle
+//                             soundFXtoggle, showIconsToggle, chargeAlarmLevelStep, showChargeAlarmLevel
 //   [SECTION] Touch rows      settingsTouchBegan
 //   [SECTION] Missing song    sayIfAlarmSongIsMissing
 #include "app/ZelvoraProViewController.h"
@@ -50,6 +50,12 @@ std::shared_ptr<ImageView> overlay(Rect frame, ImageSource image, bool hidden) {
 constexpr Rect kSongTitleBand{1, 28, 80, 12};
 constexpr float kSongTitleFontSize = 9;
 constexpr float kSongTitleMargin = 2;
+
+// The value of the alarm at a chosen level, between the - and + of its
+// stepper in the picture, in the picture's button font; dimmed while off.
+constexpr Rect kChargeAlarmLevelFrame{222, 207, 32, 24};
+constexpr Color kChargeAlarmLevelOn{0.57f, 0.93f, 0.51f, 1.0f};  // the charging green, as on the charge page
+constexpr Color kChargeAlarmLevelOff{0.59f, 0.63f, 0.69f, 1.0f};
 
 // Tap regions of the screen, all bounds exclusive.
 bool within(Point p, float left, float right, float top, float bottom) {
@@ -95,6 +101,11 @@ void ZelvoraProViewController::loadSettingsDash() {
     dash.addSubview(ZVP_NAMED(settingsRapidAlertOffOnRepeat));
     settingsFullAlertOffOnRepeat = overlay({173, 372, 95, 25}, alarmModeImage(fullChargeAlertOffOnRepeat), false);
     dash.addSubview(ZVP_NAMED(settingsFullAlertOffOnRepeat));
+    settingsChargeAlarmLevelView = std::make_shared<Label>(kChargeAlarmLevelFrame);
+    settingsChargeAlarmLevelView->setFont("Verdana-Bold", 10);
+    settingsChargeAlarmLevelView->setAlignment(TextAlignment::Center);
+    dash.addSubview(ZVP_NAMED(settingsChargeAlarmLevelView));
+    showChargeAlarmLevel();
 
     alertVolSlider = std::make_shared<Slider>(Rect{87, 299, 140, 30});
     alertVolSlider->setMinimumValue(1.0f);
@@ -175,6 +186,31 @@ void ZelvoraProViewController::showIconsToggle() {
     loadScreen();  // the activity rows again, in the chosen form
 }
 
+void ZelvoraProViewController::chargeAlarmLevelStep(int direction) {
+    // Off, 50, 55 ... 100, off again; down the other way round. A level
+    // outside the steps (a store edited by hand) starts again from off.
+    const ValueRange& levels = kChargeAlarmLevels;
+    int next = 0;
+    if (chargeAlarmLevel == 0 || !levels.contains(chargeAlarmLevel)) {
+        next = int(direction > 0 ? levels.min : levels.max);
+    } else {
+        next = chargeAlarmLevel + direction * int(levels.step);
+        if (next < levels.min || next > levels.max) next = 0;
+    }
+    chargeAlarmLevel = next;
+    chargeLevelAlarm.setLevel(chargeAlarmLevel);
+    defaults.setInteger(chargeAlarmLevel, key::chargeAlarmLevel);
+    saveDefaults();
+    showChargeAlarmLevel();
+}
+
+void ZelvoraProViewController::showChargeAlarmLevel() {
+    if (!settingsChargeAlarmLevelView) return;  // built with the settings screen
+    const bool on = chargeAlarmLevel > 0;
+    settingsChargeAlarmLevelView->setText(on ? std::to_string(chargeAlarmLevel) + "%" : "OFF");
+    settingsChargeAlarmLevelView->setTextColor(on ? kChargeAlarmLevelOn : kChargeAlarmLevelOff);
+}
+
 // ============================================================================
 // [SECTION] Touch rows
 // ============================================================================
@@ -196,6 +232,12 @@ void ZelvoraProViewController::settingsTouchBegan(Point p) {
     } else if (within(p, 220, 275, 156, 193)) {
         playButtonPushSound();
         showIconsToggle();
+    } else if (within(p, 198, 224, 203, 235)) {
+        playButtonPushSound();
+        chargeAlarmLevelStep(-1);
+    } else if (within(p, 252, 278, 203, 235)) {
+        playButtonPushSound();
+        chargeAlarmLevelStep(+1);
     } else if (within(p, 41, 142, 237, 293)) {
         // The current choice: a built-in sound opens the panel on it, a song plays its sample.
         if (playSongSampleNow) return;

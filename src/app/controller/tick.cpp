@@ -5,6 +5,7 @@
 //   [SECTION] The tick   oneSecondTimerTasks
 #include "app/ZelvoraProViewController.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/media/MusicPlayer.h"
 #include "platform/media/SystemSounds.h"
 
@@ -27,6 +28,9 @@ void ZelvoraProViewController::oneSecondTimerTasks() {
 
     // The charging estimate of one second
     if (deviceIsCharging) chargingUpdateOfOneSecond();
+
+    // A sample of the level for the history, every two minutes
+    if (services.loop.clock().monotonicSeconds() >= nextHistorySampleDue()) takeHistorySample();
 
     // Vibration alarm: one buzz a second
     if (vibrateAlarmOn) {

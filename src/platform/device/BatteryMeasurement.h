@@ -29,6 +29,11 @@ struct BatteryMeasurement {
     std::optional<double> levelPercent;
     // The battery's own estimates, never worked out here from the figures above.
     BatteryTime ownTime;
+    // The charge limit the machine keeps, whether or not the battery reports
+    // its capacity: the level (1..99) at which it stops charging while a
+    // limit below 100 % is on. None without one, and when the battery's
+    // thresholds cannot be believed (the limit is not known).
+    std::optional<int> chargeLimitPercent;
 
     // The battery reports how much it holds: the profile of this computer applies.
     bool hasCapacity() const { return energyFullWh.has_value(); }

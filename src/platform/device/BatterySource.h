@@ -5,9 +5,12 @@
 #include "platform/device/BatteryMeasurement.h"
 #include "platform/device/BatteryState.h"
 #include "platform/device/BatteryTime.h"
+#include "platform/foundation/LevelHistory.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace zvp {
 
@@ -30,6 +33,13 @@ struct BatterySample {
     BatteryMeasurement measurement = {};
 
     bool operator==(const BatterySample&) const = default;
+};
+
+// The level over a time as a service that watches the battery keeps it:
+// the samples, or none and why.
+struct LevelHistoryAnswer {
+    std::optional<std::vector<LevelSample>> samples;
+    std::string failure;
 };
 
 class BatterySource {
@@ -55,6 +65,13 @@ public:
     // chatty service), which the device paces; a script's readings are its
     // commands, each announced as given.
     virtual bool announcesEveryReading() const { return false; }
+    // Asks, without waiting, for the level over [from, to] (Unix seconds) as
+    // the service the source reads keeps it: done is called later on the
+    // main loop with the answer, unless the source stops first. False, and
+    // done never called, when the source keeps no history (sysfs, the
+    // simulator, a script) or is not started. Main thread.
+    using LevelHistoryDone = std::function<void(const LevelHistoryAnswer&)>;
+    virtual bool requestLevelHistory(double /*from*/, double /*to*/, LevelHistoryDone /*done*/) { return false; }
 };
 
 }  // namespace zvp

@@ -86,6 +86,19 @@ void Device::measure(const BatterySample& sample) {
     meter_.take(sample, clock.monotonicSeconds(), clock.wallSeconds());
 }
 
+bool Device::requestLevelHistory(double from, double to, BatterySource::LevelHistoryDone done) {
+    if (!monitoring_) return false;
+    const bool asked = source_->requestLevelHistory(from, to, [done = std::move(done)](const LevelHistoryAnswer& answer) {
+        if (answer.samples)
+            trace::emit("battery history " + std::to_string(answer.samples->size()) + " samples");
+        else
+            trace::emit("battery history failed: " + answer.failure);
+        done(answer);
+    });
+    if (asked) trace::emit("battery history asked");
+    return asked;
+}
+
 void Device::postLevel() {
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(reported_.level));

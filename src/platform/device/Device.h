@@ -74,6 +74,11 @@ public:
 
     BatterySource& batterySource() { return *source_; }
 
+    // The level over [from, to] as the service the source reads keeps it
+    // (UPower's history), asked without waiting; done comes on the loop.
+    // False while monitoring is off or when the source keeps no history.
+    bool requestLevelHistory(double from, double to, BatterySource::LevelHistoryDone done);
+
 private:
     void takeReading(BatteryReading reading);
     void announceLatest();

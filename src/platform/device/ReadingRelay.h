@@ -1,5 +1,5 @@
-// Carries samples from a source's background thread to the main loop, and
-// makes sure none arrives after the source has stopped.
+// Carries what a source's background thread reads (its samples, a history)
+// to the main loop, and makes sure none arrives after the source has stopped.
 #pragma once
 
 #include "platform/device/BatterySource.h"
@@ -10,38 +10,39 @@
 
 namespace zvp {
 
-class ReadingRelay {
+template <typename Value>
+class LoopRelay {
     // Only the main thread reads or writes deliver; other threads merely copy
     // the shared pointer.
     struct Link {
-        std::function<void(const BatterySample&)> deliver;
+        std::function<void(const Value&)> deliver;
     };
 
 public:
     // What a background thread keeps: a copy may post from any thread.
     class Poster {
     public:
-        void post(BatterySample sample) const {
+        void post(Value value) const {
             if (!loop_) return;
-            loop_->post([link = link_, sample = std::move(sample)] {
-                if (link->deliver) link->deliver(sample);
+            loop_->post([link = link_, value = std::move(value)] {
+                if (link->deliver) link->deliver(value);
             });
         }
 
     private:
-        friend class ReadingRelay;
+        friend class LoopRelay;
         RunLoop* loop_ = nullptr;
         std::shared_ptr<Link> link_;
     };
 
-    ReadingRelay() = default;
-    ReadingRelay(const ReadingRelay&) = delete;
-    ReadingRelay& operator=(const ReadingRelay&) = delete;
-    ~ReadingRelay() { close(); }
+    LoopRelay() = default;
+    LoopRelay(const LoopRelay&) = delete;
+    LoopRelay& operator=(const LoopRelay&) = delete;
+    ~LoopRelay() { close(); }
 
-    // Main thread. deliver runs on the main thread for every posted sample
+    // Main thread. deliver runs on the main thread for every posted value
     // until close().
-    Poster open(RunLoop& loop, std::function<void(const BatterySample&)> deliver) {
+    Poster open(RunLoop& loop, std::function<void(const Value&)> deliver) {
         close();
         link_ = std::make_shared<Link>();
         link_->deliver = std::move(deliver);
@@ -61,5 +62,7 @@ public:
 private:
     std::shared_ptr<Link> link_;
 };
+
+using ReadingRelay = LoopRelay<BatterySample>;
 
 }  // namespace zvp

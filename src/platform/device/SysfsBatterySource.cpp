@@ -120,6 +120,34 @@ std::optional<double> readEnergy(const fs::path& dir, const char* energy, const 
     return std::nullopt;
 }
 
+// A threshold of the battery's charge control: a whole percent from lowest
+// to 100. None when the file is absent; known = false when it is there but
+// holds anything else (or cannot be read).
+struct Threshold {
+    std::optional<int> percent;
+    bool known = true;
+};
+
+Threshold readThreshold(const fs::path& path, int lowest) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return {};
+    const std::optional<double> value = readNumber(path);
+    if (!value || *value < lowest || *value > 100 || *value != std::floor(*value)) return {std::nullopt, false};
+    return {int(*value), true};
+}
+
+// The charge limit the battery keeps: its end threshold while below 100 %.
+// A threshold out of its range (the end 1..100, the start 0..100), one that
+// cannot be read, or a start above the end leaves the limit unknown (none),
+// and so does a start without an end.
+std::optional<int> readChargeLimit(const fs::path& dir) {
+    const Threshold end = readThreshold(dir / "charge_control_end_threshold", 1);
+    const Threshold start = readThreshold(dir / "charge_control_start_threshold", 0);
+    if (!end.known || !start.known || !end.percent) return std::nullopt;
+    if (start.percent && *start.percent > *end.percent) return std::nullopt;
+    return *end.percent < 100 ? end.percent : std::nullopt;
+}
+
 struct Battery {
     double percent = -1;       // negative: unknown
     BatteryState state = BatteryState::Unknown;  // the battery does not say; see guessStates
@@ -132,6 +160,7 @@ struct Battery {
     std::optional<double> capacityWh, designWh, nowWh;
     std::optional<double> volts;        // present voltage
     std::optional<int> cycles;
+    std::optional<int> chargeLimit;     // see readChargeLimit
 };
 
 BatteryState stateFromStatus(const std::optional<std::string>& status) {
@@ -172,6 +201,7 @@ std::optional<Battery> readBattery(const fs::path& dir, bool capacityIsWrong) {
     battery.nowWh = readWattHours(dir, "energy_now", "charge_now", design);
     battery.volts = readVolts(dir, {"voltage_now"});
     battery.cycles = readCount(dir / "cycle_count");
+    battery.chargeLimit = readChargeLimit(dir);
 
     std::optional<double> ratio;
     if (now && battery.energyFull > 0) ratio = std::min(100.0, *now / battery.energyFull * 100.0);
@@ -284,7 +314,7 @@ BatteryTime combineTimes(const std::vector<Battery>& batteries, BatteryState sta
 // powers, the most cycles any has counted, the voltage and own estimates of
 // a single one. Nothing without a capacity of every battery: their other
 // figures could not be put in watt-hours.
-BatteryMeasurement combineMeasurements(const std::vector<Battery>& batteries, BatteryState state) {
+BatteryMeasurement combineFigures(const std::vector<Battery>& batteries, BatteryState state) {
     if (batteries.empty()) return {};
     auto total = [&](std::optional<double> Battery::*figure) -> std::optional<double> {
         double sum = 0;
@@ -312,6 +342,24 @@ BatteryMeasurement combineMeasurements(const std::vector<Battery>& batteries, Ba
         m.voltageV = batteries[0].volts;
         m.ownTime = plausibleBatteryTime(state, batteries[0].toEmptySeconds, batteries[0].toFullSeconds);
     }
+    return m;
+}
+
+// The limit of the batteries together: on while each of them keeps one, at
+// the highest of their ends (their combined level stays below it).
+std::optional<int> combineChargeLimits(const std::vector<Battery>& batteries) {
+    if (batteries.empty()) return std::nullopt;
+    int highest = 0;
+    for (const Battery& b : batteries) {
+        if (!b.chargeLimit) return std::nullopt;
+        highest = std::max(highest, *b.chargeLimit);
+    }
+    return highest;
+}
+
+BatteryMeasurement combineMeasurements(const std::vector<Battery>& batteries, BatteryState state) {
+    BatteryMeasurement m = combineFigures(batteries, state);
+    m.chargeLimitPercent = combineChargeLimits(batteries);
     return m;
 }
 

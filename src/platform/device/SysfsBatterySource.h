@@ -69,7 +69,11 @@ public:
     // measure, when every battery reports its capacity (energy_full, or
     // charge_full with a design voltage): the sums of energy_full,
     // energy_full_design, energy_now and the power, the most cycle_count of
-    // any, and one battery's voltage_now and own estimates. Any thread.
+    // any, and one battery's voltage_now and own estimates. And the charge
+    // limit, whatever else is measured: charge_control_end_threshold below
+    // 100 while every battery keeps one (the highest of them); none when a
+    // threshold is out of range (end 1..100, start 0..100), cannot be read,
+    // or the start lies above the end. Any thread.
     static BatterySample sample(const std::string& folder, const std::string& productNameFile = kProductNameFile);
 
 private:

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -68,12 +69,15 @@ int getAllProperties(sd_bus* bus, UPowerProperties& props, std::string* failure)
 }
 
 // A battery of UPower's that powers the machine: whether it is present,
-// and its design capacity and cycles where it gives them.
+// and its design capacity, cycles and charge thresholds where it gives them.
 struct UPowerBattery {
     std::string path;
     bool present = false;
     std::optional<double> energyFullDesign;
     std::optional<int32_t> chargeCycles;
+    // Its charge thresholds (UPower 1.90 and later).
+    std::optional<bool> chargeThresholdEnabled;
+    std::optional<uint32_t> chargeStartThreshold, chargeEndThreshold;
 };
 
 // The device at path read with one GetAll (every call is a round trip
@@ -110,6 +114,11 @@ std::optional<UPowerBattery> readPowerSupplyBattery(sd_bus* bus, const std::stri
             if ((r = sd_bus_message_read(reply, "v", "d", &figure)) >= 0) battery.energyFullDesign = figure;
         } else if (name == "ChargeCycles" && signature == "i") {
             if ((r = sd_bus_message_read(reply, "v", "i", &count)) >= 0) battery.chargeCycles = count;
+        } else if (name == "ChargeThresholdEnabled" && signature == "b") {
+            if ((r = sd_bus_message_read(reply, "v", "b", &flag)) >= 0) battery.chargeThresholdEnabled = flag != 0;
+        } else if ((name == "ChargeStartThreshold" || name == "ChargeEndThreshold") && signature == "u") {
+            if ((r = sd_bus_message_read(reply, "v", "u", &whole)) >= 0)
+                (name == "ChargeStartThreshold" ? battery.chargeStartThreshold : battery.chargeEndThreshold) = whole;
         } else {
             r = sd_bus_message_skip(reply, "v");
         }
@@ -148,12 +157,27 @@ bool allBatteriesAbsent(sd_bus* bus) {
            std::none_of(batteries.begin(), batteries.end(), [](const UPowerBattery& b) { return b.present; });
 }
 
-// The design capacity and charge cycles of the batteries present. They
-// change only with a new battery, so they are read when the source starts.
+// A battery's charge limit as UPower keeps it: the end threshold while the
+// thresholds are enabled and it is below 100 %. None when UPower does not
+// know thresholds (before 1.90), when they are off, or when they cannot be
+// believed (an end outside 1..100, a start above the end).
+std::optional<int> chargeLimitOf(const UPowerBattery& battery) {
+    if (!battery.chargeThresholdEnabled || !*battery.chargeThresholdEnabled || !battery.chargeEndThreshold)
+        return std::nullopt;
+    const uint32_t end = *battery.chargeEndThreshold, start = battery.chargeStartThreshold.value_or(0);
+    if (end < 1 || end >= 100 || start > end) return std::nullopt;
+    return int(end);
+}
+
+// The design capacity, charge cycles and charge limit of the batteries
+// present. The first two change only with a new battery; the limit is read
+// again whenever the DisplayDevice's state changes (a limit turned on or
+// off stops or starts the charge).
 UPowerBatteryFacts readBatteryFacts(sd_bus* bus) {
     UPowerBatteryFacts facts;
     double design = 0;
     bool everyDesignKnown = true;
+    bool everyLimitKnown = true;
     int present = 0;
     for (const UPowerBattery& battery : powerSupplyBatteries(bus)) {
         if (!battery.present) continue;
@@ -164,9 +188,56 @@ UPowerBatteryFacts readBatteryFacts(sd_bus* bus) {
             everyDesignKnown = false;
         if (battery.chargeCycles && *battery.chargeCycles >= 0)
             facts.chargeCycles = std::max(facts.chargeCycles.value_or(0), int(*battery.chargeCycles));
+        if (const std::optional<int> limit = chargeLimitOf(battery))
+            facts.chargeLimit = std::max(facts.chargeLimit.value_or(0), *limit);
+        else
+            everyLimitKnown = false;
     }
     if (present > 0 && everyDesignKnown) facts.energyFullDesign = design;
+    if (!everyLimitKnown) facts.chargeLimit.reset();
     return facts;
+}
+
+// GetHistory's answer: a(udu), time, value and state of each point, as
+// samples; within [from, to] and the last before it, thinned. None, and
+// why, when a point is garbage.
+std::optional<std::vector<LevelSample>> historyPoints(sd_bus_message* reply, double from, double to,
+                                                      std::string* failure) {
+    int r = sd_bus_message_enter_container(reply, 'a', "(udu)");
+    if (r < 0) {
+        *failure = "GetHistory answered something other than a list of points (" + errorText(r) + ")";
+        return std::nullopt;
+    }
+    std::vector<LevelSample> points;
+    std::optional<LevelSample> before;
+    uint32_t time = 0, state = 0;
+    double value = 0;
+    while ((r = sd_bus_message_read(reply, "(udu)", &time, &value, &state)) > 0) {
+        if (!std::isfinite(value) || value < 0 || value > 100) {
+            *failure = "GetHistory gave a level outside 0..100";
+            return std::nullopt;
+        }
+        if (double(time) > to + UPowerBatterySource::kHistorySlackSeconds) {
+            *failure = "GetHistory gave a point in the future";
+            return std::nullopt;
+        }
+        const LevelSample point{double(time), float(value),
+                                batteryStateNumber(upowerBatteryState(state))};
+        if (point.unixTime >= from)
+            points.push_back(point);
+        else if (!before || point.unixTime > before->unixTime)
+            before = point;
+    }
+    if (r < 0) {
+        *failure = "GetHistory's points cannot be read (" + errorText(r) + ")";
+        return std::nullopt;
+    }
+    std::vector<LevelSample> samples;
+    if (before) samples.push_back(*before);
+    for (const LevelSample& s : thinnedSamples(points, from, to + UPowerBatterySource::kHistorySlackSeconds,
+                                               UPowerBatterySource::kMostHistoryPoints))
+        samples.push_back(s);
+    return samples;
 }
 
 void checkForAbsentBatteries(sd_bus* bus, UPowerProperties& props) {
@@ -191,6 +262,12 @@ struct UPowerBatterySource::Watch {
     UPowerProperties props;
     bool refetch = false;  // a property was invalidated without its value
     bool changed = false;  // props changed since the batteries were last looked at
+    std::optional<uint32_t> factsState;  // the DisplayDevice's state when the battery facts were read
+
+    void readFacts() {
+        props.facts = readBatteryFacts(bus);
+        factsState = props.state;
+    }
 
     ~Watch() {
         disconnect();
@@ -219,7 +296,7 @@ struct UPowerBatterySource::Watch {
             consoleLog("battery: UPower DisplayDevice unreadable: " + why);
         } else {
             checkForAbsentBatteries(bus, props);
-            props.facts = readBatteryFacts(bus);
+            readFacts();
         }
         connected = true;
         return true;
@@ -307,11 +384,12 @@ struct UPowerBatterySource::Watch {
                 if (getAllProperties(bus, props, &failure) < 0)
                     consoleLog("battery: UPower properties: " + failure);
                 else
-                    props.facts = readBatteryFacts(bus);
+                    readFacts();
             }
             if (changed) {
                 changed = false;
                 checkForAbsentBatteries(bus, props);
+                if (props.state != factsState) readFacts();
             }
             if (BatterySample sample = props.sample(); !(sample == last)) {
                 last = sample;
@@ -385,6 +463,64 @@ std::optional<BatterySample> UPowerBatterySource::readOnce(std::string* failure)
     return sample;
 }
 
+std::optional<std::vector<LevelSample>> UPowerBatterySource::readLevelHistory(double from, double to,
+                                                                             std::string* failure) {
+    std::string why;
+    sd_bus* bus = openSystemBus(&why);
+    if (!bus) {
+        if (failure) *failure = why;
+        return std::nullopt;
+    }
+    std::optional<std::vector<LevelSample>> samples;
+    const std::vector<UPowerBattery> batteries = powerSupplyBatteries(bus);
+    const auto battery = std::find_if(batteries.begin(), batteries.end(), [](const UPowerBattery& b) { return b.present; });
+    if (battery == batteries.end()) {
+        why = "UPower lists no battery present";
+    } else {
+        sd_bus_error error = SD_BUS_ERROR_NULL;
+        sd_bus_message* reply = nullptr;
+        const double span = std::clamp(to - from, 0.0, double(UINT32_MAX));
+        const int r = sd_bus_call_method(bus, kService, battery->path.c_str(), kDeviceInterface, "GetHistory", &error,
+                                         &reply, "suu", "charge", uint32_t(span), uint32_t(kMostHistoryPoints));
+        if (r < 0)
+            why = "GetHistory failed (" + errorText(r, &error) + ")";
+        else
+            samples = historyPoints(reply, from, to, &why);
+        sd_bus_message_unref(reply);
+        sd_bus_error_free(&error);
+    }
+    sd_bus_flush_close_unref(bus);
+    if (!samples && failure) *failure = why;
+    return samples;
+}
+
+bool UPowerBatterySource::requestLevelHistory(double from, double to, LevelHistoryDone done) {
+    if (!loop_) return false;  // not started
+    historyDone_ = std::move(done);
+    if (historyAsked_) return true;  // the answer under way serves
+    if (historyThread_.joinable()) historyThread_.join();  // answered already: ended
+    auto poster = historyRelay_.open(*loop_, [this](const LevelHistoryAnswer& answer) {
+        historyAsked_ = false;
+        LevelHistoryDone taker = std::move(historyDone_);
+        historyDone_ = nullptr;
+        if (taker) taker(answer);
+    });
+    try {
+        historyThread_ = std::thread([poster, from, to] {
+            LevelHistoryAnswer answer;
+            answer.samples = readLevelHistory(from, to, &answer.failure);
+            poster.post(std::move(answer));
+        });
+    } catch (const std::system_error& e) {
+        consoleLog(std::string("battery: cannot ask UPower for its history: ") + e.what());
+        historyRelay_.close();
+        historyDone_ = nullptr;
+        return false;
+    }
+    historyAsked_ = true;
+    return true;
+}
+
 void UPowerBatterySource::start(RunLoop& loop, std::function<void(BatteryReading)> onReading) {
     stop();
     sample_ = BatterySample{};
@@ -428,6 +564,10 @@ void UPowerBatterySource::followConnection() {
 
 void UPowerBatterySource::stop() {
     relay_.close();
+    historyRelay_.close();
+    historyDone_ = nullptr;
+    historyAsked_ = false;
+    if (historyThread_.joinable()) historyThread_.join();
     if (reconnectTimer_) reconnectTimer_->invalidate();
     reconnectTimer_.reset();
     if (watcher_.joinable()) {

@@ -48,6 +48,21 @@ public:
     // second (a few milliseconds when UPower runs). Any thread.
     static std::optional<BatterySample> readOnce(std::string* failure);
 
+    // UPower's own history of the level (GetHistory "charge") of the first
+    // battery that powers the machine, over [from, to] in Unix seconds: the
+    // points within it thinned to at most kMostHistoryPoints, and the last
+    // point before it (the level the time starts at). None, and why in
+    // *failure, when the bus, UPower or its battery cannot be asked, the
+    // call fails or times out, or the answer is garbage: a point later than
+    // kHistorySlackSeconds after `to`, or a level that is no number of
+    // 0..100. Blocks for at most about two seconds. Any thread.
+    static constexpr size_t kMostHistoryPoints = 4096;
+    static constexpr double kHistorySlackSeconds = 60;
+    static std::optional<std::vector<LevelSample>> readLevelHistory(double from, double to, std::string* failure);
+    // readLevelHistory on a thread of its own, answered on the loop. A
+    // request while one is under way is answered with that one's answer.
+    bool requestLevelHistory(double from, double to, LevelHistoryDone done) override;
+
 private:
     struct Watch;  // the watcher thread's bus and state
 
@@ -62,6 +77,13 @@ private:
     std::unique_ptr<Watch> watch_;
     std::thread watcher_;
     std::shared_ptr<Timer> reconnectTimer_;
+
+    // The history asked for: its thread, whether its answer is still to
+    // come, and who takes it (main thread).
+    LoopRelay<LevelHistoryAnswer> historyRelay_;
+    std::thread historyThread_;
+    bool historyAsked_ = false;
+    LevelHistoryDone historyDone_;
 };
 
 }  // namespace zvp

@@ -44,9 +44,11 @@ BatteryTime UPowerProperties::time() const {
 }
 
 BatteryMeasurement UPowerProperties::measurement() const {
+    if (hasNoBattery()) return {};
     BatteryMeasurement m;
+    m.chargeLimitPercent = facts.chargeLimit;
     m.energyFullWh = upowerMeasure(energyFull);
-    if (hasNoBattery() || !m.energyFullWh) return {};
+    if (!m.energyFullWh) return m;
     m.energyFullDesignWh = facts.energyFullDesign;
     m.energyNowWh = energy && std::isfinite(*energy) && *energy >= 0 ? energy : std::nullopt;
     // A negative or NaN rate is left for the meter to refuse.

@@ -22,10 +22,14 @@ namespace zvp {
 std::optional<double> upowerMeasure(std::optional<double> value);
 
 // What UPower's battery devices say that its DisplayDevice does not: the
-// design capacity and the charge cycles of the batteries that power the machine.
+// design capacity, the charge cycles and the charge limit of the batteries
+// that power the machine.
 struct UPowerBatteryFacts {
     std::optional<double> energyFullDesign;  // Wh, the sum, when every battery gives one
     std::optional<int> chargeCycles;         // the most of any battery; UPower's -1 is "unknown"
+    std::optional<int> chargeLimit;          // the highest end threshold, while every battery keeps one
+
+    bool operator==(const UPowerBatteryFacts&) const = default;
 };
 
 struct UPowerProperties {
@@ -48,8 +52,9 @@ struct UPowerProperties {
     BatteryReading reading() const;
     // TimeToEmpty or TimeToFull, where believable for the state.
     BatteryTime time() const;
-    // Measured only while UPower knows the capacity (EnergyFull); its
-    // Percentage is the finer level, its times the battery's own.
+    // The charge limit whenever one is kept; the rest measured only while
+    // UPower knows the capacity (EnergyFull): its Percentage is the finer
+    // level, its times the battery's own.
     BatteryMeasurement measurement() const;
     BatterySample sample() const { return {reading(), time(), measurement()}; }
     // With its batteries all removed, UPower's DisplayDevice still reports

@@ -638,6 +638,19 @@ int UserDefaults::readAllRows(std::map<std::string, Value>* values, std::vector<
     return rc;
 }
 
+std::string UserDefaults::Database::errorMessage() const {
+    const char* message = store_.db_ ? sqlite3_errmsg(store_.db_) : nullptr;
+    return message ? message : "no database";
+}
+
+bool UserDefaults::withDatabase(const std::function<void(Database&)>& work) {
+    std::lock_guard lock(mutex_);
+    if (!db_) return false;
+    Database database(*this);
+    work(database);
+    return true;
+}
+
 std::vector<UserDefaults::Entry> UserDefaults::entries() const {
     std::lock_guard lock(mutex_);
     std::vector<Entry> result;

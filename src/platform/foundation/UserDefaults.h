@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -56,6 +57,16 @@ struct StoreOptions {
     // times opening and a first-launch write try again after such a wait.
     int busyTimeoutMs = 2000;
     int busyAttempts = 3;
+
+    // For a report from the shell: only reading, and not waiting long for a
+    // store another process keeps locked (it says so; it then reads as empty).
+    static StoreOptions forReport() {
+        StoreOptions options;
+        options.access = Access::ReadOnly;
+        options.busyTimeoutMs = 200;
+        options.busyAttempts = 1;
+        return options;
+    }
 };
 
 enum class StoreCondition {
@@ -110,6 +121,30 @@ public:
 
     // Every stored key and value, in the order the keys were first written.
     std::vector<Entry> entries() const;
+
+    // The store's database as the tables kept beside the settings use it
+    // (BatteryHistoryStore): the same connection, whose statements run in the
+    // same one-second budget and under the same lock as the settings'. Only
+    // valid inside withDatabase().
+    class Database {
+    public:
+        int prepare(const char* sql, sqlite3_stmt** statement) { return store_.prepare(sql, statement); }
+        int step(sqlite3_stmt* statement) { return store_.step(statement); }
+        int exec(const char* sql) { return store_.exec(sql); }
+        // Whether changes reach the disk: the store is Durable.
+        bool writable() const { return store_.condition_ == StoreCondition::Durable; }
+        // SQLite's words for the last failure.
+        std::string errorMessage() const;
+
+    private:
+        friend class UserDefaults;
+        explicit Database(UserDefaults& store) : store_(store) {}
+        UserDefaults& store_;
+    };
+    // Runs work on the database under the store's lock. False, and work not
+    // run, when the store has none: MemoryOnly, Locked, or a ReadOnly store
+    // of a home where nothing is stored yet.
+    bool withDatabase(const std::function<void(Database&)>& work);
 
     // Where the data lives.
     const std::filesystem::path& file() const { return file_; }

@@ -14,6 +14,9 @@ namespace zvp {
 class Canvas {
 public:
     virtual ~Canvas() = default;
+    // How many pixels a point covers: a view that draws detail as fine as
+    // the screen's (a graph's columns) draws this many for each point.
+    virtual float pixelsPerPoint() const { return 1; }
     virtual void fillRect(Rect rect, Color color) = 0;
     virtual void fillRoundedRect(Rect rect, float radius, Color color) = 0;
     virtual void strokeRect(Rect rect, Color color, float lineWidth) = 0;

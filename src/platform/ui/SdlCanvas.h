@@ -23,6 +23,7 @@ public:
     float opacity = 1;          // the current view's alpha times its ancestors'
     Recorder* recorder = nullptr;  // set while measuring: primitives are recorded, not drawn
 
+    float pixelsPerPoint() const override { return pixelScale_; }
     void fillRect(Rect rect, Color color) override;
     void fillRoundedRect(Rect rect, float radius, Color color) override;
     void strokeRect(Rect r, Color color, float w) override;

@@ -3,12 +3,15 @@
 // the desktop, and the alerts answered by which alert they are.
 #include "ControllerFixture.h"
 #include "TestSongs.h"
+#include "unit/TraceCapture.h"
 
+#include "app/ChargeLevelAlarm.h"
 #include "app/SettingsKeys.h"
 #include "platform/media/MusicPlayer.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/ui/Slider.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -295,4 +298,58 @@ TEST_F(ControllerFixture, TheTickEndsASongSampleOnItsNinthTickAndChecksTheDueBad
     EXPECT_FALSE(c.customizeBadgeExclamationView->isHidden());
     ticks(1);
     EXPECT_TRUE(c.customizeBadgeExclamationView->isHidden());
+}
+
+// The alarm at a chosen level over a charge that goes up and down: it sounds
+// where the level reaches the setting from below, and again only once the
+// level has fallen 5 % below it or the charger was unplugged.
+TEST(ChargeLevelAlarm, SoundsOncePerChargeAndAgainAfterADropOfFiveOrAnUnplug) {
+    ChargeLevelAlarm alarm;
+    alarm.setLevel(85);
+    const struct {
+        float level;
+        bool pluggedIn, sounds;
+    } readings[] = {
+        {80, false, false}, {82, true, false},   // plugged in below the level
+        {84, true, false},  {85, true, true},    // reached
+        {86, true, false},  {83, true, false}, {85.5f, true, false},  // a dip of 2: not again
+        {80, true, false},  {85, true, true},    // fell to 5 below: again
+        {90, false, false}, {90, true, false},   // unplugged, plugged in above it: not charged to it
+        {91, true, false},  {70, false, false},  {84, true, false}, {-100, true, false}, {85, true, true},
+        {95, false, false}, {96, false, false},  // never while unplugged
+    };
+    for (size_t i = 0; i < std::size(readings); ++i)
+        EXPECT_EQ(alarm.takeReading(readings[i].level, readings[i].pluggedIn), readings[i].sounds) << "reading " << i;
+
+    alarm.setLevel(0);
+    EXPECT_FALSE(alarm.takeReading(60, true));
+    EXPECT_FALSE(alarm.takeReading(100, true)) << "off";
+}
+
+// Through the program: the chosen alarm sound as an "on" alarm, whatever the
+// stage alarms' modes, with its notice in the window and on the desktop.
+TEST_F(ControllerFixture, TheAlarmAtAChosenLevelSoundsAsAnOnAlarmWithItsNotice) {
+    start();
+    store->setInteger(85, key::chargeAlarmLevel);
+    store->setInteger(0, key::rapidChargeAlarmOffOnRepeat);
+    store->setInteger(2, key::fullChargeAlarmOffOnRepeat);
+    ASSERT_TRUE(store->synchronize());
+    auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Unplugged});
+    dismissAlerts();
+    setBattery(0.8f, BatteryState::Charging);
+    dismissAlerts();
+    const std::vector<std::string> traced = zvp::testing::tracedLines([&] { setBattery(0.85f, BatteryState::Charging); });
+    EXPECT_EQ(frontAlert(), "Charged to 85 %");
+    EXPECT_NE(std::find(traced.begin(), traced.end(), "notify Charged to 85 %"), traced.end());
+    EXPECT_TRUE(c.chargedUpAlarmPlaying);
+    EXPECT_EQ(c.currentAlarmAlertOffOnRepeat, 1);
+    ticks(21);
+    EXPECT_FALSE(c.chargedUpAlarmPlaying) << "the 21 ticks of an alarm that is on";
+    dismissAlerts();
+    setBattery(0.86f, BatteryState::Charging);
+    setBattery(0.85f, BatteryState::Unplugged);
+    EXPECT_EQ(frontAlert(), "") << "once per charge, never unplugged";
+    setBattery(0.84f, BatteryState::Charging);
+    setBattery(0.85f, BatteryState::Charging);
+    EXPECT_EQ(frontAlert(), "Charged to 85 %") << "again after the unplug";
 }

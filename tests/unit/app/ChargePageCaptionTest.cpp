@@ -24,7 +24,8 @@ TEST(ChargePageCaption, SaysWhatTheBatteryDoesAndAsksToPlugInOnlyWhenItIsNot) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(batteryStateName(c.state)) + " " + std::to_string(c.level));
-        const ChargePageCaption caption = chargePageCaption({.state = c.state, .platformLevel = c.level});
+        const ChargePageCaption caption =
+            chargePageCaption({.state = c.state, .platformLevel = c.level, .chargeLimit = std::nullopt});
         EXPECT_EQ(caption.title, c.title);
         EXPECT_EQ(caption.line, c.line);
         EXPECT_EQ(caption.pluggedIn, c.pluggedIn);

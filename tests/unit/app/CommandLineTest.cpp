@@ -41,13 +41,19 @@ TEST(CommandLine, ValuesOutsideTheirMeaningAreRefusedWithAMessage) {
         {{"--headless", "--script", ""}, "--script needs a name"},
         {{"--battery", "sysfs:"}, "--battery sysfs:DIR needs a folder"},
         {{"--scale"}, "--scale needs a number"},
-        {{"--json"}, "--json needs --status"},
+        {{"--json"}, "--json needs --status or --history"},
         {{"--status", "--headless"}, "--status cannot go with --headless"},
         {{"--status", "--print-defaults"}, "--status cannot go with"},
         {{"--status", "--background"}, "--status cannot go with"},
         {{"--headless", "--tray", "maybe"}, "--tray: \"maybe\" is not present or absent"},
         {{"--headless", "--network", "sideways"}, "--network: \"sideways\" is not up or down"},
         {{"--tray", "absent"}, "--tray needs --headless"},
+        {{"--csv"}, "--csv needs --history"},
+        {{"--since", "7d"}, "--since needs --history"},
+        {{"--history", "--since", "3d"}, "--since: \"3d\" is not 24h or 7d"},
+        {{"--history", "--json", "--csv"}, "JSON or CSV, not both"},
+        {{"--history", "--status"}, "--history cannot go with --status"},
+        {{"--history", "--headless"}, "--history cannot go with"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args.back() : ""));
@@ -69,4 +75,12 @@ TEST(CommandLine, ValuesWithinTheirMeaningAreTaken) {
     EXPECT_EQ(cl->battery.simSpeed, 1e6);
     EXPECT_EQ(cl->seed, UINT64_MAX);
     EXPECT_EQ(cl->now, 253402300799.0);
+
+    cl = parse({"--history", "--since", "7d", "--csv", "--now", "1800000000"}, &error);
+    ASSERT_TRUE(cl.has_value()) << error;
+    EXPECT_TRUE(cl->history && cl->csv);
+    EXPECT_EQ(cl->historySeconds, 7 * 86400.0);
+    cl = parse({"--history", "--json"}, &error);
+    ASSERT_TRUE(cl.has_value()) << error;
+    EXPECT_EQ(cl->historySeconds, 86400.0) << "the last 24 hours unless told";
 }

@@ -59,6 +59,9 @@ TEST_F(SettingsScreenTest, EachRowChangesItsSettingStoresItAtOnceAndClicksAsItSh
         {"icons", 247, 175, key::showIcons, {0, 1, 0}, {2, 1, 2}},
         {"rapid-charge alarm", 220, 350, key::rapidChargeAlarmOffOnRepeat, {1, 2, 0}, {1, 1, 1}},
         {"full-charge alarm", 220, 385, key::fullChargeAlarmOffOnRepeat, {2, 0, 1}, {1, 1, 1}},
+        // The alarm at a chosen level: off, 50 ... 100 and round again, either way.
+        {"level alarm up", 265, 220, key::chargeAlarmLevel, {50, 55, 60}, {1, 1, 1}},
+        {"level alarm down", 211, 220, key::chargeAlarmLevel, {100, 95, 90}, {1, 1, 1}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -111,6 +114,12 @@ TEST_F(SettingsScreenTest, TheOverlaysShowEachSettingAsTheTogglesChangeIt) {
     EXPECT_EQ(c.pickerView->numberOfRowsInComponent(0), c.thisActivityLabel);
     tap(220, 350);
     EXPECT_EQ(c.settingsRapidAlertOffOnRepeat->image().name, "btn_alarm_on.png");
+    EXPECT_EQ(c.settingsChargeAlarmLevelView->text(), "OFF");
+    tap(211, 220);
+    EXPECT_EQ(c.settingsChargeAlarmLevelView->text(), "100%");
+    for (int i = 0; i < 11; ++i) tap(211, 220);  // down to 50, then off
+    EXPECT_EQ(c.settingsChargeAlarmLevelView->text(), "OFF");
+    tap(211, 220);
 
     // Built from the stored settings on a later start.
     stop();
@@ -118,6 +127,7 @@ TEST_F(SettingsScreenTest, TheOverlaysShowEachSettingAsTheTogglesChangeIt) {
     EXPECT_FALSE(again.settingsSoundFxButtonOff->isHidden());
     EXPECT_FALSE(again.settingsShowIconsButtonOff->isHidden());
     EXPECT_EQ(again.settingsRapidAlertOffOnRepeat->image().name, "btn_alarm_on.png");
+    EXPECT_EQ(again.settingsChargeAlarmLevelView->text(), "100%");
 }
 
 TEST_F(SettingsScreenTest, TheSliderStoresTheVolumeAndThePlayersTakeIt) {

@@ -137,6 +137,7 @@ TEST_F(AppFixture, EveryStoredKeyIsLoadedIntoItsField) {
         {key::alarmVol, &C::alarmVol},
         {key::runInBackground, &C::runInBackground},
         {key::runInBackgroundTold, &C::runInBackgroundTold},
+        {key::chargeAlarmLevel, &C::chargeAlarmLevel},
     };
     ASSERT_EQ(fieldOf.size(), settingKeys().size()) << "a key without a row here";
 
@@ -159,6 +160,7 @@ TEST_F(AppFixture, EveryStoredKeyIsLoadedIntoItsField) {
         {key::alarmVol, 9},
         {key::runInBackground, 0},
         {key::runInBackgroundTold, 1},
+        {key::chargeAlarmLevel, 85},
     };
     std::map<std::string, int> valueOf;
     {

@@ -105,6 +105,8 @@ TEST_F(ControllerFixture, TheStatusShowsTheLevelTheProgramShows) {
 
 TEST(StatusReport, TheLineAndTheObjectSayLevelTimeAndFullCycles) {
     const int kPhoneRate = 72, kNoRate = 0;  // seconds per percent
+    BatteryMeasurement limit80;
+    limit80.chargeLimitPercent = 80;
     const struct {
         const char* what;
         BatterySnapshot snapshot;
@@ -126,6 +128,13 @@ TEST(StatusReport, TheLineAndTheObjectSayLevelTimeAndFullCycles) {
         {"unplugged without one", {"sysfs", {{0.87f, BatteryState::Unplugged}, {}}}, kPhoneRate, "unplugged 87 %"},
         {"an unknown state", {"sysfs", {{0.5f, BatteryState::Unknown}, {}}}, kPhoneRate, "unplugged 50 %"},
         {"full", {"upower", {{1.0f, BatteryState::Full}, {}}}, kPhoneRate, "full 100 %"},
+        // The battery held at its limit shows its own level, never the 100 % of a full one.
+        {"held at an 80 % limit", {"sysfs", {{0.8f, BatteryState::Full}, {}, limit80}}, kPhoneRate,
+         "full 80 %, limit 80 %"},
+        {"charging to an 80 % limit: 72 × 30 seconds", {"sysfs", {{0.5f, BatteryState::Charging}, {}, limit80}},
+         kPhoneRate, "charging 50 %, full in 0:36:00, limit 80 %"},
+        {"charging at the limit: held, no time", {"sysfs", {{0.8f, BatteryState::Charging}, {}, limit80}}, kPhoneRate,
+         "charging 80 %, limit 80 %"},
         {"no reading", {"upower", {{-1.0f, BatteryState::Unknown}, {}}}, kPhoneRate, "unknown"},
         {"the simulator", {"sim", {{0.64f, BatteryState::Unplugged}, {}}}, kPhoneRate, "unplugged 64 % (simulated)"},
     };
@@ -142,14 +151,15 @@ TEST(StatusReport, TheLineAndTheObjectSayLevelTimeAndFullCycles) {
               R"({"source": "sysfs", "levelFraction": 0.42, "state": "charging", "shownLevel": 42, )"
               R"("secondsToFull": 6576, "secondsToEmpty": null, "timeSource": "profile", )"
               R"("fullCycleLastCompleted": "12/14/25", "fullCycleNextDue": "01/13/26", "fullCycleDue": false, )"
-              R"("simulated": false})");
+              R"("chargeLimit": null, "chargeAlarmLevel": null, "simulated": false})");
     // Never recorded: no dates (the store's "na"), and a cycle is due.
     StoredBatteryRecords never;
     never.fullCycleLastCompleted = never.fullCycleNextDue = "na";
     EXPECT_EQ(statusJson(batteryStatus({"upower", {{-1.0f, BatteryState::Unknown}, {}}}, never, kPhoneRate, kNow)),
               R"({"source": "upower", "levelFraction": null, "state": "unknown", "shownLevel": null, )"
               R"("secondsToFull": null, "secondsToEmpty": null, "timeSource": null, )"
-              R"("fullCycleLastCompleted": null, "fullCycleNextDue": null, "fullCycleDue": true, "simulated": false})");
+              R"("fullCycleLastCompleted": null, "fullCycleNextDue": null, "fullCycleDue": true, )"
+              R"("chargeLimit": null, "chargeAlarmLevel": null, "simulated": false})");
     EXPECT_NE(statusJson(batteryStatus({"sim", {{0.64f, BatteryState::Charging}, {}}}, never, kPhoneRate, kNow))
                   .find(R"("simulated": true})"),
               std::string::npos);

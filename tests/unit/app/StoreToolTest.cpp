@@ -29,6 +29,9 @@ TEST_F(AppFixture, SetDefaultRefusesWhatTheProgramDoesNotUse) {
         {"skin_row_selected=three", "from 0 to"},
         {"battery_percentage_center_x=2147483648", "from -2147483648 to 2147483647"},
         {"alarm_vol=5x", "not \"5x\""},
+        {"charge_alarm_level=45", "\"charge_alarm_level\" takes a whole number from 50 to 100 in steps of 5, or 0 (off)"},
+        {"charge_alarm_level=87", "in steps of 5"},
+        {"charge_alarm_level=105", "in steps of 5"},
         {"alarm_vol", "--set-default needs KEY=VALUE"},
         {"=5", "--set-default needs KEY=VALUE"},
     };
@@ -47,6 +50,7 @@ TEST_F(AppFixture, SetDefaultOnAnEmptyHomeWritesTheFirstLaunchSettingsAndKeepsTh
     ASSERT_EQ(setDefaultFromText(*tool, "  alarm_vol = 9\t", false, &error), SetDefaultResult::Stored) << error;
     ASSERT_EQ(setDefaultFromText(*tool, "skin_row_selected= 012 ", false, &error), SetDefaultResult::Stored) << error;
     ASSERT_EQ(setDefaultFromText(*tool, "alarm_song_title=  Ocean Song ", false, &error), SetDefaultResult::Stored);
+    ASSERT_EQ(setDefaultFromText(*tool, "charge_alarm_level=85", false, &error), SetDefaultResult::Stored) << error;
     tool.reset();
 
     // The first start finds this version's layout and loads it: nothing is reset.
@@ -55,6 +59,7 @@ TEST_F(AppFixture, SetDefaultOnAnEmptyHomeWritesTheFirstLaunchSettingsAndKeepsTh
     EXPECT_EQ(c.skinRowSelected, 12);
     EXPECT_EQ(stored(*store, "skin_row_selected"), "12");
     EXPECT_EQ(c.alarmSongTitle, "Ocean Song");
+    EXPECT_EQ(c.chargeAlarmLevel, 85);
     EXPECT_EQ(store->entries().size(), settingKeys().size());
     EXPECT_EQ(stored(*store, "full_charge_last_completed_string"), "na");
 }

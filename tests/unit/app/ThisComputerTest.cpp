@@ -1,8 +1,7 @@
 // The profile of this computer: chosen when the battery reports its
 // capacity, its rows and countdown made of what the battery measures, read
 // through the real sysfs source from a battery folder on the virtual clock.
-#include "ControllerFixture.h"
-#include "unit/device/FakePowerSupply.h"
+#include "BatteryFolderFixture.h"
 
 #include "app/StatusReport.h"
 #include "app/ThisComputer.h"
@@ -13,7 +12,7 @@
 
 using namespace zvp;
 using zvp::testing::Attributes;
-using zvp::testing::ControllerFixture;
+using zvp::testing::BatteryFolderFixture;
 using zvp::testing::DeviceTexts;
 using zvp::testing::FakePowerSupply;
 
@@ -36,31 +35,14 @@ Attributes without(Attributes base, std::initializer_list<const char*> names) {
     return base;
 }
 
-class ThisComputerFixture : public ControllerFixture {
+class ThisComputerFixture : public BatteryFolderFixture {
 protected:
-    FakePowerSupply supply;
-
-    void SetUp() override {
-        ControllerFixture::SetUp();
-        batterySource = [this] {
-            return std::make_unique<SysfsBatterySource>(supply.folder(), supply.productNameFile(""),
-                                                        SysfsBatterySource::Watching::TimerOnly);
-        };
-    }
-
     // The tablet's texts (the default) with no model chosen, and the name of the machine.
     static DeviceTexts laptop(std::string name = "Dell XPS 13") {
         DeviceTexts texts{"iPad", "iPad2,1", "12"};
         texts.computerName = std::move(name);
         return texts;
     }
-
-    void setBattery(const Attributes& attributes) {
-        std::filesystem::remove_all(std::filesystem::path(supply.folder()) / "BAT0");
-        supply.add("BAT0", attributes);
-    }
-    // Time enough for the source's next reading of the folder.
-    void nextReading() { wait(SysfsBatterySource::kFallbackIntervalSeconds); }
 };
 
 }  // namespace
@@ -75,22 +57,26 @@ TEST_F(ThisComputerFixture, EachBatteryFolderGivesItsFactsCountdownAndCurrentUse
         const char* currentUse;
         int countdown;  // while charging; 0: unplugged
     } cases[] = {
-        {"energies, power and cycles", laptopBattery(), "83%", "312", "50.0 Wh", "3hr 09min", 0},
+        {"energies, power and cycles", laptopBattery(), "83% normal", "312", "50.0 Wh", "3hr 09min", 0},
         {"charges through the design voltage, current as power",
          {{"type", "Battery"}, {"status", "Discharging"}, {"charge_now", "2000000"}, {"charge_full", "4000000"},
           {"charge_full_design", "4000000"}, {"voltage_min_design", "11000000"}, {"current_now", "-2000000"}},
-         "100%", "Not known", "44.0 Wh", "1hr 00min", 0},
-        {"no power: still measuring", without(laptopBattery(), {"power_now"}), "83%", "312", "50.0 Wh", "Measuring\u2026",
-         0},
+         "100% good", "Not known", "44.0 Wh", "1hr 00min", 0},
+        {"no power: still measuring", without(laptopBattery(), {"power_now"}), "83% normal", "312", "50.0 Wh",
+         "Measuring\u2026", 0},
         {"no design capacity, a driver's cycle count of -1",
          with(without(laptopBattery(), {"energy_full_design"}), {{"cycle_count", "-1"}}), "Not known", "Not known",
          "50.0 Wh", "3hr 09min", 0},
         {"a health above 150 %", with(laptopBattery(), {{"energy_full_design", "20000000"}}), "Not known", "312",
          "50.0 Wh", "3hr 09min", 0},
-        {"charging: the battery's own estimate", with(laptopBattery("Charging"), {{"time_to_full_now", "3000"}}), "83%",
+        {"charging: the battery's own estimate", with(laptopBattery("Charging"), {{"time_to_full_now", "3000"}}), "83% normal",
          "312", "50.0 Wh", "Measuring\u2026", 3000},
         {"charging: the energy missing over the rate", with(laptopBattery("Charging"), {{"power_now", "25000000"}}),
-         "83%", "312", "50.0 Wh", "Measuring\u2026", 2880},
+         "83% normal", "312", "50.0 Wh", "Measuring\u2026", 2880},
+        {"charging to an 80 % limit: the energy missing up to it over the rate, not the battery's own estimate",
+         with(laptopBattery("Charging"),
+              {{"power_now", "25000000"}, {"time_to_full_now", "3000"}, {"charge_control_end_threshold", "80"}}),
+         "83% normal", "312", "50.0 Wh", "Measuring\u2026", 1440},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -278,12 +264,13 @@ TEST(ThisComputer, TheStatusSaysTheProfileNameFactsAndWhereTheTimeCameFrom) {
     sample.measurement.rateW = 9.5;
     sample.measurement.cycleCount = 312;
     const BatteryStatus status = thisComputerStatus({"sysfs", sample}, {}, "Dell XPS 13 9310", 1'766'000'000);
-    EXPECT_EQ(statusLine(status), "unplugged 60 %, empty in 3:09:28 (Dell XPS 13 9310: 50.0 Wh, health 83 %, "
+    EXPECT_EQ(statusLine(status), "unplugged 60 %, empty in 3:09:28 (Dell XPS 13 9310: 50.0 Wh, health 83 % normal, "
                                   "312 cycles, 9.5 W)");
     const std::string json = statusJson(status);
     EXPECT_NE(json.find(R"("secondsToEmpty": 11368, "timeSource": "rate")"), std::string::npos) << json;
     EXPECT_NE(json.find(R"("profile": "this computer", "name": "Dell XPS 13 9310", "healthPercent": 83, )"
-                        R"("chargeCycles": 312, "capacityWh": 50, "drawWatts": 9.5, "chargeWatts": null})"),
+                        R"("healthVerdict": "normal", "healthLossPer100Cycles": null, "chargeCycles": 312, )"
+                        R"("capacityWh": 50, "drawWatts": 9.5, "chargeWatts": null})"),
               std::string::npos)
         << json;
 
@@ -291,6 +278,22 @@ TEST(ThisComputer, TheStatusSaysTheProfileNameFactsAndWhereTheTimeCameFrom) {
     sample.measurement.rateW = 500;  // no laptop's rate
     sample.measurement.ownTime.toFullSeconds = 2880;
     const BatteryStatus charging = thisComputerStatus({"upower", sample}, {}, "This Computer", 1'766'000'000);
-    EXPECT_EQ(statusLine(charging), "charging 60 %, full in 0:48:00 (This Computer: 50.0 Wh, health 83 %, 312 cycles)");
+    EXPECT_EQ(statusLine(charging),
+              "charging 60 %, full in 0:48:00 (This Computer: 50.0 Wh, health 83 % normal, 312 cycles)");
     EXPECT_NE(statusJson(charging).find(R"("timeSource": "battery")"), std::string::npos);
+
+    // Held at an 80 % limit, the user's alarm at 85 %, and two health records
+    // two months apart: the battery's level, the two levels, and the wear.
+    sample.reading = {0.8f, BatteryState::Full};
+    sample.measurement.chargeLimitPercent = 80;
+    StoredBatteryRecords records;
+    records.chargeAlarmLevel = 85;
+    const std::vector<HealthRecord> health{{20'380, 57, 60, 100}, {20'440, 54, 60, 250}};
+    const BatteryStatus held = thisComputerStatus({"sysfs", sample}, records, "This Computer", 1'766'000'000, health);
+    EXPECT_EQ(statusLine(held), "full 80 %, limit 80 %, alarm at 85 % (This Computer: 50.0 Wh, health 83 % normal, "
+                                "3.3 % lost per 100 cycles, 312 cycles)");
+    const std::string heldJson = statusJson(held);
+    for (const char* part : {R"("shownLevel": 80)", R"("chargeLimit": 80, "chargeAlarmLevel": 85)",
+                             R"("healthLossPer100Cycles": 3.33)"})
+        EXPECT_NE(heldJson.find(part), std::string::npos) << part << " in " << heldJson;
 }

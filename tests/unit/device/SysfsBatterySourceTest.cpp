@@ -432,6 +432,56 @@ TEST(SysfsBatterySource, SampleMeasuresTheBatteryWhenItReportsItsCapacity) {
     }
 }
 
+// The charge limit the battery keeps, whether or not it reports its
+// capacity: its end threshold below 100 %, while every battery keeps one. A
+// threshold that cannot be believed leaves the limit unknown: none.
+TEST(SysfsBatterySource, SampleGivesTheChargeLimitTheBatteriesKeep) {
+    auto thresholds = [](const char* end, const char* start = nullptr) {
+        Attributes a = battery("80", "Not charging");
+        if (end) a["charge_control_end_threshold"] = end;
+        if (start) a["charge_control_start_threshold"] = start;
+        return a;
+    };
+    const struct {
+        const char* what;
+        std::vector<Supply> supplies;
+        std::optional<int> limit;
+    } cases[] = {
+        {"no thresholds", {{"BAT0", battery("80", "Charging")}}, std::nullopt},
+        {"an end of 80 and a start of 75", {{"BAT0", thresholds("80", "75")}}, 80},
+        {"an end alone", {{"BAT0", thresholds("60")}}, 60},
+        {"a start of 0", {{"BAT0", thresholds("80", "0")}}, 80},
+        {"with the energies of this computer", {{"BAT0", with(energyBattery("40000000", "50000000", "Charging"),
+                                                               {{"charge_control_end_threshold", "90"}})}},
+         90},
+        {"an end of 100: no limit", {{"BAT0", thresholds("100")}}, std::nullopt},
+        {"an end of 0", {{"BAT0", thresholds("0")}}, std::nullopt},
+        {"an end of 101", {{"BAT0", thresholds("101")}}, std::nullopt},
+        {"an end of 80.5", {{"BAT0", thresholds("80.5")}}, std::nullopt},
+        {"an end that is no number", {{"BAT0", thresholds("eighty")}}, std::nullopt},
+        {"a start above the end", {{"BAT0", thresholds("80", "85")}}, std::nullopt},
+        {"a start below 0", {{"BAT0", thresholds("80", "-1")}}, std::nullopt},
+        {"a start without an end", {{"BAT0", thresholds(nullptr, "40")}}, std::nullopt},
+        {"two batteries: the higher end", {{"BAT0", thresholds("80")}, {"BAT1", thresholds("60")}}, 80},
+        {"two batteries, one without a limit", {{"BAT0", thresholds("80")}, {"BAT1", thresholds(nullptr)}},
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePowerSupply fake;
+        for (const Supply& s : c.supplies) fake.add(s.name, s.attributes);
+        const BatterySample sample = SysfsBatterySource::sample(fake.folder(), fake.productNameFile(""));
+        EXPECT_EQ(sample.measurement.chargeLimitPercent, c.limit);
+    }
+
+    // A threshold that cannot be read (here a folder in its place).
+    FakePowerSupply fake;
+    fake.add("BAT0", thresholds(nullptr));
+    std::filesystem::create_directory(std::filesystem::path(fake.folder()) / "BAT0" / "charge_control_end_threshold");
+    EXPECT_EQ(SysfsBatterySource::sample(fake.folder(), fake.productNameFile("")).measurement.chargeLimitPercent,
+              std::nullopt);
+}
+
 // On a virtual clock a headless run reads the folder on the loop at each
 // tick of the timer: the change is there when the time has come, with no
 // thread to wait for.

@@ -12,7 +12,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace zvp;
@@ -285,7 +287,32 @@ struct FakeBattery {
     int present = 0;
     double energyFullDesign = 0;
     int32_t chargeCycles = -1;  // UPower's "unknown"
+    int chargeThresholdEnabled = 0;
+    uint32_t chargeStartThreshold = 0, chargeEndThreshold = 100;
+    // GetHistory's points (time, value, state), or its failure; what it was asked.
+    std::vector<std::tuple<uint32_t, double, uint32_t>> history;
+    bool historyFails = false;
+    std::string historyAsked;  // "type timespan resolution"
 };
+
+int getHistory(sd_bus_message* m, void* userdata, sd_bus_error*) {
+    auto* battery = static_cast<FakeBattery*>(userdata);
+    const char* type = nullptr;
+    uint32_t timespan = 0, resolution = 0;
+    if (sd_bus_message_read(m, "suu", &type, &timespan, &resolution) < 0) return -EINVAL;
+    battery->historyAsked = std::string(type) + " " + std::to_string(timespan) + " " + std::to_string(resolution);
+    if (battery->historyFails)
+        return sd_bus_reply_method_errorf(m, "org.freedesktop.UPower.GeneralError", "history not available");
+    sd_bus_message* reply = nullptr;
+    int r = sd_bus_message_new_method_return(m, &reply);
+    if (r >= 0) r = sd_bus_message_open_container(reply, 'a', "(udu)");
+    for (const auto& [time, value, state] : battery->history)
+        if (r >= 0) r = sd_bus_message_append(reply, "(udu)", time, value, state);
+    if (r >= 0) r = sd_bus_message_close_container(reply);
+    if (r >= 0) r = sd_bus_send(nullptr, reply, nullptr);
+    sd_bus_message_unref(reply);
+    return r;
+}
 
 const sd_bus_vtable kBatteryVtable[] = {
     SD_BUS_VTABLE_START(0),
@@ -294,6 +321,10 @@ const sd_bus_vtable kBatteryVtable[] = {
     SD_BUS_PROPERTY("IsPresent", "b", nullptr, offsetof(FakeBattery, present), 0),
     SD_BUS_PROPERTY("EnergyFullDesign", "d", nullptr, offsetof(FakeBattery, energyFullDesign), 0),
     SD_BUS_PROPERTY("ChargeCycles", "i", nullptr, offsetof(FakeBattery, chargeCycles), 0),
+    SD_BUS_PROPERTY("ChargeThresholdEnabled", "b", nullptr, offsetof(FakeBattery, chargeThresholdEnabled), 0),
+    SD_BUS_PROPERTY("ChargeStartThreshold", "u", nullptr, offsetof(FakeBattery, chargeStartThreshold), 0),
+    SD_BUS_PROPERTY("ChargeEndThreshold", "u", nullptr, offsetof(FakeBattery, chargeEndThreshold), 0),
+    SD_BUS_METHOD("GetHistory", "suu", "a(udu)", getHistory, 0),
     SD_BUS_VTABLE_END};
 
 constexpr const char* kBatteryPath = "/org/freedesktop/UPower/devices/battery_BAT0";
@@ -380,4 +411,137 @@ TEST_F(UPowerOnFakeBus, ReadOnceMeasuresTheBatteryWhileUPowerKnowsItsCapacity) {
     EXPECT_EQ(m.cycleCount, 312);
     EXPECT_EQ(m.levelPercent, 60.5);
     EXPECT_EQ(m.ownTime.toEmptySeconds, 11400);
+}
+
+namespace {
+
+// UPower with a battery of its own behind the DisplayDevice.
+struct UPowerWithBattery : UPowerOnFakeBus {
+    FakeBattery battery;
+
+    void SetUp() override {
+        UPowerOnFakeBus::SetUp();
+        if (IsSkipped()) return;
+        battery.present = 1;
+        bus.call([this](sd_bus* b) {
+            ASSERT_GE(sd_bus_add_object_vtable(b, nullptr, kBatteryPath, kInterface, kBatteryVtable, &battery), 0);
+            ASSERT_GE(sd_bus_add_object_vtable(b, nullptr, "/org/freedesktop/UPower", "org.freedesktop.UPower",
+                                               kDaemonVtable, nullptr),
+                      0);
+        });
+    }
+
+    std::optional<int> limitRead() {
+        std::string failure;
+        const std::optional<BatterySample> sample = UPowerBatterySource::readOnce(&failure);
+        EXPECT_TRUE(sample) << failure;
+        return sample ? sample->measurement.chargeLimitPercent : std::nullopt;
+    }
+};
+
+constexpr double kHistoryNow = 1'700'000'000;
+constexpr double kWeek = 7 * 86400;
+
+}  // namespace
+
+// UPower's thresholds: a limit while they are enabled and the end is below
+// 100 %, with or without a capacity known; none when they cannot be believed.
+TEST_F(UPowerWithBattery, TheChargeLimitIsTheEndThresholdWhileTheThresholdsAreOn) {
+    const struct {
+        const char* what;
+        int enabled;
+        uint32_t start, end;
+        std::optional<int> limit;
+    } cases[] = {
+        {"off", 0, 75, 80, std::nullopt},
+        {"on at 80", 1, 75, 80, 80},
+        {"on at 100", 1, 0, 100, std::nullopt},
+        {"an end of 0", 1, 0, 0, std::nullopt},
+        {"a start above the end", 1, 90, 80, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bus.call([&](sd_bus*) {
+            battery.chargeThresholdEnabled = c.enabled;
+            battery.chargeStartThreshold = c.start;
+            battery.chargeEndThreshold = c.end;
+        });
+        EXPECT_EQ(limitRead(), c.limit);
+    }
+}
+
+// GetHistory("charge") of the battery, over a week: the points of the week
+// and the last before it; nothing at all when the answer is garbage or the
+// call fails.
+TEST_F(UPowerWithBattery, ReadsUPowersHistoryAndRefusesWhatIsNoHistory) {
+    bus.call([this](sd_bus*) {
+        battery.history = {{uint32_t(kHistoryNow - kWeek - 600), 90, 2},
+                           {uint32_t(kHistoryNow - 3600), 50.5, 1},
+                           {uint32_t(kHistoryNow - 7200), 40, 1}};
+    });
+    std::string failure;
+    std::optional<std::vector<LevelSample>> samples =
+        UPowerBatterySource::readLevelHistory(kHistoryNow - kWeek, kHistoryNow, &failure);
+    ASSERT_TRUE(samples) << failure;
+    EXPECT_EQ(*samples, (std::vector<LevelSample>{{kHistoryNow - kWeek - 600, 90, 1},
+                                                  {kHistoryNow - 7200, 40, 2},
+                                                  {kHistoryNow - 3600, 50.5f, 2}}));
+    bus.call([this](sd_bus*) { EXPECT_EQ(battery.historyAsked, "charge 604800 4096"); });
+
+    const struct {
+        const char* what;
+        std::vector<std::tuple<uint32_t, double, uint32_t>> points;
+        bool fails;
+        const char* failure;
+    } refused[] = {
+        {"a point in the future", {{uint32_t(kHistoryNow + 3600), 50, 1}}, false, "in the future"},
+        {"a level above 100", {{uint32_t(kHistoryNow - 60), 150, 1}}, false, "outside 0..100"},
+        {"a level that is no number", {{uint32_t(kHistoryNow - 60), std::nan(""), 1}}, false, "outside 0..100"},
+        {"an error", {}, true, "GetHistory failed"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        bus.call([&](sd_bus*) {
+            battery.history = c.points;
+            battery.historyFails = c.fails;
+        });
+        samples = UPowerBatterySource::readLevelHistory(kHistoryNow - kWeek, kHistoryNow, &failure);
+        EXPECT_FALSE(samples);
+        EXPECT_NE(failure.find(c.failure), std::string::npos) << failure;
+    }
+
+    // More points than the graph has pixels: thinned to the most it takes.
+    bus.call([this](sd_bus*) {
+        battery.historyFails = false;
+        battery.history.clear();
+        for (uint32_t i = 0; i < 20'000; ++i) battery.history.emplace_back(uint32_t(kHistoryNow) - i * 30, i % 100, 2);
+    });
+    samples = UPowerBatterySource::readLevelHistory(kHistoryNow - kWeek, kHistoryNow, &failure);
+    ASSERT_TRUE(samples) << failure;
+    EXPECT_LE(samples->size(), UPowerBatterySource::kMostHistoryPoints);
+
+    bus.call([this](sd_bus*) { battery.present = 0; });
+    EXPECT_FALSE(UPowerBatterySource::readLevelHistory(kHistoryNow - kWeek, kHistoryNow, &failure));
+    EXPECT_EQ(failure, "UPower lists no battery present");
+}
+
+// Asked through the source, the history comes on the loop, from a thread of
+// its own; a source stopped before the answer is delivered never delivers it.
+TEST_F(UPowerWithBattery, TheSourceAnswersARequestOnTheLoopUntilItStops) {
+    bus.call([this](sd_bus*) { battery.history = {{uint32_t(kHistoryNow - 60), 70, 1}}; });
+    UPowerBatterySource source;
+    EXPECT_FALSE(source.requestLevelHistory(0, kHistoryNow, [](const LevelHistoryAnswer&) {})) << "not started";
+    source.start(loop, [](BatteryReading) {});
+    std::optional<LevelHistoryAnswer> answer;
+    ASSERT_TRUE(source.requestLevelHistory(kHistoryNow - kWeek, kHistoryNow,
+                                           [&](const LevelHistoryAnswer& a) { answer = a; }));
+    zvp::testing::runLoopUntil(loop, [&] { return answer.has_value(); });
+    ASSERT_TRUE(answer && answer->samples) << (answer ? answer->failure : "no answer");
+    EXPECT_EQ(*answer->samples, (std::vector<LevelSample>{{kHistoryNow - 60, 70, 2}}));
+
+    int late = 0;
+    ASSERT_TRUE(source.requestLevelHistory(kHistoryNow - kWeek, kHistoryNow, [&](const LevelHistoryAnswer&) { ++late; }));
+    source.stop();  // joins the request's thread: its answer is posted, or never will be
+    loop.runPending();
+    EXPECT_EQ(late, 0);
 }

@@ -40,8 +40,9 @@ private:
 
     static StoredValue valueFor(const SettingKey& k, std::mt19937& random) {
         if (k.range) {
-            std::uniform_int_distribution<int64_t> pick(k.range->min, k.range->max);
-            const int64_t n = pick(random);
+            // A value the key takes: one of its steps.
+            std::uniform_int_distribution<int64_t> pick(0, (k.range->max - k.range->min) / k.range->step);
+            const int64_t n = k.range->min + pick(random) * k.range->step;
             if (k.kind == SettingKind::Text) return std::to_string(n);
             return n;
         }

@@ -78,7 +78,8 @@ std::vector<ImageGroup> imageGroups() {
 
     ImageGroup main{"MainScreenAndNavigation", {
         {"battery_empty_4.png", 320, 213}, {"battery_empty_filler.png", 260, 215}, {"exclamation_badge.png", 25, 25},
-        {"playing_song_sample.png", 240, 78}, {"nav_dash.png", 320, 48},
+        {"playing_song_sample.png", 240, 78}, {"nav_dash.png", 320, 48}, {"history_panel.png", 304, 208},
+        {"history_span_selected.png", 48, 18},
     }};
     addAll(main.images, {"nav_color_main.png", "nav_color_theme.png", "nav_color_settings.png", "nav_color_tips.png",
                          "nav_color_charging.png", "nav_color_apps.png"}, 41, 41);
