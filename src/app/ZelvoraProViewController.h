@@ -121,7 +121,15 @@ public:
     void isFullChargeDue();
 
     // --- One-second tick (tick.cpp) ---
+    // Starts the repeating one-second timer, which runs the tick only on
+    // the ticks that do more than count (nextTickWithWork).
+    void startOneSecondTimer();
     void oneSecondTimerTasks();
+    // The number of the next tick (counted from 1 since the timer started)
+    // that does more than count the due check and the program's age; the
+    // loop sleeps through the ones before it, and the tick that runs counts
+    // them. Reads only the controller's state.
+    uint64_t nextTickWithWork() const;
 
     // --- Alarms (alarms.cpp) ---
     void rapidChargeAlertToggle();
@@ -416,6 +424,9 @@ public:
     // --- Periodic tasks ---
     std::shared_ptr<Timer> oneSecondTimer;      // the tick; started by the late loading, never stopped
     std::shared_ptr<Timer> lateLoadingDeadlineTimer;  // the late loading at the latest (loadView to lateLoading)
+    // Both count the ticks: brought up to the timer's count whenever a tick
+    // runs. Ticks with nothing to do are slept through, never the 60th, so
+    // the first minute's tests (secondsSinceAppLaunch > 59) read it right.
     int isFullChargeDueticks = 0;
     int secondsSinceAppLaunch = 0;
 

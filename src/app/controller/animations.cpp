@@ -218,10 +218,7 @@ void ZelvoraProViewController::lateLoading() {
     // The nav strip answers from now on; the tick starts.
     lateLoadingDone = true;
     isFullChargeDue();
-    std::weak_ptr<int> alive = lifetime_;
-    oneSecondTimer = Timer::scheduled(services.loop, 1.0, TimerRepeat::Repeating, [this, alive](Timer&) {
-        if (alive.lock()) oneSecondTimerTasks();
-    });
+    startOneSecondTimer();
 }
 
 }  // namespace zvp

@@ -70,7 +70,7 @@ bool RunLoop::runPostedTasks() {
 std::optional<double> RunLoop::nextDeadline() const {
     std::optional<double> earliest;
     for (const auto& timer : timers_)
-        if (!earliest || timer->fireTime_ < *earliest) earliest = timer->fireTime_;
+        if (const double t = timer->nextRunTime(); !earliest || t < *earliest) earliest = t;
     for (const DeadlineSource* source : sources_)
         if (auto d = source->nextDeadline(); d && (!earliest || *d < *earliest)) earliest = d;
     return earliest;
@@ -78,12 +78,18 @@ std::optional<double> RunLoop::nextDeadline() const {
 
 bool RunLoop::fireOneDue() {
     const double now = clock_.monotonicSeconds();
+    // Firings without work that came by now pass by, as their owners said
+    // before whatever ran since could change their answer.
+    for (const auto& timer : timers_) timer->passOverIdleFirings(now);
     std::shared_ptr<Timer> due;
+    double dueTime = 0;
     for (const auto& timer : timers_) {
-        if (timer->fireTime_ > now) continue;
-        if (!due || timer->fireTime_ < due->fireTime_ ||
-            (timer->fireTime_ == due->fireTime_ && timer->sequence_ < due->sequence_))
+        const double t = timer->nextRunTime();
+        if (t > now) continue;
+        if (!due || t < dueTime || (t == dueTime && timer->sequence_ < due->sequence_)) {
             due = timer;
+            dueTime = t;
+        }
     }
     DeadlineSource* dueSource = nullptr;
     double sourceDeadline = 0;
@@ -94,7 +100,7 @@ bool RunLoop::fireOneDue() {
             sourceDeadline = *d;
         }
     }
-    if (dueSource && (!due || sourceDeadline < due->fireTime_)) {
+    if (dueSource && (!due || sourceDeadline < dueTime)) {
         dueSource->service(now);
         return true;
     }

@@ -394,13 +394,19 @@ void Window::wait(double timeoutSeconds) {
     const int ms = timeoutSeconds < 0 ? -1 : wanted >= double(INT_MAX) ? INT_MAX : int(wanted);
     SDL_Event event;
     if (impl_->x11) {
-        // SDL's pump also keeps its screen saver inhibition alive, which
-        // wants a pump at least every half minute: one every few seconds.
+        // While the screen saver is held off, SDL's pump keeps that alive,
+        // which wants a pump at least every half minute: one every few
+        // seconds then. Otherwise only input or a deadline wakes the wait.
         const double now = loop_.clock().monotonicSeconds();
-        const bool pumpDue = impl_->lastPump < 0 || now - impl_->lastPump >= kPumpSeconds;
+        const bool keepsScreenAwake = !SDL_IsScreenSaverEnabled();
+        const bool pumpDue = impl_->lastPump < 0 || (keepsScreenAwake && now - impl_->lastPump >= kPumpSeconds);
         if (!pumpDue && impl_->x11->nothingPending()) {
-            const int limit = int(std::ceil((impl_->lastPump + kPumpSeconds - now) * 1000));
-            if (!impl_->x11->wait(ms < 0 ? limit : std::min(ms, limit))) return;  // nothing came
+            int limit = ms;
+            if (keepsScreenAwake) {
+                const int untilPump = int(std::ceil((impl_->lastPump + kPumpSeconds - now) * 1000));
+                limit = ms < 0 ? untilPump : std::min(ms, untilPump);
+            }
+            if (!impl_->x11->wait(limit)) return;  // nothing came
         }
         impl_->lastPump = loop_.clock().monotonicSeconds();
         while (SDL_PollEvent(&event)) handleEvent(event);
