@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <thread>
 
 namespace zvp {
 
@@ -21,7 +22,9 @@ void RunLoop::post(std::function<void()> task) {
     // be replaced, and its owner go, between reading it and waking it.
     std::lock_guard lock(postMutex_);
     posted_.push_back(std::move(task));
-    waiter_->wake();
+    // A task the loop posts to itself during a turn runs before it sleeps:
+    // waking the wait would only bring an empty turn after it.
+    if (std::this_thread::get_id() != turnThread_) waiter_->wake();
 }
 
 void RunLoop::setWaiter(EventWaiter* waiter) {
@@ -136,6 +139,10 @@ void RunLoop::advanceBy(double seconds) {
 }
 
 void RunLoop::run() {
+    {
+        std::lock_guard lock(postMutex_);
+        turnThread_ = std::this_thread::get_id();
+    }
     while (!quitRequested()) {
         runPending();
         if (quitRequested()) break;
@@ -144,9 +151,14 @@ void RunLoop::run() {
         {
             std::lock_guard lock(postMutex_);
             if (!posted_.empty()) timeout = 0;
+            turnThread_ = {};
         }
         waiter_->wait(timeout);
+        std::lock_guard lock(postMutex_);
+        turnThread_ = std::this_thread::get_id();
     }
+    std::lock_guard lock(postMutex_);
+    turnThread_ = {};
 }
 
 void RunLoop::DefaultWaiter::wait(double timeoutSeconds) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_set>
 
 namespace zvp {
 
@@ -146,6 +147,9 @@ struct Renderer::Impl {
             if (root) visit(*root, toPixels(), 1);
         canvas.recorder = nullptr;
         const std::vector<bool> covered = emptyCoveredViews(frame);
+        coveredViews.clear();
+        for (size_t i = 0; i < frame.size(); ++i)
+            if (covered[i]) coveredViews.insert(frame[i].view);
         recorder.whole.erase(std::remove_if(recorder.whole.begin(), recorder.whole.end(),
                                             [&](const WholePrimitive& w) { return covered[w.view]; }),
                              recorder.whole.end());
@@ -187,6 +191,7 @@ struct Renderer::Impl {
     std::vector<DrawnView> frame;     // this frame's views in drawing order
     std::vector<Extent> extents;      // and their subtrees
     std::vector<DrawnView> previous;  // the frame before, as the target shows it
+    std::unordered_set<const void*> coveredViews;  // this frame's views under an opaque one
     bool targetHoldsPrevious = false;
     const PixelRect* cull = nullptr;
     size_t cursor = 0;
@@ -202,6 +207,8 @@ Renderer::Renderer(SDL_Renderer* renderer, fs::path resources, Fonts& fonts, flo
 Renderer::~Renderer() = default;
 
 float Renderer::pixelScale() const { return impl_->pixelScale; }
+
+bool Renderer::wasCovered(const View& view) const { return impl_->coveredViews.count(&view) > 0; }
 
 PixelRect Renderer::canvasRect() const { return impl_->whole; }
 

@@ -62,6 +62,10 @@ public:
     // target's content unknown to drawChanges.
     void drawViewAlone(const View& view, const AffineTransform& placement);
 
+    // Whether the last frame found the view wholly under an opaque view
+    // drawn after it (so that nothing it drew showed).
+    bool wasCovered(const View& view) const;
+
     float pixelScale() const;
     // The renderer's output in pixels.
     PixelRect canvasRect() const;
