@@ -15,7 +15,10 @@
 // what every view would draw (a stamp of the primitives and the box around
 // their pixels) and compares the list with the last frame's; the areas that
 // differ are cleared and redrawn with everything that overlaps them, back
-// to front, so the result is the pixels a full redraw gives.
+// to front, so the result is the pixels a full redraw gives. A view whose
+// drawn state and its ancestors' are as they were, drawn at the same place,
+// keeps what it listed last time, so a frame costs what changed (a picture
+// file changed on disk shows once its view changes or a full redraw comes).
 //
 // Owns its textures, not the SDL_Renderer nor the fonts (the UI context's,
 // shared with the text measurement). Main thread only.

@@ -138,6 +138,17 @@ std::shared_ptr<const Pixmap> pattern(int w, int h, uint8_t alpha) {
     return p;
 }
 
+// Draws as many bars as its parent says, as a list's content view draws the
+// cells its list holds: only the parent marks itself changed.
+class Bars : public View {
+public:
+    using View::View;
+    int* count = nullptr;
+    void drawContent(Canvas& canvas) const override {
+        for (int i = 0; i < *count; ++i) canvas.fillRect({4.0f + 12 * i, 4, 8, 20}, {1, 1, 1, 0.8f});
+    }
+};
+
 struct Scene {
     std::shared_ptr<View> root = std::make_shared<View>(Rect{0, 0, 320, 480});
     std::shared_ptr<View> back, box, clipper, scrolled, shapes, spinner;
@@ -286,6 +297,42 @@ TEST_F(PartialRedrawTest, AnAnimationFrameRedrawsTheMovingViewsOldAndNewPlace) {
     full.renderer->drawScene({scene.root.get()});
     full.flush();
     EXPECT_EQ(firstDifference(partial.surface, full.surface), "");
+}
+
+TEST_F(PartialRedrawTest, FrameAfterFrameOnlyWhatChangedIsMeasuredAgainAndThePixelsStayRight) {
+    Scene scene;
+    scene.root->setUiContext(&ui);
+    // A child whose drawing follows its parent's state, under a translucent
+    // rounded box (an alert over the scene) and over the moving red box.
+    int bars = 2;
+    auto holder = Scene::solid({90, 300, 150, 30}, {0, 0, 0, 0.4f});
+    auto content = std::make_shared<Bars>(Rect{0, 0, 150, 30});
+    content->count = &bars;
+    holder->addSubview(content);
+    scene.root->addSubview(holder);
+    scene.root->addSubview(std::make_shared<Shapes>(Rect{80, 80, 120, 90}));
+    Target partial(dir / "res", 1);
+    partial.renderer->drawScene({scene.root.get()});
+
+    animator.beginAnimations("Slide", 1.0);
+    scene.box->setCenter({160, 320});
+    scene.skin->setAlpha(0);
+    animator.commitAnimations();
+    for (int step = 1; step <= 12; ++step) {
+        SCOPED_TRACE(step);
+        loop.advanceBy(0.1);
+        if (step == 5) {
+            bars = 5;
+            holder->markSceneChanged();
+        }
+        animator.updatePresentation();
+        partial.renderer->drawChanges({scene.root.get()});
+        partial.flush();
+        Target full(dir / "res", 1);
+        full.renderer->drawScene({scene.root.get()});
+        full.flush();
+        ASSERT_EQ(firstDifference(partial.surface, full.surface), "");
+    }
 }
 
 TEST_F(PartialRedrawTest, ChangesUnderAnOpaqueViewAreRedrawnOnlyOnceItMovesOff) {
