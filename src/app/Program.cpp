@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include "app/ZelvoraProViewController.h"
+
 #include "platform/automation/CoreCommands.h"
 #include "platform/automation/DeviceCommands.h"
 #include "platform/automation/PickerCommands.h"
@@ -49,6 +51,11 @@ bool Program::launch() {
     if (!delegate_.applicationDidFinishLaunching()) return false;
     Window& window = *delegate_.window();
     services_.startMusicScan();
+    // What waits for a durable commit reaches the disk before the machine sleeps.
+    services_.sleepWatcher().setHandler([this] {
+        if (ZelvoraProViewController* controller = delegate_.viewController()) controller->systemWillSleep();
+    });
+    services_.startSleepWatch();
     if (auto* simulated = dynamic_cast<SimulatedBatterySource*>(&device_.batterySource()))
         window.setKeyHandler([simulated](char32_t key) {
             if (key == U'p') simulated->togglePlugged();
@@ -64,6 +71,7 @@ void Program::registerScriptCommands(ScriptRunner& runner) {
     Window* window = delegate_.window();
     assert(window && "script commands need a launched program");
     registerCoreCommands(runner, loop_, dynamic_cast<ScriptBatterySource*>(&device_.batterySource()));
+    registerSleepCommand(runner, services_.sleepWatcher());
     registerDeviceCommands(runner, device_);
     registerScreenCommands(runner, *window, loop_);
     registerPickerCommands(runner, *window, loop_);

@@ -22,6 +22,7 @@
 #include "platform/services/LocationServices.h"
 #include "platform/services/MailHandoff.h"
 #include "platform/services/NetworkReachability.h"
+#include "platform/services/SleepWatcher.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/UiContext.h"
 
@@ -66,6 +67,10 @@ public:
     // window is open (src/main.cpp). Headless, it waits for the songs, so
     // that a script sees the same library every time.
     void startMusicScan();
+    // Starts following the machine's sleep on the system bus, on a thread
+    // of its own, once the window is open; headless, only a script's
+    // `suspend` says the machine would sleep.
+    void startSleepWatch();
 
     UiContext& ui() { return ui_; }
     RatingPrompt& ratingPrompt() { return ratingPrompt_; }
@@ -75,6 +80,7 @@ public:
     IdleTimer& idleTimer() { return idleTimer_; }
     SystemSounds& systemSounds() { return systemSounds_; }
     AudioOutput& audioOutput() { return audioOutput_; }
+    SleepWatcher& sleepWatcher() { return sleepWatcher_; }
 
 private:
     const bool headless_;
@@ -95,6 +101,7 @@ private:
     DesktopNotifications notifications_;
     MailHandoff mail_;
     const PhotoLibrary photoLibrary_;
+    SleepWatcher sleepWatcher_;
     AppServices services_;
 };
 

@@ -88,6 +88,13 @@ public:
     void readStoredSettings();
     // Ends every write of the settings: one durable commit of the changes.
     void saveDefaults();
+    // Ends a write of the charge's progress (the resume record, the full
+    // cycle's last sign): a hint for a restart, so its durable commit waits
+    // up to five minutes, or for the next saveDefaults (a user's change, a
+    // stage end, an unplug, the machine going to sleep, the quit).
+    void saveChargeProgress();
+    // The machine is about to sleep: what waits for a durable commit goes now.
+    void systemWillSleep();
 
     // --- Device profile (core.cpp) ---
     void buildDeviceProfile();
@@ -112,7 +119,7 @@ public:
     void chargingUpdateOfOneSecond();
     void setBatteryPercentageIsCharging();
     void setChargingTimeRemaining(int seconds);
-    // Writes the four keys of the resume record (the caller synchronizes).
+    // Writes the four keys of the resume record (the caller saves).
     void storeChargingResumeRecord();
 
     // --- Full-cycle charges (full_cycle.cpp) ---
@@ -291,8 +298,10 @@ public:
     // --- Platform services (set by the constructor) ---
     AppServices& services;
     // The shared settings store, the controller's one handle to it: every
-    // read and write goes through here, and each write ends with saveDefaults().
+    // read and write goes through here, and each write ends with saveDefaults()
+    // (saveChargeProgress() for the charge's progress).
     UserDefaults& defaults;
+    double defaultsSavedAt = -1e300;  // when saveDefaults() ran last (monotonic seconds)
 
     // --- Start-up and lifecycle (set by init) ---
     Rect bounds{0, 0, 320, 480};  // the screen's application frame (the status bar is hidden)

@@ -94,6 +94,7 @@ void ZelvoraProViewController::batteryStateDidChange() {
         navButtonPushed(5, 0);
     }
     loadScreen();
+    saveDefaults();  // a plug-in or an unplug: the charge's progress is made durable
 }
 
 void ZelvoraProViewController::handleHeldBatteryChanges() {
@@ -118,7 +119,7 @@ void ZelvoraProViewController::batteryLevelDidChange() {
     if (startedFullChargeCycle && fullChargeCycleProgressUnixTime != 0) {
         fullChargeCycleProgressUnixTime = now;
         defaults.setInteger(int64_t(fullChargeCycleProgressUnixTime), key::fullChargeCycleProgressUnixTime);
-        saveDefaults();
+        saveChargeProgress();
     }
     if (deviceIsCharging) {
         secondsInThisOnePercentCharging = 0;
@@ -243,7 +244,7 @@ void ZelvoraProViewController::loadScreen() {
             startedFullChargeCycle = true;
             fullChargeCycleProgressUnixTime = now;
             defaults.setInteger(int64_t(fullChargeCycleProgressUnixTime), key::fullChargeCycleProgressUnixTime);
-            saveDefaults();
+            saveChargeProgress();
         }
         services.idleTimer.setIdleTimerDisabled(true);
         // The "Recharge Time" row of the activity list.
@@ -295,6 +296,7 @@ void ZelvoraProViewController::loadScreen() {
     // The rapid charge completed
     if (stageOneChargeDoneBeep) {
         stageOneChargeDoneBeep = false;
+        saveDefaults();  // a stage end: the charge's progress is made durable
         setStepLineColours(Color::gray(), Color::black());
         showRapidChargingDoneAlert();
         if (rapidChargeAlertOffOnRepeat > 0) startChargeAlarm(rapidChargeAlertOffOnRepeat);
@@ -311,6 +313,7 @@ void ZelvoraProViewController::loadScreen() {
         if (stageTwoChargeDoneBeep) {
             showRechargeDash();
             stageTwoChargeDoneBeep = false;
+            saveDefaults();  // a stage end: the charge's progress is made durable
             setStepLineColours(Color::black(), Color::black());
             showToppingChargeDoneAlert();
             if (fullChargeAlertOffOnRepeat > 0) startChargeAlarm(fullChargeAlertOffOnRepeat);

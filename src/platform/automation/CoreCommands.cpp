@@ -4,6 +4,7 @@
 #include "platform/device/BatteryState.h"
 #include "platform/device/ScriptBatterySource.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/services/SleepWatcher.h"
 
 namespace zvp {
 
@@ -32,6 +33,13 @@ void registerCoreCommands(ScriptRunner& runner, RunLoop& loop, ScriptBatterySour
     runner.addCommand("quit", "quit", [&runner](const ScriptRunner::Args& args) {
         ScriptRunner::expectCount(args, 0, 0, "quit");
         runner.stop();
+    });
+}
+
+void registerSleepCommand(ScriptRunner& runner, SleepWatcher& watcher) {
+    runner.addCommand("suspend", "suspend", [&watcher](const ScriptRunner::Args& args) {
+        ScriptRunner::expectCount(args, 0, 0, "suspend");
+        watcher.prepareForSleep();
     });
 }
 
