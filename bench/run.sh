@@ -8,13 +8,18 @@
 # (first frame), CPU time per minute and voluntary context switches (wake-
 # ups) per second over ZVP_BENCH_SECONDS (default 20) after start-up settles,
 # resident memory and threads at the end. Cases with an animation add the X
-# server's CPU share, since it does half the work of every frame.
+# server's CPU share, since it does half the work of every frame. Then the
+# disk flushes of an hour of a steady charge, one screen refresh and --status.
 # Runs under the current $DISPLAY, or starts Xvfb when there is none.
 set -euo pipefail
 
 BUILD=${1:?usage: bench/run.sh BUILD_DIR}
 BUILD=$(cd "$BUILD" && pwd)
 WINDOW_SECONDS=${ZVP_BENCH_SECONDS:-20}
+# The main screen is measured over two of its minute-long rounds at least:
+# its tick sleeps through the seconds that only count and wakes for the due
+# check of every 61st (and once when the first minute ends).
+IDLE_SECONDS=$(( WINDOW_SECONDS > 122 ? WINDOW_SECONDS : 122 ))
 # Idle is measured once start-up is over: the start-up sound's device and
 # audio stack go four quiet seconds after it.
 SETTLE_SECONDS=6
@@ -26,8 +31,9 @@ done
 BASELINE_BIN=$BUILD/bench/zvp_bench_window
 REFRESH_BIN=$BUILD/bench/zvp_bench_refresh
 STATUS_BIN=$BUILD/bench/zvp_bench_status
+DISK_BIN=$BUILD/bench/zvp_bench_disk
 PROGRAM_BIN=$BUILD/zelvora-pro
-for target in zvp_bench_window zvp_bench_refresh zvp_bench_status; do
+for target in zvp_bench_window zvp_bench_refresh zvp_bench_status zvp_bench_disk; do
   [ -x "$BUILD/bench/$target" ] || cmake --build "$BUILD" --target "$target" >/dev/null
 done
 
@@ -88,9 +94,9 @@ thread_deltas() {
 
 status_field() { awk -v k="$2:" '$1 == k {print $2}' /proc/"$1"/status; }
 
-# measure NAME COMMAND...: prints "NAME first_ms cpu_ms_per_min wakeups_per_s rss_mb threads x_cpu_percent"
+# measure NAME SECONDS COMMAND...: prints "NAME first_ms cpu_ms_per_min wakeups_per_s rss_mb threads x_cpu_percent"
 measure() {
-  local name=$1; shift
+  local name=$1 seconds=$2; shift 2
   local t0 t1 pid first
   # The budget is for a warm cache: one short start first.
   timeout 0.5 "$@" >/dev/null 2>&1 || true
@@ -119,7 +125,7 @@ measure() {
   local x0 x1 s0 s1 c w
   s0=$(now_ns); thread_counts "$pid" >"$SCRATCH/$name.t0"
   x0=$( [ -n "$X_PID" ] && thread_counts "$X_PID" | awk '{ s += $2 } END { print s + 0 }' || echo 0 )
-  sleep "$WINDOW_SECONDS"
+  sleep "$seconds"
   s1=$(now_ns); thread_counts "$pid" >"$SCRATCH/$name.t1"
   x1=$( [ -n "$X_PID" ] && thread_counts "$X_PID" | awk '{ s += $2 } END { print s + 0 }' || echo 0 )
   read -r c w < <(thread_deltas "$SCRATCH/$name.t0" "$SCRATCH/$name.t1")
@@ -138,20 +144,26 @@ measure() {
 RESOURCES=$BUILD/resources
 results=$SCRATCH/results
 : >"$results"
-echo "bench: measuring ${WINDOW_SECONDS} s per case on DISPLAY=$DISPLAY" >&2
-measure baseline "$BASELINE_BIN" --resources "$RESOURCES" --scale 1 >>"$results"
-measure baseline-animating "$BASELINE_BIN" --resources "$RESOURCES" --scale 1 --animate >>"$results"
+echo "bench: measuring ${WINDOW_SECONDS} s per case (the main screen ${IDLE_SECONDS} s) on DISPLAY=$DISPLAY" >&2
+measure baseline "$WINDOW_SECONDS" "$BASELINE_BIN" --resources "$RESOURCES" --scale 1 >>"$results"
+measure baseline-animating "$WINDOW_SECONDS" "$BASELINE_BIN" --resources "$RESOURCES" --scale 1 --animate >>"$results"
 if [ -x "$PROGRAM_BIN" ]; then
   # Measure ordinary starts: a first launch also writes and syncs every setting once.
-  for home in home-main home-charging; do
+  for home in home-main home-charging home-dash; do
     echo quit | "$PROGRAM_BIN" --headless --home "$SCRATCH/$home" --script - >/dev/null 2>&1
   done
+  # The dashboard once its plug-in tip has been answered for good.
+  "$PROGRAM_BIN" --home "$SCRATCH/home-dash" --set-default show_howto_start_fullcycle=0 >/dev/null
   # Unplugged at a laptop's pace (1 % in 5 minutes): the tick, and now and
   # then a level change with its two-second battery animation.
-  measure main-screen "$PROGRAM_BIN" --battery sim --sim-level 0.6 --sim-speed 0.3 --scale 1 \
+  measure main-screen "$IDLE_SECONDS" "$PROGRAM_BIN" --battery sim --sim-level 0.6 --sim-speed 0.3 --scale 1 \
     --home "$SCRATCH/home-main" >>"$results"
-  measure charging-screen "$PROGRAM_BIN" --battery sim --sim-plugged --sim-level 0.5 --scale 1 \
+  # Plugged in: the countdown, the stage bullet's glow and a reading every
+  # minute; as a start shows it, under the plug-in tip, and without the tip.
+  measure charging-screen "$WINDOW_SECONDS" "$PROGRAM_BIN" --battery sim --sim-plugged --sim-level 0.5 --scale 1 \
     --home "$SCRATCH/home-charging" >>"$results"
+  measure charging-dash "$WINDOW_SECONDS" "$PROGRAM_BIN" --battery sim --sim-plugged --sim-level 0.5 --scale 1 \
+    --home "$SCRATCH/home-dash" >>"$results"
 else
   echo "bench: $PROGRAM_BIN is not built; only the baseline is measured" >&2
 fi
@@ -178,9 +190,15 @@ awk '
         printf "%-18s first frame x%.2f, resident x%.2f of the baseline\n", name[i], first[i] / (first[base] ? first[base] : 1), rss[i] / (rss[base] ? rss[base] : 1)
       }
     }
-    for (i = 1; i <= NR; i++)
-      if (name[i] == "main-screen" && cpu[i] != "-")
+    for (i = 1; i <= NR; i++) {
+      if (cpu[i] == "-") continue
+      if (name[i] == "main-screen") {
         printf "%-18s idle CPU x%.2f of the lightest battery peer (%d ms/min), %s wake-ups a second\n", name[i], cpu[i] / peer, peer, wake[i]
+        printf "%-18s %s ms of CPU a minute (budget <= 1.5), %s wake-ups a second (budget <= 0.2)\n", name[i], cpu[i], wake[i]
+      }
+      if (name[i] ~ /^charging-/)
+        printf "%-18s %s wake-ups a second (budget <= 12), %s %% of a core with the X server (budget <= 0.15)\n", name[i], wake[i], xcpu[i]
+    }
   }' peer="$PEER_IDLE_MS_PER_MIN" "$results"
 
 # One screen refresh with the longest activity list, many times over.
@@ -189,6 +207,16 @@ if [ -x "$REFRESH_BIN" ]; then
   echo "refresh: budget <= 1 ms"
 fi
 
+
+# The disk flushes of an hour of a steady charge (the program headless).
+if [ -x "$DISK_BIN" ]; then
+  if disk=$("$DISK_BIN" --resources "$RESOURCES" 2>"$SCRATCH/disk.err"); then
+    echo "$disk" | sed 's/^/disk: /'
+  else
+    echo "disk: did not run: $(tail -1 "$SCRATCH/disk.err")"
+  fi
+  echo "disk: budget <= 1 fdatasync per 5 minutes of a steady charge"
+fi
 
 # --status from start to exit: UPower on a private bus, a battery folder, this machine.
 if [ -x "$STATUS_BIN" ] && [ -x "$PROGRAM_BIN" ]; then
