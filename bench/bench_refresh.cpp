@@ -1,8 +1,10 @@
-// Times the one screen refresh, loadScreen, on the device with the longest
-// activity list (26 wheel rows, icon mode), with the program's own controller
-// and views on a virtual clock and no window: the rebuilt rows, the wheel's
-// reload and the battery picture, as every battery notification runs them.
-// Prints the median and the 90th percentile of many refreshes.
+// Times the one screen refresh, loadScreen, with the program's own
+// controller and views on a virtual clock and no window: the rebuilt rows,
+// the wheel's reload and the battery picture, as every battery notification
+// runs them (icon mode), for three profiles: the phone with the longest
+// activity list (26 wheel rows), the tablet, and this computer, whose rows
+// are worked out from what its battery measures. Prints the median and the
+// 90th percentile of many refreshes for each.
 //
 //   zvp_bench_refresh [--resources DIR] [--runs N]
 #include "app/Program.h"
@@ -23,14 +25,27 @@
 using namespace zvp;
 namespace fs = std::filesystem;
 
-int main(int argc, char** argv) {
-    std::string resources = "resources";
-    int runs = 400;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--resources" && i + 1 < argc) resources = argv[++i];
-        if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
-    }
+namespace {
+
+struct Profile {
+    const char* name;
+    DeviceInfo device;
+    BatterySample battery;
+};
+
+// A laptop's battery as its source reads it: 50 Wh at 31 Wh, drawing 9.5 W.
+BatterySample laptopBattery() {
+    BatterySample sample{{0.62f, BatteryState::Unplugged}, {}, {}};
+    sample.measurement.energyFullWh = 50;
+    sample.measurement.energyFullDesignWh = 60;
+    sample.measurement.energyNowWh = 31;
+    sample.measurement.rateW = 9.5;
+    sample.measurement.cycleCount = 312;
+    sample.measurement.levelPercent = 62;
+    return sample;
+}
+
+void measure(const Profile& profile, const std::string& resources, int runs) {
     char pattern[] = "/tmp/zvp-bench-refresh-XXXXXX";
     const fs::path home = mkdtemp(pattern);
     {
@@ -39,8 +54,10 @@ int main(int argc, char** argv) {
         ProgramSetup setup;
         setup.headless = true;
         setup.startTime = 1'766'000'000.0;
-        setup.battery = std::make_unique<ScriptBatterySource>(BatteryReading{0.62f, BatteryState::Unplugged});
-        setup.device = {"iPhone", "4.2", "iPhone2,1", "bench"};
+        auto battery = std::make_unique<ScriptBatterySource>();
+        battery->setSample(profile.battery);
+        setup.battery = std::move(battery);
+        setup.device = profile.device;
         setup.services.seed = 1;
         setup.services.musicFolder = home / "Music";
         setup.services.picturesFolder = home / "Pictures";
@@ -65,9 +82,28 @@ int main(int argc, char** argv) {
             loop.advanceBy(0.01);  // the animations it started go on as they would
         }
         std::sort(micros.begin(), micros.end());
-        std::printf("loadScreen %d rows: median %.3f ms, 90th percentile %.3f ms over %d refreshes\n", rows,
-                    micros[micros.size() / 2] / 1000, micros[micros.size() * 9 / 10] / 1000, runs);
+        std::printf("loadScreen %d rows (%s): median %.3f ms, 90th percentile %.3f ms over %d refreshes\n", rows,
+                    profile.name, micros[micros.size() / 2] / 1000, micros[micros.size() * 9 / 10] / 1000, runs);
     }
     fs::remove_all(home);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string resources = "resources";
+    int runs = 400;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--resources" && i + 1 < argc) resources = argv[++i];
+        if (arg == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+    }
+    const BatterySample phoneBattery{{0.62f, BatteryState::Unplugged}, {}, {}};
+    const Profile profiles[] = {
+        {"phone 3GS", {"iPhone", "4.2", "iPhone2,1", "bench", "", true}, phoneBattery},
+        {"tablet", {"iPad", "4.2", "iPad2,1", "bench", "", true}, phoneBattery},
+        {"this computer", {"iPad", "12", "iPad2,1", "bench", "Lenovo ThinkPad X1 Carbon Gen 9", false}, laptopBattery()},
+    };
+    for (const Profile& profile : profiles) measure(profile, resources, runs);
     return 0;
 }

@@ -2,10 +2,13 @@
 // on three batteries: UPower's DisplayDevice served on a private message bus
 // (the program asks it as it would ask the system bus), a power-supply folder
 // of its own, and this machine's battery as --battery auto finds it (a run
-// that ends with "no battery" is timed all the same). Prints the median and
-// the 90th percentile of each.
+// that ends with "no battery" is timed all the same). Beside the UPower
+// case, `upower -i` of the same device where upower is installed, and the
+// program's time as a ratio of it. Prints the median and the 90th
+// percentile of each.
 //
 //   zvp_bench_status --program PATH [--runs N]
+#include "FakeUPower.h"
 #include "unit/device/FakeSystemBus.h"
 
 #include <spawn.h>
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,24 +29,6 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The DisplayDevice as UPower publishes it: discharging at 57 % with 2.5 hours left.
-struct DisplayDevice {
-    double percentage = 57.0;
-    uint32_t state = 2;
-    int present = 1;
-    int64_t timeToEmpty = 9000;
-    int64_t timeToFull = 0;
-};
-
-const sd_bus_vtable kDisplayDeviceVtable[] = {
-    SD_BUS_VTABLE_START(0),
-    SD_BUS_PROPERTY("Percentage", "d", nullptr, offsetof(DisplayDevice, percentage), 0),
-    SD_BUS_PROPERTY("State", "u", nullptr, offsetof(DisplayDevice, state), 0),
-    SD_BUS_PROPERTY("IsPresent", "b", nullptr, offsetof(DisplayDevice, present), 0),
-    SD_BUS_PROPERTY("TimeToEmpty", "x", nullptr, offsetof(DisplayDevice, timeToEmpty), 0),
-    SD_BUS_PROPERTY("TimeToFull", "x", nullptr, offsetof(DisplayDevice, timeToFull), 0),
-    SD_BUS_VTABLE_END};
 
 struct Run {
     double ms = -1;  // from start to exit; negative when the program could not start
@@ -62,7 +48,7 @@ Run runOnce(std::vector<std::string> args) {
         if (spawned == 0) spawned = step;
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = -1;
-    if (spawned == 0) spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    if (spawned == 0) spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return {};
     int status = 0;
@@ -71,14 +57,15 @@ Run runOnce(std::vector<std::string> args) {
             WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
-void measure(const char* name, const std::vector<std::string>& args, int runs) {
+// The median, or none when the command could not start.
+std::optional<double> measure(const char* name, const std::vector<std::string>& args, int runs) {
     std::vector<double> ms;
     int status = runOnce(args).status;  // a warm cache, as a second run from the shell has
     for (int i = 0; i < runs; ++i) {
         const Run run = runOnce(args);
         if (run.ms < 0) {
             std::printf("%-22s cannot start %s\n", name, args[0].c_str());
-            return;
+            return std::nullopt;
         }
         ms.push_back(run.ms);
         status = run.status;
@@ -87,6 +74,20 @@ void measure(const char* name, const std::vector<std::string>& args, int runs) {
     // A run that found no battery (exit status 1) is timed all the same, and said.
     std::printf("%-22s median %.1f ms, 90th percentile %.1f ms over %d runs%s\n", name, ms[ms.size() / 2],
                 ms[ms.size() * 9 / 10], runs, status == 0 ? "" : (", exit status " + std::to_string(status)).c_str());
+    return ms[ms.size() / 2];
+}
+
+// Whether a program of that name is on the PATH.
+bool onPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    const std::string folders = path ? path : "";
+    for (size_t start = 0; start < folders.size();) {
+        const size_t end = std::min(folders.find(':', start), folders.size());
+        std::error_code ec;
+        if (end > start && fs::is_regular_file(fs::path(folders.substr(start, end - start)) / name, ec)) return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 }  // namespace
@@ -122,14 +123,19 @@ int main(int argc, char** argv) {
             runs);
     {
         zvp::testing::FakeSystemBus bus;
-        DisplayDevice device;
-        if (bus.ok()) {
-            bus.call([&device](sd_bus* b) {
-                sd_bus_add_object_vtable(b, nullptr, "/org/freedesktop/UPower/devices/DisplayDevice",
-                                         "org.freedesktop.UPower.Device", kDisplayDeviceVtable, &device);
-                sd_bus_request_name(b, "org.freedesktop.UPower", 0);
-            });
-            measure("UPower", {program, "--status", "--home", home, "--battery", "upower"}, runs);
+        zvp::bench::FakeUPower upower;
+        bool served = false;
+        if (bus.ok()) bus.call([&](sd_bus* b) { served = zvp::bench::serveFakeUPower(b, upower); });
+        if (served) {
+            const std::optional<double> ours =
+                measure("UPower", {program, "--status", "--home", home, "--battery", "upower"}, runs);
+            if (!onPath("upower")) {
+                std::printf("%-22s not installed (Debian package upower)\n", "upower -i");
+            } else if (const std::optional<double> theirs =
+                           measure("upower -i", {"upower", "-i", zvp::bench::kUPowerDisplayDevicePath}, runs);
+                       ours && theirs && *theirs > 0) {
+                std::printf("%-22s x%.2f of upower -i of the same device\n", "UPower", *ours / *theirs);
+            }
         } else {
             std::printf("%-22s no dbus-daemon to serve it\n", "UPower");
         }

@@ -45,13 +45,17 @@ const char* const kUsage =
     "  --sim-plugged         simulated battery: start plugged in\n"
     "  --sim-speed F         simulated battery: run F times faster\n"
     "  --sim-level F         simulated battery: level at start, 0..1\n"
-    "  --model TEXT          device model (default \"iPad\")\n"
-    "  --machine TEXT        hardware model text (default \"iPad2,1\")\n"
+    "  --model TEXT          a phone or tablet model, whose profile holds even on a\n"
+    "                        battery that reports its capacity (default \"iPad\")\n"
+    "  --machine TEXT        its hardware model text (default \"iPad2,1\"), or the name\n"
+    "                        of this computer\n"
     "  --os-version TEXT     system version text (default: this system's version)\n"
+    "  --dmi DIR             read the machine's name from DIR, not /sys/class/dmi/id\n"
     "  --scale F             window scale, 0.5 to 8 (default: fit the display)\n"
     "  --resources DIR       images, sounds and fonts (default: beside the program)\n"
     "  --music DIR           songs for the alarm (default: XDG_MUSIC_DIR, else ~/Music)\n"
     "  --pictures DIR        pictures for themes (default: XDG_PICTURES_DIR, else ~/Pictures)\n"
+    "  --background          start with the window closed (the tray icon only)\n"
     "  --headless            no window: draw off screen, virtual clock, scripted battery\n"
     "  --script FILE|-       headless: run the commands of FILE (or standard input)\n"
     "  --now UNIX            headless or --status: wall clock at start\n"
@@ -59,6 +63,7 @@ const char* const kUsage =
     "  --level F --state S   headless: battery reading at start (S: 0..3 or unknown,\n"
     "                        unplugged, charging, full)\n"
     "  --network up|down     headless: the network reads as reachable or not (default up)\n"
+    "  --tray present|absent headless: whether a tray host shows the icon (default present)\n"
     "  --trace               print one line per platform effect on standard output\n"
     "  --print-defaults      print every stored setting as one JSON object\n"
     "  --set-default K=V     store one setting, typed as the program uses it\n"
@@ -66,7 +71,8 @@ const char* const kUsage =
     "  --json                with --status: as one JSON object\n"
     "  --help, --version\n"
     "\n"
-    "In the window: P plugs and unplugs the simulated battery, Escape quits.\n";
+    "In the window: P plugs and unplugs the simulated battery, Escape quits; closing it\n"
+    "leaves the tray icon while a tray shows one.\n";
 
 std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* error) {
     CommandLine cl;
@@ -80,6 +86,16 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
                 return std::nullopt;
             }
             return std::string(argv[++i]);
+        };
+        // An option of two words: true for the first, false for the second.
+        auto either = [&](const std::string& yes, const std::string& no) -> std::optional<bool> {
+            auto text = value((yes + " or " + no).c_str());
+            if (!text) return std::nullopt;
+            if (*text != yes && *text != no) {
+                *error = arg + ": \"" + *text + "\" is not " + yes + " or " + no;
+                return std::nullopt;
+            }
+            return *text == yes;
         };
         // A number option within [min, max]; out of range or not a number is an error naming both ends.
         auto number = [&](double min, double max, const char* meaning) -> std::optional<double> {
@@ -98,6 +114,8 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
             cl.version = true;
         } else if (arg == "--headless") {
             cl.headless = true;
+        } else if (arg == "--background") {
+            cl.background = true;
         } else if (arg == "--trace") {
             cl.trace = true;
         } else if (arg == "--print-defaults") {
@@ -110,11 +128,11 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
             cl.battery.simPlugged = true;
         } else if (arg == "--script" || arg == "--home" || arg == "--resources" || arg == "--model" ||
                    arg == "--machine" || arg == "--os-version" || arg == "--set-default" || arg == "--battery" ||
-                   arg == "--music" || arg == "--pictures") {
+                   arg == "--music" || arg == "--pictures" || arg == "--dmi") {
             auto text = value("a value");
             if (!text) return std::nullopt;
             const bool namesAFile =
-                arg == "--script" || arg == "--home" || arg == "--resources" || arg == "--pictures";
+                arg == "--script" || arg == "--home" || arg == "--resources" || arg == "--pictures" || arg == "--dmi";
             if (text->empty() && namesAFile) {
                 *error = arg + " needs a name, not an empty text";
                 return std::nullopt;
@@ -127,6 +145,7 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
             if (arg == "--model") cl.model = *text;
             if (arg == "--machine") cl.machine = *text;
             if (arg == "--os-version") cl.osVersion = *text;
+            if (arg == "--dmi") cl.dmi = cl.battery.dmiFolder = *text;
             if (arg == "--set-default") cl.setDefaults.push_back(*text);
             if (arg == "--battery") {
                 batteryChosen = true;
@@ -150,13 +169,11 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
             }
             cl.battery.scriptStart.state = *state;
         } else if (arg == "--network") {
-            auto text = value("up or down");
-            if (!text) return std::nullopt;
-            if (*text != "up" && *text != "down") {
-                *error = "--network: \"" + *text + "\" is not up or down";
-                return std::nullopt;
-            }
-            cl.networkUp = *text == "up";
+            cl.networkUp = either("up", "down");
+            if (!cl.networkUp) return std::nullopt;
+        } else if (arg == "--tray") {
+            cl.trayHostPresent = either("present", "absent");
+            if (!cl.trayHostPresent) return std::nullopt;
         } else if (const NumberOption* option = numberOption(arg)) {
             auto n = number(option->min, option->max, option->meaning);
             if (!n) return std::nullopt;
@@ -183,17 +200,23 @@ std::optional<CommandLine> parseCommandLine(int argc, char** argv, std::string* 
         *error = "--network needs --headless";
         return std::nullopt;
     }
+    if (cl.trayHostPresent && !cl.headless) {
+        *error = "--tray needs --headless (a window finds the desktop's tray itself)";
+        return std::nullopt;
+    }
     if (cl.json && !cl.status) {
         *error = "--json needs --status";
         return std::nullopt;
     }
     // The status reads the battery and the store as they are, and nothing else runs.
-    if (cl.status && (cl.headless || cl.script || cl.printDefaults || !cl.setDefaults.empty())) {
-        *error = "--status cannot go with --headless, --script, --print-defaults or --set-default";
+    if (cl.status && (cl.headless || cl.script || cl.printDefaults || !cl.setDefaults.empty() || cl.background)) {
+        *error = "--status cannot go with --headless, --script, --print-defaults, --set-default or --background";
         return std::nullopt;
     }
     // A headless run is driven by its script, so its battery is scripted unless chosen.
     if (cl.headless && !batteryChosen) cl.battery.kind = "script";
+    // Its time moves only as the script says: a battery folder is read on that time alone.
+    cl.battery.sysfsTimerOnly = cl.headless;
     return cl;
 }
 

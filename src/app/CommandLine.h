@@ -14,6 +14,8 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool headless = false;
+    bool background = false;            // start with the window closed: the tray icon only
+    std::optional<bool> trayHostPresent;  // headless: whether a tray host shows the icon (--tray present|absent)
     std::optional<std::string> script;  // file, or "-" for standard input
     std::optional<std::string> home;
     std::optional<std::string> resources;
@@ -22,6 +24,9 @@ struct CommandLine {
     std::optional<double> now;          // virtual wall clock at start (Unix seconds)
     std::optional<uint64_t> seed;
     std::optional<std::string> model, machine, osVersion;
+    // A folder read in place of the firmware's description of the machine
+    // (/sys/class/dmi/id) and of /etc/machine-info (as DIR/machine-info).
+    std::optional<std::string> dmi;
     bool trace = false;
     float scale = 0;                    // window scale; 0 fits the display
     BatteryOptions battery;

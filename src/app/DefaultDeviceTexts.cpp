@@ -1,6 +1,7 @@
 #include "app/DefaultDeviceTexts.h"
 
 #include "app/CommandLine.h"
+#include "platform/device/ComputerName.h"
 #include "platform/foundation/Config.h"
 #include "platform/foundation/BoundedRead.h"
 
@@ -31,6 +32,17 @@ std::string modelText(const CommandLine& cl, const Config& config) {
 
 std::string machineText(const CommandLine& cl, const Config& config) {
     return cl.machine.value_or(config.get("machine", kDefaultMachine));
+}
+
+bool isModelChosen(const CommandLine& cl, const Config& config) { return cl.model || !config.get("model").empty(); }
+
+std::string computerNameText(const CommandLine& cl, const Config& config) {
+    if (cl.machine) return *cl.machine;
+    if (std::string machine = config.get("machine"); !machine.empty()) return machine;
+    if (auto name = firmwareComputerName(cl.battery.dmiFolder)) return *name;
+    const std::filesystem::path machineInfo =
+        cl.dmi ? std::filesystem::path(*cl.dmi) / "machine-info" : std::filesystem::path(kMachineInfoFile);
+    return prettyHostName(machineInfo).value_or("");
 }
 
 }  // namespace zvp

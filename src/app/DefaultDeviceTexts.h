@@ -20,4 +20,12 @@ std::string systemVersionText();
 std::string modelText(const CommandLine& cl, const Config& config);
 std::string machineText(const CommandLine& cl, const Config& config);
 
+// Whether a model was chosen (--model, or the configuration's model): its
+// phone or tablet profile then holds even where the battery reports its capacity.
+bool isModelChosen(const CommandLine& cl, const Config& config);
+// The name of this computer: the hardware model text when one was chosen,
+// else the firmware's (of --dmi DIR), else the pretty host name (of
+// DIR/machine-info with --dmi); empty when none is known.
+std::string computerNameText(const CommandLine& cl, const Config& config);
+
 }  // namespace zvp

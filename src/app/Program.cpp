@@ -2,9 +2,11 @@
 
 #include "app/ZelvoraProViewController.h"
 
+#include "platform/automation/BackgroundCommands.h"
 #include "platform/automation/CoreCommands.h"
 #include "platform/automation/DeviceCommands.h"
 #include "platform/automation/PickerCommands.h"
+#include "platform/automation/ScriptRunner.h"
 #include "platform/automation/ScreenCommands.h"
 #include "platform/device/ScriptBatterySource.h"
 #include "platform/device/SimulatedBatterySource.h"
@@ -43,12 +45,15 @@ Program::Program(AppPaths paths, Config config, std::unique_ptr<UserDefaults> st
           auto window = std::make_unique<Window>(services_.ui(), options);
           window->setIconFile(paths_.appIcon);
           return window;
-      }) {}
+      }),
+      startHidden_(setup.startHidden) {}
 
 Program::~Program() { device_.setBatteryMonitoringEnabled(false); }
 
 bool Program::launch() {
-    if (!delegate_.applicationDidFinishLaunching()) return false;
+    using WindowAtLaunch = ZelvoraProAppDelegate::WindowAtLaunch;
+    if (!delegate_.applicationDidFinishLaunching(startHidden_ ? WindowAtLaunch::Hidden : WindowAtLaunch::Shown))
+        return false;
     Window& window = *delegate_.window();
     services_.startMusicScan();
     // What waits for a durable commit reaches the disk before the machine sleeps.
@@ -60,7 +65,12 @@ bool Program::launch() {
         window.setKeyHandler([simulated](char32_t key) {
             if (key == U'p') simulated->togglePlugged();
         });
-    if (instanceLock_) instanceLock_->listen(loop_, [&window] { window.bringToFront(); });
+    presence_ = std::make_unique<BackgroundPresence>(BackgroundPresence::Parts{
+        loop_, window, *delegate_.viewController(), services_.tray(), services_.notifications(),
+        services_.autostart(), services_.idleTimer()});
+    presence_->start();
+    // Another start on this home shows this program's window, hidden or not.
+    if (instanceLock_) instanceLock_->listen(loop_, [this] { presence_->showWindow(); });
     // A due prompt is up before a script's first line, on every run.
     if (headless_) services_.ratingPrompt().finishCheck();
     loop_.runPending();
@@ -70,11 +80,13 @@ bool Program::launch() {
 void Program::registerScriptCommands(ScriptRunner& runner) {
     Window* window = delegate_.window();
     assert(window && "script commands need a launched program");
-    registerCoreCommands(runner, loop_, dynamic_cast<ScriptBatterySource*>(&device_.batterySource()));
-    registerSleepCommand(runner, services_.sleepWatcher());
+    registerCoreCommands(runner, loop_, dynamic_cast<ScriptBatterySource*>(&device_.batterySource()),
+                         &services_.sleepWatcher());
     registerDeviceCommands(runner, device_);
     registerScreenCommands(runner, *window, loop_);
     registerPickerCommands(runner, *window, loop_);
+    registerBackgroundCommands(runner, *window, loop_, services_.tray(), services_.notifications());
+    presence_->setQuitHandler([&runner] { runner.stop(); });
 }
 
 }  // namespace zvp

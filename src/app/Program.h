@@ -8,13 +8,14 @@
 // off-screen window and services that never reach the host (ServiceChoices).
 //
 // Threads: making a Program starts none; launch() opens the window before
-// anything starts one (the rule of the environment, in src/main.cpp).
+// anything starts one (the rule of the environment, in app/ProgramModule.cpp).
 //
 // Main thread: made, used and destroyed on the thread of its loop. Members
 // are made in the order they are declared and destroyed in the reverse
 // order, once battery monitoring has gone off.
 #pragma once
 
+#include "app/BackgroundPresence.h"
 #include "app/ProgramServices.h"
 #include "app/ZelvoraProAppDelegate.h"
 #include "platform/device/Device.h"
@@ -44,6 +45,7 @@ struct ProgramSetup {
     float windowScale = 0;    // pixels per point; 0: fit the display (headless: 1)
     // Windowed: the home's lock, which answers a second start once the window is up.
     std::unique_ptr<InstanceLock> instanceLock;
+    bool startHidden = false;  // in the background: the tray icon only (--background)
 };
 
 class Program {
@@ -58,7 +60,8 @@ public:
 
     // The delegate's launch (the window, the controller and its first
     // screen), then what waits for the window: the music scan, the key that
-    // plugs a simulated battery in and out, the answer to a second start.
+    // plugs a simulated battery in and out, the tray icon, the answer to a
+    // second start (the window shows).
     // Headless, the scan and the rating prompt's launch check are waited
     // for, so that a script sees the same program on every run. False (said
     // in the console log) when the launch failed.
@@ -66,7 +69,8 @@ public:
 
     // Every command of the headless driver, bound to this program: battery,
     // wait, quit, device, the touches, select, alert, screenshot, views,
-    // pick-image and wheel. After a successful launch.
+    // pick-image, wheel, close-window, tray and notification. After a
+    // successful launch; the program's own quits (the tray's) end the script.
     void registerScriptCommands(ScriptRunner& runner);
 
     const AppPaths& paths() const { return paths_; }
@@ -78,6 +82,7 @@ public:
     Device& device() { return device_; }
     ProgramServices& services() { return services_; }
     ZelvoraProAppDelegate& delegate() { return delegate_; }
+    BackgroundPresence& presence() { return *presence_; }  // after a successful launch
 
 private:
     const AppPaths paths_;
@@ -94,6 +99,8 @@ private:
     Device device_;
     ProgramServices services_;
     ZelvoraProAppDelegate delegate_;
+    const bool startHidden_;
+    std::unique_ptr<BackgroundPresence> presence_;  // made by launch()
 };
 
 }  // namespace zvp

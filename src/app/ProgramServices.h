@@ -17,18 +17,22 @@
 #include "platform/media/AudioSession.h"
 #include "platform/media/MusicLibrary.h"
 #include "platform/media/SystemSounds.h"
+#include "platform/services/AutostartEntry.h"
 #include "platform/services/DesktopNotifications.h"
 #include "platform/services/IdleTimer.h"
 #include "platform/services/LocationServices.h"
 #include "platform/services/MailHandoff.h"
 #include "platform/services/NetworkReachability.h"
 #include "platform/services/SleepWatcher.h"
+#include "platform/services/StatusNotifierItem.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/UiContext.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace zvp {
 
@@ -49,9 +53,15 @@ struct ServiceChoices {
     // How links and folders are opened; none: with xdg-open when windowed,
     // traced only headless.
     std::optional<UrlOpener::Mode> links;
+    // How the display is kept awake; none: the screensaver on the session
+    // bus when windowed, the trace line only when headless.
+    std::optional<IdleTimer::Mode> idleTimer;
     std::filesystem::path asoundFolder = "/proc/asound";  // where other programs' sound shows
     // Where the rating prompt keeps its counts; none: the settings store.
     UserDefaults* ratingStore = nullptr;
+    bool trayHostPresent = true;  // headless: whether a tray host shows the icon
+    // What "Start at login" runs.
+    std::vector<std::string> autostartCommand = {"zelvora-pro", "--background"};
 };
 
 class ProgramServices {
@@ -64,7 +74,7 @@ public:
     AppServices& services() { return services_; }
 
     // Starts reading the music folder, on a thread of its own: once the
-    // window is open (src/main.cpp). Headless, it waits for the songs, so
+    // window is open (app/ProgramModule.cpp). Headless, it waits for the songs, so
     // that a script sees the same library every time.
     void startMusicScan();
     // Starts following the machine's sleep on the system bus, on a thread
@@ -81,6 +91,8 @@ public:
     SystemSounds& systemSounds() { return systemSounds_; }
     AudioOutput& audioOutput() { return audioOutput_; }
     SleepWatcher& sleepWatcher() { return sleepWatcher_; }
+    StatusNotifierItem& tray() { return tray_; }
+    AutostartEntry& autostart() { return autostart_; }
 
 private:
     const bool headless_;
@@ -99,6 +111,8 @@ private:
     RatingPrompt ratingPrompt_;
     MusicLibrary musicLibrary_;  // read off the main thread (startMusicScan)
     DesktopNotifications notifications_;
+    StatusNotifierItem tray_;  // its bus thread starts with the tray presence (Program::launch)
+    AutostartEntry autostart_;
     MailHandoff mail_;
     const PhotoLibrary photoLibrary_;
     SleepWatcher sleepWatcher_;

@@ -76,6 +76,8 @@ void RatingPrompt::showPrompt() {
         "If you enjoy using " + name +
             ", would you mind taking a moment to rate it? It won't take more than a minute. Thanks for your support!",
         this, std::vector<std::string>{"No, Thanks", "Rate - " + name, "Remind me later"});
+    // Return rates; Escape puts the question off, as closing a window would.
+    alert->setKeyButtons(kRate, kRemindMeLater);
     prompt_ = alert;
     alert->show();
 }

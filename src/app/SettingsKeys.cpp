@@ -52,6 +52,10 @@ const std::vector<SettingKey>& settingKeys() {
         {key::rapidChargeAlarmOffOnRepeat, K::Integer, "0", kMode},
         {key::fullChargeAlarmOffOnRepeat, K::Integer, "1", kMode},
         {key::alarmVol, K::Integer, "5", ValueRange{1, 10}},
+        // Closing the window leaves the program in the tray; the first time
+        // it does, a notification says so (and the flag is set).
+        {key::runInBackground, K::Integer, "1", kFlag},
+        {key::runInBackgroundTold, K::Integer, "0", kFlag},
     };
     return keys;
 }

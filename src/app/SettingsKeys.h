@@ -59,6 +59,8 @@ inline constexpr const char* alarmSongTitle = "alarm_song_title";
 inline constexpr const char* rapidChargeAlarmOffOnRepeat = "rapid_charge_alarm_off_on_repeat";
 inline constexpr const char* fullChargeAlarmOffOnRepeat = "full_charge_alarm_off_on_repeat";
 inline constexpr const char* alarmVol = "alarm_vol";
+inline constexpr const char* runInBackground = "run_in_background";
+inline constexpr const char* runInBackgroundTold = "run_in_background_told";
 }  // namespace key
 
 enum class SettingKind { Integer, Text };

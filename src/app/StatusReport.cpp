@@ -6,6 +6,8 @@
 #include "app/DeviceProfile.h"
 #include "app/SettingsKeys.h"
 #include "app/SimulatedBattery.h"
+#include "app/ThisComputer.h"
+#include "platform/device/BatteryMeter.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Paths.h"
@@ -31,6 +33,23 @@ std::string duration(int64_t seconds) {
 template <typename T>
 Json orNull(const std::optional<T>& value) {
     return value ? Json(*value) : Json(nullptr);
+}
+
+// A figure to `places` decimals: 9.499999 is 9.5.
+Json rounded(const std::optional<double>& value, int places) {
+    if (!value) return Json(nullptr);
+    const double scale = std::pow(10.0, places);
+    return Json(std::round(*value * scale) / scale);
+}
+
+std::string decimals(double value, const char* format) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+TimeSource timeSourceOf(MeasuredTime::Origin origin) {
+    return origin == MeasuredTime::Origin::Battery ? TimeSource::Battery : TimeSource::Rate;
 }
 
 }  // namespace
@@ -112,6 +131,32 @@ BatteryStatus batteryStatus(const BatterySnapshot& snapshot, const StoredBattery
     return status;
 }
 
+BatteryStatus thisComputerStatus(const BatterySnapshot& snapshot, const StoredBatteryRecords& records,
+                                 const std::string& name, double now) {
+    BatteryStatus status = batteryStatus(snapshot, records, 0, now);
+    // One reading through the meter's rules: a rate it would not believe is none.
+    BatteryMeter meter;
+    meter.take(snapshot.sample, 0, now);
+    const BatteryMeasurement& m = meter.latest();
+    status.secondsToFull = status.secondsToEmpty = std::nullopt;
+    status.timeSource = TimeSource::None;
+    const BatteryState state = status.reading.state;
+    if (state == BatteryState::Charging) {
+        if (const std::optional<MeasuredTime> time = timeToFull(m, meter.chargeWatts())) {
+            status.secondsToFull = time->seconds;
+            status.timeSource = timeSourceOf(time->origin);
+        }
+    } else if (state != BatteryState::Full) {
+        if (const std::optional<MeasuredTime> time = timeToEmpty(m, meter.drawWatts())) {
+            status.secondsToEmpty = time->seconds;
+            status.timeSource = timeSourceOf(time->origin);
+        }
+    }
+    status.computer = ComputerStatus{name,          batteryHealthPercent(m), chargeCycles(m), batteryCapacityWh(m),
+                                     meter.drawWatts(), meter.chargeWatts()};
+    return status;
+}
+
 std::string statusLine(const BatteryStatus& status) {
     const BatteryReading& r = status.reading;
     if (r.state == BatteryState::Unknown && !status.shownLevel) return "unknown";
@@ -125,6 +170,16 @@ std::string statusLine(const BatteryStatus& status) {
     }
     if (status.secondsToFull) line += ", full in " + duration(*status.secondsToFull);
     if (status.secondsToEmpty) line += ", empty in " + duration(*status.secondsToEmpty);
+    if (const std::optional<ComputerStatus>& computer = status.computer) {
+        std::string facts;
+        auto add = [&facts](const std::string& fact) { facts += (facts.empty() ? "" : ", ") + fact; };
+        if (computer->capacityWh) add(decimals(*computer->capacityWh, "%.1f Wh"));
+        if (computer->healthPercent) add("health " + std::to_string(*computer->healthPercent) + " %");
+        if (computer->chargeCycles) add(std::to_string(*computer->chargeCycles) + " cycles");
+        if (const std::optional<double> watts = computer->drawWatts ? computer->drawWatts : computer->chargeWatts)
+            add(decimals(*watts, "%.1f W"));
+        line += " (" + computer->name + (facts.empty() ? "" : ": " + facts) + ")";
+    }
     if (isSimulatedBattery(status.source)) line += kSimulatedBatteryStatusMark;
     return line;
 }
@@ -143,12 +198,22 @@ std::string statusJson(const BatteryStatus& status) {
     object.set("secondsToEmpty", orNull(status.secondsToEmpty));
     const char* source = status.timeSource == TimeSource::Battery   ? "battery"
                          : status.timeSource == TimeSource::Profile ? "profile"
+                         : status.timeSource == TimeSource::Rate    ? "rate"
                                                                     : nullptr;
     object.set("timeSource", source ? Json(source) : Json(nullptr));
     object.set("fullCycleLastCompleted", orNull(status.fullCycleLastCompleted));
     object.set("fullCycleNextDue", orNull(status.fullCycleNextDue));
     object.set("fullCycleDue", status.fullCycleDue);
     object.set("simulated", isSimulatedBattery(status.source));
+    if (const std::optional<ComputerStatus>& computer = status.computer) {
+        object.set("profile", "this computer");
+        object.set("name", computer->name);
+        object.set("healthPercent", orNull(computer->healthPercent));
+        object.set("chargeCycles", orNull(computer->chargeCycles));
+        object.set("capacityWh", rounded(computer->capacityWh, 1));
+        object.set("drawWatts", rounded(computer->drawWatts, 2));
+        object.set("chargeWatts", rounded(computer->chargeWatts, 2));
+    }
     return object.dump();
 }
 
@@ -168,9 +233,14 @@ int runStatus(const CommandLine& cl, const AppPaths& paths, const Config& config
     const std::unique_ptr<UserDefaults> store = UserDefaults::open(paths.storeFile, options);
 
     const double now = cl.now.value_or(RealClock().wallSeconds());
-    const ActivityRates rates = activityRatesOf(modelText(cl, config), machineText(cl, config));
-    const BatteryStatus status = batteryStatus(*snapshot, readStoredBatteryRecords(*store),
-                                               secondsToCharge1PercentOf(rates.secondsToCharge5Percent), now);
+    const StoredBatteryRecords records = readStoredBatteryRecords(*store);
+    BatteryStatus status;
+    if (thisComputerProfileApplies(snapshot->sample.measurement, isModelChosen(cl, config))) {
+        status = thisComputerStatus(*snapshot, records, computerNameShown(computerNameText(cl, config)), now);
+    } else {
+        const ActivityRates rates = activityRatesOf(modelText(cl, config), machineText(cl, config));
+        status = batteryStatus(*snapshot, records, secondsToCharge1PercentOf(rates.secondsToCharge5Percent), now);
+    }
     const std::string text = cl.json ? statusJson(status) : statusLine(status);
     std::printf("%s\n", text.c_str());
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

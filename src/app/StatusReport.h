@@ -53,6 +53,16 @@ enum class TimeSource {
     None,     // no time: full, or unplugged and the battery gives none
     Battery,  // the battery's own estimate
     Profile,  // charging at the device profile's rate
+    Rate,     // this computer: its battery's energy (left or missing) over its rate
+};
+
+// What the status says of this computer when its profile is in use, each
+// figure none when not known.
+struct ComputerStatus {
+    std::string name;
+    std::optional<int> healthPercent, chargeCycles;
+    std::optional<double> capacityWh;
+    std::optional<double> drawWatts, chargeWatts;  // the reading's rate, as the meter believes it
 };
 
 struct BatteryStatus {
@@ -63,6 +73,7 @@ struct BatteryStatus {
     TimeSource timeSource = TimeSource::None;
     std::optional<std::string> fullCycleLastCompleted, fullCycleNextDue;  // none until the first record
     bool fullCycleDue = false;
+    std::optional<ComputerStatus> computer;  // with this computer's profile
 };
 
 // The status of a snapshot now. The time is the battery's own estimate;
@@ -71,10 +82,17 @@ struct BatteryStatus {
 // unknown for a device without a charging rate or while unplugged.
 BatteryStatus batteryStatus(const BatterySnapshot& snapshot, const StoredBatteryRecords& records,
                             int secondsToCharge1Percent, double now);
+// The status with this computer's profile: the time as its countdown and
+// remaining times take it (the battery's own estimate, else its energy over
+// its rate, this one reading's: nothing is smoothed), and its facts.
+BatteryStatus thisComputerStatus(const BatterySnapshot& snapshot, const StoredBatteryRecords& records,
+                                 const std::string& name, double now);
 
 // "charging 42 %, full in 1:23:45", "unplugged 87 %, empty in 4:05:00",
 // "unplugged 87 %", "full 100 %"; "unknown" when the battery knows neither
-// its level nor its state. The simulator's ends in " (simulated)".
+// its level nor its state. This computer's facts follow in brackets:
+// "(Dell XPS 13 9310: 50.0 Wh, health 83 %, 312 cycles, 9.5 W)"; the
+// simulator's line ends in " (simulated)".
 std::string statusLine(const BatteryStatus& status);
 // One JSON object, keys in lower camel case (listed in the README).
 std::string statusJson(const BatteryStatus& status);

@@ -30,13 +30,14 @@ void ZelvoraProAppDelegate::setViewController(std::unique_ptr<ZelvoraProViewCont
     viewController_ = std::move(controller);
 }
 
-bool ZelvoraProAppDelegate::applicationDidFinishLaunching() {
+bool ZelvoraProAppDelegate::applicationDidFinishLaunching(WindowAtLaunch atLaunch) {
     // The window with the bounds of the main screen. It opens first so that
     // alerts the controller shows during start-up have a place to appear,
-    // and before any thread starts (the rule of the environment, main.cpp).
+    // and before any thread starts (the rule of the environment, ProgramModule.cpp).
+    // Started hidden it stays closed: the alerts wait for it.
     std::unique_ptr<Window> window = makeWindow_();
     std::string error;
-    if (!window->open(&error)) {
+    if (atLaunch == WindowAtLaunch::Shown && !window->open(&error)) {
         consoleLog("cannot open the window: " + error);
         return false;
     }
@@ -57,7 +58,7 @@ bool ZelvoraProAppDelegate::applicationDidFinishLaunching() {
     // A picture file dropped on the window may become a theme: the
     // controller decides whether a drop counts.
     window_->setDropHandler([this](const std::string& path) { viewController_->fileDroppedOnWindow(path); });
-    window_->makeKeyAndVisible();
+    if (atLaunch == WindowAtLaunch::Shown) window_->makeKeyAndVisible();
     return true;
 }
 

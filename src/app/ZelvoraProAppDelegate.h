@@ -26,9 +26,14 @@ public:
     // Aborts a report request under way and joins the report threads first.
     ~ZelvoraProAppDelegate();
 
+    // Whether the window comes up at launch, or the program starts with it
+    // closed (in the background, --background).
+    enum class WindowAtLaunch { Shown, Hidden };
+
     // The launch sequence; false (with a line in the console log) when the
-    // window could not be opened.
-    bool applicationDidFinishLaunching();
+    // window could not be opened. Hidden, the window's views are made but
+    // the window is not opened.
+    bool applicationDidFinishLaunching(WindowAtLaunch atLaunch = WindowAtLaunch::Shown);
 
     Window* window() const { return window_.get(); }
     void setWindow(std::unique_ptr<Window> window);

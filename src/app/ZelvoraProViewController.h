@@ -20,6 +20,7 @@
 //   dim_screen.cpp     the night view: raising, lowering, the drift
 //   themes.cpp         the skin catalogue, custom themes, a theme mailed to a friend
 //   tips.cpp, apps.cpp the other screens
+//   background.cpp     what the tray icon shows, what the program needs while its window is closed
 // The launch reports and the rating prompt are the application delegate's
 // (ZelvoraProAppDelegate+reports.cpp); the controller only tells the prompt
 // of a launch.
@@ -27,6 +28,7 @@
 
 #include "app/AppServices.h"
 #include "app/BatteryRules.h"
+#include "app/TrayStatus.h"
 #include "platform/images/PictureFileCheck.h"
 #include "platform/media/SystemSounds.h"
 #include "platform/ui/AlertView.h"
@@ -42,6 +44,8 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,6 +106,9 @@ public:
     // --- Battery notifications, estimate and refresh (battery.cpp) ---
     void batteryLevelDidChange();
     void batteryStateDidChange();
+    // What the battery measured changed (this computer's): the profile may
+    // change with it, and the countdown, the tenths and the rows follow it.
+    void batteryMeasurementDidChange();
     void calculateOrGetBatteryLevelInit();
     // The level of the refresh, by the rule the status report shares.
     void settleBatteryLevel();
@@ -152,8 +159,12 @@ public:
     void playAlarmMusic();
     void sliderVolValueChanged(Slider& sender);
     void setAlarmSoundImage();
-    // The user dismissed the desktop notification of a stage-done notice.
-    void notificationDismissedOnDesktop(const std::string& title);
+    // The user dismissed a desktop notification (by its id) of a stage-done notice.
+    void notificationDismissedOnDesktop(uint64_t noticeId);
+    // The user answered a desktop notification with one of its actions
+    // ("Dismiss", "Open", ...): a stage-done notice's dismissal counts as
+    // dismissing it; any answer takes it off the desktop.
+    void desktopNoticeAnswered(uint64_t noticeId, const std::string& action);
 
     // --- Information alerts, alert answers, click (notices.cpp) ---
     void alertViewClickedButtonAtIndex(AlertView& alert, int buttonIndex) override;
@@ -186,6 +197,11 @@ public:
     void touchesMoved(const TouchSet& touches) override;
     void touchesEnded(const TouchSet& touches) override;
     void touchesCancelled(const TouchSet& touches) override;
+    // The keys 1 to 6: the nav strip's screens, as its buttons.
+    void keyPressed(char32_t key) override;
+    // A button of the nav strip, tapped or chosen by its key: it answers once
+    // start-up has finished and while nothing locks the strip.
+    void navStripButtonPushed(int screen);
     // The outer percentage view of the chosen size: the one that is dragged.
     ImageView* visiblePercentageView() const;
     void dispatchTouchEvent(View* view, Point position);
@@ -293,6 +309,25 @@ public:
     // screen is up, ignored otherwise.
     void fileDroppedOnWindow(const std::string& path);
 
+    // --- The program in the background (background.cpp) ---
+    // What the tray icon shows: the level and charge as the window shows them.
+    TrayBattery trayBattery() const;
+    // Whether the one-second tick has work while the window is hidden: only
+    // while a charge is tracked (its countdown, stage ends and alarms) or an
+    // alarm sounds (its lifetime, the vibration). Hidden, the program needs
+    // the tick for nothing else: no view is on screen to animate.
+    bool needsTickWhileHidden() const;
+    // Whether the charge still has something to say: a tracked charge's
+    // stages to end, an alarm that sounds, a stage-done notice on the
+    // desktop not yet answered.
+    bool chargeNeedsWatching() const;
+    // Stops an alarm that sounds, as the lifetime rule would (quitting).
+    void stopSoundingAlarm();
+    // The tray menu's switch of run_in_background, stored at once.
+    void runInBackgroundToggle();
+    // The first close into the tray has been explained: stored.
+    void rememberRunInBackgroundTold();
+
     // ===== State =====
 
     // --- Platform services (set by the constructor) ---
@@ -339,8 +374,12 @@ public:
     int rapidChargeAlertOffOnRepeat = 0;    // "rapid_charge_alarm_off_on_repeat"
     int fullChargeAlertOffOnRepeat = 0;     // "full_charge_alarm_off_on_repeat"
     int alarmVol = 5;                       // "alarm_vol"
+    int runInBackground = 1;                // "run_in_background": closing the window leaves the tray icon
+    int runInBackgroundTold = 0;            // "run_in_background_told": the first such close was explained
 
-    // --- Device profile (set once by buildDeviceProfile) ---
+    // --- Device profile (set by buildDeviceProfile: once, and again when the
+    //     battery starts or stops reporting its capacity) ---
+    bool isThisComputer = false;   // the profile of this computer: its battery reports its capacity
     std::string deviceType;        // the model name, e.g. "iPhone"
     std::string deviceVersion;     // the hardware model text, e.g. "iPhone2,1"
     std::string systemVersionStr;  // the system version text, shown in the activity list
@@ -407,6 +446,7 @@ public:
     std::vector<std::string> activitiesLables;  // icon mode: the short label of each row
     std::vector<std::string> activitiesTimes;   // icon mode: the value of each row
     std::vector<std::string> activitiesIcons;   // icon mode: the icon image of each row
+    std::vector<TextOrigin> activitiesOrigins;  // icon mode: who wrote each row's value (a computer's name: outside)
     std::array<std::shared_ptr<Label>, kActivityRowSlots> activityLabel{};       // plain mode rows
     int thisActivityLabel = 0;                  // plain mode: rows built by the last refresh
     std::array<std::shared_ptr<ImageView>, kActivityRowSlots> activitySlotView{};  // icon mode rows
@@ -421,6 +461,8 @@ public:
     int secondsToChargeForMovie = 0;            // the "Movie Recharge" row; every refresh sets it to 0
 
     // --- Charging estimate (the tick's charging update and the handlers) ---
+    // The countdown of this computer before its battery gives a time to full.
+    static constexpr int kTimeToFullNotKnown = std::numeric_limits<int>::min();
     int secondsRemaining = 100;                 // the countdown: to 100 % in stage 0, the topping charge in stage 1
     int secondsInThisOnePercentCharging = 0;
     int tenthsPercentCharging = 0;              // the tenths digit shown while charging
@@ -429,6 +471,7 @@ public:
     int chargingTimeHrs = 0;                    // the countdown last drawn, split
     int chargingTimeMin = 0;
     int chargingTimeSec = 0;
+    bool chargingTimeKnown = true;              // the countdown last drawn was a time, not --:--:--
 
     // --- Periodic tasks ---
     std::shared_ptr<Timer> oneSecondTimer;      // the tick; started by the late loading, never stopped
@@ -446,11 +489,12 @@ public:
     int chargedUpAlarmPlayingTicks = 0;
     // The alerts shown, held so that an answer is told apart by which alert it is.
     std::shared_ptr<AlertView> alert;           // the information alert shown last
+    // One stage-done notice at a time, as on the desktop: a newer one replaces it.
     std::shared_ptr<AlertView> rapidChargingDoneAlert;
     std::shared_ptr<AlertView> toppingChargeDoneAlert;
     std::shared_ptr<AlertView> fullCycleCompletedAlert;
     std::shared_ptr<AlertView> fullChargeExplainationAlert;
-    std::string desktopNoticeTitle;             // the stage-done notice showing on the desktop, if any
+    uint64_t desktopNoticeId = 0;               // the desktop notification of the stage-done notice up; 0 none
 
     // --- Alarm sounds ---
     static constexpr int kAlarmSoundCount = 16;
@@ -488,6 +532,12 @@ public:
     std::shared_ptr<ImageView> settingsRapidAlertOffOnRepeat;
     std::shared_ptr<ImageView> settingsFullAlertOffOnRepeat;
     std::shared_ptr<Slider> alertVolSlider;     // child of the root view, shown with the screen
+
+    // --- The program in the background (set by the program's tray presence) ---
+    // Called whenever what trayBattery() or chargeNeedsWatching() reads may
+    // have changed: a level or charge drawn, the due badge, an alarm started
+    // or stopped, an alarm mode. None without a tray presence.
+    std::function<void()> backgroundStateChanged;
 
     // --- Button clicks ---
     static constexpr int kPushButtonSoundSlots = 10;
@@ -532,6 +582,7 @@ public:
     Point percentageAnimatePos{2.0f, 1.0f};     // the drift step of the night view's percentage
     std::shared_ptr<Timer> fastTimer;           // the 0.05 s drift timer, only while the night view is up
     int rotatingTextColorNum = 0;               // the night view's colour, an index of its table
+    int percentageShown = 0;                    // the whole percent the main screen's digits show
     // Working values of the digit update
     std::string percentageFontColor;
     std::string batteryLevelStr;
@@ -659,11 +710,20 @@ private:
     void appendSkin(const std::string& title, const std::string& file);
     void registerBatteryObservers();
     void bringStoredValuesIntoRange();
-    // How many rows the activity list has on this device.
+    // How many rows the activity list has on this device, and which is "Recharge Time".
     int activityRowCount() const;
+    int rechargeTimeRow() const;
+    // The names of this computer's profile, fitted to the "Your Device" rows.
+    void nameThisComputer(const std::string& name);
+    // This computer's pace of charging from what its battery measured: the
+    // seconds of a percent and of a tenth.
+    void takeMeasuredChargingPace();
+    // This computer's countdown and tenths corrected to its battery's reading.
+    void followMeasuredCharge();
     // The wheel's rows again, after something they show changed outside a refresh.
     void reloadActivityRows();
-    // The alert of a stage-done notice with its desktop notification.
+    // The alert of a stage-done notice with its desktop notification, in
+    // place of the stage-done notice up.
     std::shared_ptr<AlertView> showStageDoneNotice(const std::string& title, const std::string& message);
     // Whether entry n of the sound table buzzes instead of playing a file.
     bool alarmSoundIsVibration(int n) const;
@@ -692,12 +752,15 @@ private:
     void touchedThemeScreen(Point p);
     // The battery notifications held while the skin wheel was up.
     void handleHeldBatteryChanges();
+    // Tells the tray presence that what it shows may have changed.
+    void tellBackground();
 
     // Held by the controller alone: timers and animation completions that
     // outlive it find it gone and do nothing.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     uint64_t levelObserver_ = 0;
     uint64_t stateObserver_ = 0;
+    uint64_t measurementObserver_ = 0;
     std::shared_ptr<void> locationCheck_;  // kept while the location answer is wanted
     // The last reflection made and the skin it was made from: a new one is
     // drawn only when the skin changes.

@@ -2,7 +2,8 @@
 # A charge from 30 % to full on a phone: the charge screen with the level to a
 # tenth and the countdown, the rapid-charge notice with its alarm on repeat
 # (until a notice is dismissed), the full-cycle record, the topping charge of
-# 180 s, its notice and its alarm for 21 ticks, each notice on the desktop too.
+# 180 s, its notice (in place of the rapid-charge one, left unanswered) and
+# its alarm for 21 ticks, each notice on the desktop too.
 source "$(dirname "$0")/lib/common.sh"
 HOME_DIR="$WORK/home"
 export TZ=UTC  # the dates of --now 1766000000: 12/17/25
@@ -17,7 +18,7 @@ printf '%s\n' "wait 3" "alert 2" "wait 120" "views" \
   "battery 0.95 charging" "wait 1" "battery 1.0 charging" "wait 1" "views" "screenshot $WORK/rapid.png" \
   "wait 30" "alert 0" "wait 1" \
   "wait 147" "views" "wait 1" "views" "screenshot $WORK/topping.png" \
-  "wait 25" "alert 0" "alert 0" "battery 1.0 full" "views" "quit" |
+  "wait 25" "alert 0" "battery 1.0 full" "views" "quit" |
   run --level 0.3 --state charging >"$OUT" 2>"$WORK/log"
 
 # What the charge screen shows at 100 % (its notice up) and at the end of the topping charge.
@@ -41,6 +42,9 @@ expect_field "$OUT" 2 batteryChargingTimeMinOnesView image '"charging_2.png"' "0
 expect_field "$OUT" 3 batteryChargingTimeSecOnesView image '"charging_1.png"' "one second of topping left"
 expect_field "$OUT" 4 batteryChargingTimeSecOnesView image '"charging_0.png"' "00:00:00"
 expect_field "$OUT" 5 chargeTypeStatusTextView text '"NA"' "no tracked charge after the topping charge"
+# Only the topping notice was up at the end, and it has been answered.
+[ "$(view_field "$OUT" 4 --alerts)" = '["Topping Charge Completed"]' ] || fail "the rapid-charge notice was replaced"
+[ "$(view_field "$OUT" 5 --alerts)" = '[]' ] || fail "no alert is left after the charge"
 
 # The order of what happened, one line each.
 sequence=(
@@ -52,6 +56,7 @@ sequence=(
   "trace alert shown Full Cycle Charge Completed\\nNext Full Cycle Due On"
   "trace alert button 0 OK"
   "trace sound stop saxophone_cool_riff_1.mp3"
+  "trace alert dismissed Rapid Charging to 100% Completed"
   "trace alert shown Topping Charge Completed"
   "trace notify Topping Charge Completed"
   "trace sound play saxophone_cool_riff_1.mp3"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` into a fresh prefix gives a program that runs from there
-# with its resources, a menu entry and a software-centre description that
-# the desktop's validators accept, and the icon in the hicolor theme.
+# with its resources and modules, a menu entry and a software-centre
+# description that the desktop's validators accept, and the icon in the
+# hicolor theme.
 source "$(dirname "$0")/lib/common.sh"
 BUILD_DIR=$(dirname "$BIN")
 PREFIX="$WORK/prefix"
@@ -50,8 +51,42 @@ cmp -s "$WORK/build.png" "$WORK/installed.png" || fail "the installed program dr
 readelf -d "$INSTALLED" | grep -q 'libtag' && fail "the program links TagLib itself"
 mkdir -p "$WORK/music"
 cp "$PREFIX/share/zelvora-pro/resources/system_click.wav" "$WORK/music/click.wav"
-echo quit | LD_DEBUG=files "$INSTALLED" --headless --home "$WORK/home-music" --music "$WORK/music" --script - \
-  >/dev/null 2>"$WORK/loader.log" || fail "the installed program with a music folder: $(grep -v '^ *[0-9]*:' "$WORK/loader.log")"
-grep -q "calling init: $PREFIX/.*/zelvora-pro/libzelvora-pro-tags.so" "$WORK/loader.log" ||
-  fail "the installed program did not load its tag module from $PREFIX"
+# Every function the program module calls resolves (it is loaded binding
+# each at its first call; here all are bound at once).
+echo quit | LD_BIND_NOW=1 LD_DEBUG=files "$INSTALLED" --headless --home "$WORK/home-music" --music "$WORK/music" \
+  --script - >/dev/null 2>"$WORK/loader.log" ||
+  fail "the installed program with a music folder: $(grep -v '^ *[0-9]*:' "$WORK/loader.log")"
+for module in program tags; do
+  grep -q "calling init: $PREFIX/.*/zelvora-pro/libzelvora-pro-$module.so" "$WORK/loader.log" ||
+    fail "the installed program did not load its $module module from $PREFIX"
+done
+
+# SDL and its companions come with the program module alone: the status
+# line, the store commands and --version map none of them, and run without
+# the module at all.
+readelf -d "$INSTALLED" | grep -q 'libSDL' && fail "the program links SDL itself"
+mkdir -p "$WORK/power_supply/BAT0" "$WORK/alone"
+echo Battery >"$WORK/power_supply/BAT0/type"
+echo 57 >"$WORK/power_supply/BAT0/capacity"
+echo Discharging >"$WORK/power_supply/BAT0/status"
+cp "$INSTALLED" "$WORK/alone/zelvora-pro"
+for binary in "$INSTALLED" "$WORK/alone/zelvora-pro"; do
+  for command in "--version" "--status --battery sysfs:$WORK/power_supply" "--status --json --battery sim" \
+                 "--print-defaults" "--set-default show_icons=1"; do
+    # shellcheck disable=SC2086  # the command's words
+    LD_DEBUG=files "$binary" $command --home "$WORK/home-status" >/dev/null 2>"$WORK/status-loader.log" ||
+      fail "$binary $command: $(grep -v '^ *[0-9]*:' "$WORK/status-loader.log")"
+    mapped=$(grep -o 'file=[^ ]*\(libSDL\|libX11\|libzelvora-pro-program\)[^ ]*' "$WORK/status-loader.log" | head -1 || true)
+    [ -z "$mapped" ] || fail "$binary $command maps ${mapped#file=}"
+  done
+done
+# Without its module, a window or a headless run says why it cannot start.
+set +e
+echo quit | env -u ZVP_RESOURCES "$WORK/alone/zelvora-pro" --headless --home "$WORK/home-alone" --script - \
+  >/dev/null 2>"$WORK/alone.err"
+status=$?
+set -e
+expect_status 1 "$status" "a headless run without the program module"
+expect_contains "$(cat "$WORK/alone.err")" "cannot load the program module libzelvora-pro-program.so" \
+  "a headless run without the program module"
 echo "1 passed, 0 failed"

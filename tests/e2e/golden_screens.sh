@@ -3,7 +3,8 @@
 # tests/golden: the main screen unplugged, each screen of the nav strip, the
 # charging dashboard and the night view. Everything that could differ between
 # machines is fixed: the clock, the time zone, the random seed, the device
-# texts and empty music and picture folders.
+# texts and empty music and picture folders. The night view is taken as its
+# drifting level comes lowest, above the page's "Tap to return" hint.
 # ZVP_UPDATE_GOLDEN=1 ./dev test -R 'golden_screens|charge_story' renews the pictures.
 source "$(dirname "$0")/lib/common.sh"
 export TZ=UTC
@@ -17,7 +18,7 @@ printf '%s\n' "wait 3" "alert 0" "screenshot $WORK/main_unplugged.png" \
   "tap 238 455" "wait 1" "alert 0" "wait 1" "screenshot $WORK/charge_unplugged.png" \
   "tap 291 455" "wait 1" "screenshot $WORK/apps.png" \
   "battery 0.5 charging" "wait 1" "alert 0" "wait 1" "screenshot $WORK/charging.png" \
-  "tap 57 394" "wait 1" "screenshot $WORK/night_view.png" "quit" |
+  "tap 57 394" "wait 13" "screenshot $WORK/night_view.png" "quit" |
   "$BIN" --headless --home "$WORK/home" --music "$WORK/music" --pictures "$WORK/pictures" --script - \
     --now 1766000000 --seed 7 --model iPad --machine iPad2,1 --os-version 12 --level 0.6 --state unplugged \
     >/dev/null 2>"$WORK/log" || fail "the run: $(cat "$WORK/log")"

@@ -127,14 +127,16 @@ home="$WORK/lock-foreign"
 mkdir -p "$home"
 coproc holder { exec python3 -c 'import fcntl, sys, time
 f = open(sys.argv[1], "a+"); fcntl.lockf(f, fcntl.LOCK_EX); print("held", flush=True); time.sleep(60)' "$home/instance.lock"; }
+# Bash unsets holder_PID once it reaps the coprocess: keep the pid.
+holder_pid=$holder_PID
 read -r _ <&"${holder[0]}"
 set +e
 "$BIN" --home "$home" --battery sim 2>"$WORK/err"
 status=$?
 set -e
-kill "$holder_PID"
+kill "$holder_pid"
 expect_status 1 "$status" "a start on a home whose lock another program holds"
-expect_contains "$(cat "$WORK/err")" "is held by process $holder_PID (python" "the message names the holder"
+expect_contains "$(cat "$WORK/err")" "is held by process $holder_pid (python" "the message names the holder"
 
 # No HOME: the home is the one the password database gives, never the
 # shared temp folder, where a planted configuration would be obeyed.

@@ -10,7 +10,7 @@ expect_contains "$out" "trace battery level 0.42" "a level change"
 expect_contains "$out" "trace battery state 2" "a state change"
 expect_contains "$out" "trace battery state 3" "full"
 expect_contains "$out" "trace battery level 0.5" "level of a combined change"
-expect_contains "$(printf 'suspend\nquit\n' | "$BIN" --headless --home "$HOME_DIR" --script - --trace)" \
+expect_contains "$(printf 'suspend 60\nquit\n' | "$BIN" --headless --home "$HOME_DIR" --script - --trace)" \
   "trace sleep prepare" "suspend: the machine about to sleep"
 
 # Values outside their meaning, and a NUL byte inside a number (printf turns \0 into one).

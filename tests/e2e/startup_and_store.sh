@@ -12,9 +12,9 @@ json=$("$BIN" --home "$HOME_DIR" --print-defaults)
 expect_contains "$json" '"zvp_version": "5.5"' "first launch"
 expect_contains "$json" '"battery_percentage_center_x": 150' "integers print as numbers"
 expect_contains "$json" '"alarm_vol": 5' "last key"
-# The rating prompt keeps its own keys beside the 31 of the settings.
+# The rating prompt keeps its own keys beside the 33 of the settings.
 count=$(echo "$json" | grep -o '"[a-z0-9_]*": ' | grep -vc '^"rating_prompt_')
-[ "$count" -eq 31 ] || fail "first launch writes 31 keys, got $count"
+[ "$count" -eq 33 ] || fail "first launch writes 33 keys, got $count"
 [ "$(stat -c %a "$HOME_DIR/Documents")" = 700 ] || fail "Documents is the user's alone"
 
 set +e

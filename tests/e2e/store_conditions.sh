@@ -21,7 +21,7 @@ for round in $(seq 1 100); do
   json=$("$BIN" --home "$home" --print-defaults)
   expect_contains "$json" '"alarm_vol": 9' "round $round keeps alarm_vol"
   expect_contains "$json" '"percent_font_size": 3' "round $round keeps percent_font_size"
-  [ "$(count_keys "$json")" -eq 31 ] || fail "round $round: $(count_keys "$json") keys"
+  [ "$(count_keys "$json")" -eq 33 ] || fail "round $round: $(count_keys "$json") keys"
   no_file_set_aside "$home" "round $round"
 done
 
@@ -48,7 +48,7 @@ echo quit | "${as_reader[@]}" "$BIN" --headless --home "$HOME_DIR" --script - 2>
   fail "the program runs on a read-only store"
 expect_contains "$(cat "$WORK/err")" "changes will not be kept" "the program says so once"
 [ "$(grep -c "cannot be written" "$WORK/err")" -eq 1 ] || fail "said once: $(cat "$WORK/err")"
-[ "$(count_keys "$("$BIN" --home "$HOME_DIR" --print-defaults)")" -eq 31 ] || fail "the store is as it was"
+[ "$(count_keys "$("$BIN" --home "$HOME_DIR" --print-defaults)")" -eq 33 ] || fail "the store is as it was"
 no_file_set_aside "$HOME_DIR" "read-only"
 [ "$(id -u)" -ne 0 ] && chmod u+w "$HOME_DIR" "$HOME_DIR/settings.sqlite"
 

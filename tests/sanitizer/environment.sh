@@ -7,6 +7,14 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export LSAN_OPTIONS=suppressions=$zvp_sanitizer_root/tests/sanitizer/leaks.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# SDL connects to the session bus whenever one of its subsystems starts. With
+# a display but no session bus (a virtual display, as the tests run on),
+# libdbus would autolaunch one through the display and keep the read buffer
+# of that launch, which nothing frees. The tests that need a session bus
+# start one of their own; the rest find none to connect to and nothing to
+# launch. (A desktop session always names its bus.)
+export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexistent/zvp-no-session-bus}
+
 # SDL_mixer, which the program loads while a sound plays and unloads after
 # it, pulls in libgomp (through FluidSynth), whose initializer keeps 8 bytes
 # that nothing frees. Once libgomp is unloaded the leak report can no longer

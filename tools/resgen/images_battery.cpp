@@ -598,6 +598,18 @@ void drawLcdSegments(cairo_t* cr, double w, unsigned mask) {
     Rect box{(w - kLcdWidth) / 2, kLcdBaseline - kLcdHeight, kLcdWidth, kLcdHeight};
     cairo_save(cr);
     lean(cr, kLcdBaseline);
+    if (mask == kSegments[1]) {
+        // One whole bar in the middle of the frame: the segments' right-hand
+        // pair would leave a break half-way and a hole on the left, and in
+        // the hundreds place, whose frame overlaps the tens', it would touch
+        // the next digit.
+        const double h = kLcdThickness / 2;
+        cairo_new_path(cr);
+        segmentPath(cr, w / 2, box.y + h, w / 2, box.y + box.h - h, kLcdThickness);
+        paintLit(cr, box.y, box.y + box.h);
+        cairo_restore(cr);
+        return;
+    }
     // Unlit segments show faintly, as on a real panel.
     cairo_new_path(cr);
     segmentsPath(cr, 0b1111111 & ~mask, box);

@@ -605,6 +605,84 @@ void symDiskFree(cairo_t* cr) {
     cairo_fill(cr);
 }
 
+// This computer's rows.
+
+void symGauge(cairo_t* cr) {
+    const double cx = 17.75, cy = 22.5, r = 11;
+    cairo_set_line_width(cr, 3);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r, M_PI, 2 * M_PI);
+    cairo_stroke(cr);
+    for (int i = 1; i < 4; ++i) {
+        const double a = M_PI + i * M_PI / 4;
+        line(cr, cx + (r - 4.5) * std::cos(a), cy + (r - 4.5) * std::sin(a), cx + (r - 2.5) * std::cos(a),
+             cy + (r - 2.5) * std::sin(a), 1.4);
+    }
+    line(cr, cx, cy, cx + (r - 3) * std::cos(-M_PI / 3.2), cy + (r - 3) * std::sin(-M_PI / 3.2), 2.2);
+    circle(cr, cx, cy, 2.6);
+    cairo_fill(cr);
+    label(cr, "W", {cx - 6, cy + 1.5, 12, 8.5}, 7.5);
+}
+
+void symLaptopScreenOn(cairo_t* cr) {
+    kit::roundedRect(cr, {8, 6.5, 19.5, 15}, 1.8);
+    cairo_fill(cr);
+    punch(cr);
+    cairo_rectangle(cr, 10, 8.5, 15.5, 11);
+    cairo_fill(cr);
+    unpunch(cr);
+    kit::setColor(cr, rgb(1, 1, 1, 0.6));  // the lit screen
+    cairo_rectangle(cr, 10, 8.5, 15.5, 11);
+    cairo_fill(cr);
+    unpunch(cr);
+    polygon(cr, {{4.5, 27}, {31, 27}, {28.5, 23}, {7, 23}});
+    cairo_fill(cr);
+}
+
+// A battery lying down, its terminal to the right.
+void batteryBody(cairo_t* cr) {
+    kit::roundedRect(cr, {5, 10.5, 22, 14}, 2.5);
+    cairo_fill(cr);
+    kit::roundedRect(cr, {27.2, 14.5, 3, 6}, 1);
+    cairo_fill(cr);
+}
+
+void symBatteryHealth(cairo_t* cr) {
+    batteryBody(cr);
+    punch(cr);
+    cairo_rectangle(cr, 14.5, 13, 3, 9);
+    cairo_rectangle(cr, 11.5, 16, 9, 3);
+    cairo_fill(cr);
+    unpunch(cr);
+}
+
+void symBatteryCapacity(cairo_t* cr) {
+    batteryBody(cr);
+    punch(cr);
+    kit::drawText(cr, "Wh", {5, 11, 22, 14}, kit::Font{"Liberation Sans", 9, true}, white, kit::Align::Center);
+    unpunch(cr);
+}
+
+// An arc from `from` to `to` (radians, clockwise) with an arrowhead at its end.
+void arcArrow(cairo_t* cr, double cx, double cy, double r, double from, double to) {
+    cairo_set_line_width(cr, 2.6);
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r, from, to);
+    cairo_stroke(cr);
+    const double ex = cx + r * std::cos(to), ey = cy + r * std::sin(to);
+    const double tx = -std::sin(to), ty = std::cos(to);  // along the arc
+    const double nx = std::cos(to), ny = std::sin(to);   // across it
+    polygon(cr, {{ex + tx * 4.5, ey + ty * 4.5}, {ex + nx * 3.8, ey + ny * 3.8}, {ex - nx * 3.8, ey - ny * 3.8}});
+    cairo_fill(cr);
+}
+
+void symChargeCycles(cairo_t* cr) {
+    arcArrow(cr, 17.75, 17, 10, M_PI * 1.1, M_PI * 1.8);
+    arcArrow(cr, 17.75, 17, 10, M_PI * 0.1, M_PI * 0.8);
+    boltPath(cr, 13.2, 9.5, 0.85);
+    cairo_fill(cr);
+}
+
 void symSongs(cairo_t* cr) {
     for (int i = 0; i < 3; ++i) {
         kit::roundedRect(cr, {5.5, 9 + i * 5.5, 10.5 - i * 1.5, 2.4}, 1.2);
@@ -925,6 +1003,11 @@ std::vector<Icon> activityIcons() {
         {"disk_capacity.png", rgb255(82, 100, 132), symDisk},
         {"available_disk_space.png", rgb255(36, 150, 128), symDiskFree},
         {"song_capacity_avail.png", rgb255(178, 62, 200), symSongs},
+        {"current_use.png", rgb255(226, 142, 28), symGauge},
+        {"idle_screen_on.png", rgb255(70, 108, 172), symLaptopScreenOn},
+        {"battery_health.png", rgb255(52, 164, 84), symBatteryHealth},
+        {"charge_cycles.png", rgb255(36, 136, 204), symChargeCycles},
+        {"battery_capacity.png", rgb255(90, 102, 124), symBatteryCapacity},
     };
 }
 

@@ -1,12 +1,19 @@
 // Controller battery engine: the activity list. Beside the percentage the
 // main screen's wheel lists how long the charge lasts for the device's
 // activities, how long a recharge takes, and facts about the device; every
-// refresh rebuilds the list and its row views from the level.
+// refresh rebuilds the list and its row views from the level. On this
+// computer the times come from what its battery measures instead.
 //
 // Index of this file
-//   [SECTION] The rows          activityRows (the table), activityRowCount
+//   [SECTION] The rows          activityRows (a phone's or tablet's table, this computer's),
+//                               activityRowCount, rechargeTimeRow, nameThisComputer
 //   [SECTION] Rebuild           rebuildActivityList, reloadActivityRows
 #include "app/ZelvoraProViewController.h"
+
+#include "app/ThisComputer.h"
+
+#include "platform/device/Device.h"
+#include "platform/ui/UiContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +22,15 @@
 namespace zvp {
 
 namespace {
+
+// The row views: icon mode composes a slot of a title, a value and an
+// icon; plain mode has one label a row.
+constexpr Rect kSlotFrame{0, 0, 292, 42};
+constexpr Rect kTitleFrame{35, 0, 257, 35};
+constexpr Rect kValueFrame{37, 0, 257, 35};  // right-aligned, it ends clear of the slot's rounded rim
+constexpr float kIconModeTextSize = 19;
+constexpr Rect kPlainFrame{0, 0, 319, 42};
+constexpr float kPlainTextSize = 20;
 
 // One row of the list: the icon mode's three texts, the plain mode's text.
 struct ActivityRow {
@@ -25,6 +41,7 @@ struct ActivityRow {
     int hours = 0;       // a time row's hours and minutes
     int minutes = 0;
     std::string spacer;  // a time row's blanks before one-digit hours (plain mode)
+    TextOrigin valueOrigin = TextOrigin::Program;  // Outside: the value is a name from outside the program
 };
 
 std::string format(const char* pattern, double value) {
@@ -79,16 +96,39 @@ ActivityRow unknownTimeRow(const char* label, const char* icon, const char* plai
 }
 
 // A text of an icon row: clear, not editable, black, 19 points.
-std::shared_ptr<TextView> rowText(Rect frame, const char* font, TextAlignment alignment, const std::string& text) {
+std::shared_ptr<TextView> rowText(Rect frame, const char* font, TextAlignment alignment, const std::string& text,
+                                  TextOrigin origin = TextOrigin::Program) {
     auto view = std::make_shared<TextView>(frame);
     view->setBackgroundColor(Color::clear());
     view->setEditable(false);
     view->setTextColor(Color::black());
-    view->setFont(font, 19);
+    view->setFont(font, kIconModeTextSize);
     view->setAlignment(alignment);
     view->setText(text);
+    view->setTextOrigin(origin);
     return view;
 }
+
+// A row of one of the battery's facts, or "Not known", lined up as a
+// one-digit hour would be.
+ActivityRow factRow(const char* label, const char* icon, const char* plainPrefix, std::optional<std::string> value) {
+    const std::string text = value.value_or("Not known");
+    return textRow(label, text, icon, std::string(plainPrefix) + "  " + text);
+}
+
+// A row of this computer whose time may not be known: then it says so in its place.
+ActivityRow measuredRow(const char* label, const char* icon, const char* plainPrefix,
+                        std::optional<int64_t> seconds, const char* instead) {
+    if (seconds) return secondsRow(label, icon, plainPrefix, int(*seconds));
+    return factRow(label, icon, plainPrefix, instead);
+}
+
+// What a time row of this computer says before the meter has a rate, and
+// when its figures give no believable time.
+constexpr const char* kMeasuring = "Measuring\u2026";
+constexpr const char* kNotKnown = "Not known";
+// What the standby row says before the program has seen a suspend it could measure.
+constexpr const char* kNotMeasured = "Unmeasured";
 
 }  // namespace
 
@@ -98,9 +138,22 @@ std::shared_ptr<TextView> rowText(Rect frame, const char* font, TextAlignment al
 
 namespace {
 
-// The rows for a level (negative: unknown), in order, each only on the
-// devices it applies to.
-std::vector<ActivityRow> activityRows(const ZelvoraProViewController& c, int level) {
+// The rows every profile ends with: facts about the device.
+void addDeviceFactRows(std::vector<ActivityRow>& rows, const ZelvoraProViewController& c) {
+    rows.push_back(textRow("Location Services", c.areLocationServicesEnabled ? "ON" : "OFF", "location_services.png",
+                           c.areLocationServicesEnabled ? "   Location Services             ON"
+                                                        : "   Location Services           OFF"));
+    rows.push_back(textRow("Disk Capacity", format("%1.1f GB", c.diskSize), "disk_capacity.png",
+                           format("   Disk Capacity            %1.1f GB", c.diskSize)));
+    rows.push_back(textRow("Avail Disk Space", format("%1.1f GB", c.diskAvail), "available_disk_space.png",
+                           format("   Avail Disk Space       %1.1f GB", c.diskAvail)));
+    rows.push_back(textRow("Song Capacity Avail", format("%1.0f", c.songCapacityRemaining), "song_capacity_avail.png",
+                           format("   Song Capacity Avail       %1.0f", c.songCapacityRemaining)));
+}
+
+// The rows of a phone or tablet class for a level (negative: unknown), in
+// order, each only on the devices it applies to.
+std::vector<ActivityRow> classRows(const ZelvoraProViewController& c, int level) {
     std::vector<ActivityRow> rows;
     rows.reserve(29);
     auto add = [&rows](ActivityRow row) { rows.push_back(std::move(row)); };
@@ -144,21 +197,77 @@ std::vector<ActivityRow> activityRows(const ZelvoraProViewController& c, int lev
         time("Record Video", "record_video.png", "   Record Video       ", c.videoCameraMultiplier);
     time("Standby Time", "standby_time.png", "   Standby Time   ", c.standbyMultiplier);
     add(secondsRow("Movie Recharge", "movie_recharge.png", "   Movie Recharge   ", c.secondsToChargeForMovie));
-    add(textRow("Location Services", c.areLocationServicesEnabled ? "ON" : "OFF", "location_services.png",
-                c.areLocationServicesEnabled ? "   Location Services             ON"
-                                             : "   Location Services           OFF"));
-    add(textRow("Disk Capacity", format("%1.1f GB", c.diskSize), "disk_capacity.png",
-                format("   Disk Capacity            %1.1f GB", c.diskSize)));
-    add(textRow("Avail Disk Space", format("%1.1f GB", c.diskAvail), "available_disk_space.png",
-                format("   Avail Disk Space       %1.1f GB", c.diskAvail)));
-    add(textRow("Song Capacity Avail", format("%1.0f", c.songCapacityRemaining), "song_capacity_avail.png",
-                format("   Song Capacity Avail       %1.0f", c.songCapacityRemaining)));
+    addDeviceFactRows(rows, c);
     return rows;
+}
+
+// The rows of this computer: how long the energy left lasts at the draw
+// measured and at each activity's share of it, in standby, how long a
+// recharge takes at the charge rate measured, and the battery's facts.
+std::vector<ActivityRow> thisComputerRows(const ZelvoraProViewController& c) {
+    const BatteryMeter& meter = c.services.device.batteryMeter();
+    const BatteryMeasurement& m = meter.latest();
+    std::vector<ActivityRow> rows;
+    rows.reserve(17);
+    ActivityRow device = textRow("Your Device", c.deviceStr, "yourdevice.png", c.deviceStrLong);
+    device.valueOrigin = TextOrigin::Outside;
+    rows.push_back(std::move(device));
+    rows.push_back(textRow("Your OS Version", c.systemVersionStr, "your_os.png",
+                           "   Your OS Version               " + c.systemVersionStr));
+    const std::optional<double> draw = meter.drawWatts();
+    auto remaining = [&](const char* label, const char* icon, const char* plain, float factor) {
+        const std::optional<double> watts = draw ? std::optional<double>(*draw * factor) : std::nullopt;
+        rows.push_back(measuredRow(label, icon, plain, secondsLasting(m.energyNowWh, watts), draw ? kNotKnown : kMeasuring));
+    };
+    remaining("At Current Use", "current_use.png", "   At Current Use     ", 1.0f);
+    for (const ComputerActivity& activity : kComputerActivities)
+        remaining(activity.label, activity.icon, activity.plainPrefix, activity.factor);
+    rows.push_back(measuredRow("Standby", "standby_time.png", "   Standby               ",
+                               standbySeconds(m.energyNowWh, meter.standbyWatts()), kNotMeasured));
+    rows.push_back(measuredRow("Recharge Time", "recharge_time.png", "   Recharge Time    ",
+                               rechargeSeconds(m, meter.chargeWatts()), meter.chargeWatts() ? kNotKnown : kMeasuring));
+    const std::optional<int> health = batteryHealthPercent(m);
+    rows.push_back(factRow("Battery Health", "battery_health.png", "   Battery Health     ",
+                           health ? std::optional(std::to_string(*health) + "%") : std::nullopt));
+    const std::optional<int> cycles = chargeCycles(m);
+    rows.push_back(factRow("Charge Cycles", "charge_cycles.png", "   Charge Cycles     ",
+                           cycles ? std::optional(std::to_string(*cycles)) : std::nullopt));
+    const std::optional<double> capacity = batteryCapacityWh(m);
+    rows.push_back(factRow("Battery Capacity", "battery_capacity.png", "   Battery Capacity  ",
+                           capacity ? std::optional(format("%1.1f Wh", *capacity)) : std::nullopt));
+    addDeviceFactRows(rows, c);
+    return rows;
+}
+
+std::vector<ActivityRow> activityRows(const ZelvoraProViewController& c, int level) {
+    return c.isThisComputer ? thisComputerRows(c) : classRows(c, level);
 }
 
 }  // namespace
 
 int ZelvoraProViewController::activityRowCount() const { return int(activityRows(*this, 0).size()); }
+
+int ZelvoraProViewController::rechargeTimeRow() const {
+    const std::vector<ActivityRow> rows = activityRows(*this, 0);
+    const auto found = std::find_if(rows.begin(), rows.end(), [](const ActivityRow& r) { return r.label == "Recharge Time"; });
+    return int(found - rows.begin());
+}
+
+void ZelvoraProViewController::nameThisComputer(const std::string& name) {
+    // The name is the firmware's or the owner's, of any length and script:
+    // each mode shows as much of it as fits, ended with an ellipsis. In icon
+    // mode the value stands right of the title, in plain mode the line is the label's.
+    TextMetrics& metrics = services.ui.textMetrics;
+    const float titleRight = kTitleFrame.x + TextView::kTextInset +
+                             metrics.lineWidth("Your Device", "Arial-BoldMT", kIconModeTextSize);
+    const float valueRight = kValueFrame.x + kValueFrame.width - TextView::kTextInset;
+    const float gap = 4;  // points between the title and the name
+    deviceStrShort = "COMPUTER";
+    deviceStr = metrics.fittedLine(name, "Arial", kIconModeTextSize, valueRight - titleRight - gap,
+                                   TextOrigin::Outside);
+    deviceStrLong = metrics.fittedLine("   Your Device   " + name, "Arial-BoldMT", kPlainTextSize, kPlainFrame.width,
+                                       TextOrigin::Outside);
+}
 
 // ============================================================================
 // [SECTION] Rebuild
@@ -168,6 +277,7 @@ void ZelvoraProViewController::rebuildActivityList() {
     activitiesLables.clear();
     activitiesTimes.clear();
     activitiesIcons.clear();
+    activitiesOrigins.clear();
     for (int i = 0; i < thisActivityLabel; ++i) activityLabel[size_t(i)].reset();
     thisActivityLabel = 0;
 
@@ -182,11 +292,13 @@ void ZelvoraProViewController::rebuildActivityList() {
             activitiesLables.push_back(row.label);
             activitiesTimes.push_back(row.value);
             activitiesIcons.push_back(row.icon);
+            activitiesOrigins.push_back(row.valueOrigin);
         } else if (thisActivityLabel < kActivityRowSlots) {
-            auto label = std::make_shared<Label>(Rect{0, 0, 319, 42});
+            auto label = std::make_shared<Label>(kPlainFrame);
             label->setBackgroundColor(Color::clear());
-            label->setFont("Arial-BoldMT", 20);
+            label->setFont("Arial-BoldMT", kPlainTextSize);
             label->setText(row.plain);
+            label->setTextOrigin(row.valueOrigin);
             activityLabel[size_t(thisActivityLabel)] = label;
             ZVP_NAMED(activityLabel, size_t(thisActivityLabel));
             thisActivityLabel += 1;
@@ -199,11 +311,12 @@ void ZelvoraProViewController::rebuildActivityList() {
         activitySlotView[size_t(activitySlotRelease)].reset();
     thisActivitySlot = 0;
     for (size_t i = 0; i < activitiesTimes.size() && thisActivitySlot < kActivityRowSlots; ++i) {
-        auto slot = std::make_shared<ImageView>(Rect{0, 0, 292, 42});
+        auto slot = std::make_shared<ImageView>(kSlotFrame);
         slot->setImageNamed("scroll_view_slot.png");
 
-        activitySlotTitleView = rowText({35, 0, 257, 35}, "Arial-BoldMT", TextAlignment::Left, activitiesLables[i]);
-        activitySlotTimeView = rowText({43, 0, 257, 35}, "Arial", TextAlignment::Right, activitiesTimes[i]);
+        activitySlotTitleView = rowText(kTitleFrame, "Arial-BoldMT", TextAlignment::Left, activitiesLables[i]);
+        activitySlotTimeView =
+            rowText(kValueFrame, "Arial", TextAlignment::Right, activitiesTimes[i], activitiesOrigins[i]);
         smallActivityIconView = std::make_shared<ImageView>(Rect{1, 1, 35, 35});
         smallActivityIconView->setImageNamed(activitiesIcons[i]);
 

@@ -6,7 +6,8 @@
 // Index of this file
 //   [SECTION] Modes and status      rapidChargeAlertToggle, fullChargeAlertToggle, setChargeAlarmsStatusText
 //   [SECTION] Stage-done notices    showRapidChargingDoneAlert, showToppingChargeDoneAlert,
-//                                   showStageDoneNotice, notificationDismissedOnDesktop, toppingChargeCompleted
+//                                   showStageDoneNotice, notificationDismissedOnDesktop, desktopNoticeAnswered,
+//                                   toppingChargeCompleted
 //   [SECTION] Alarm sound           startChargeAlarm, loadSingleAlarmSound, playAlarmChargeDoneNoise,
 //                                   stopAlarmChargeDoneNoise, playAlarmMusic, sliderVolValueChanged,
 //                                   setAlarmSoundImage
@@ -58,6 +59,7 @@ void ZelvoraProViewController::rapidChargeAlertToggle() {
     defaults.setInteger(rapidChargeAlertOffOnRepeat, key::rapidChargeAlarmOffOnRepeat);
     saveDefaults();
     setChargeAlarmsStatusText();
+    tellBackground();  // the tray menu names the mode
 }
 
 void ZelvoraProViewController::fullChargeAlertToggle() {
@@ -65,6 +67,7 @@ void ZelvoraProViewController::fullChargeAlertToggle() {
     defaults.setInteger(fullChargeAlertOffOnRepeat, key::fullChargeAlarmOffOnRepeat);
     saveDefaults();
     setChargeAlarmsStatusText();
+    tellBackground();
 }
 
 void ZelvoraProViewController::setChargeAlarmsStatusText() {
@@ -92,25 +95,43 @@ void ZelvoraProViewController::showToppingChargeDoneAlert() {
 
 std::shared_ptr<AlertView> ZelvoraProViewController::showStageDoneNotice(const std::string& title,
                                                                          const std::string& message) {
+    // The notice of the stage before is out of date: it goes unanswered, as
+    // its desktop notification is replaced below.
+    for (auto* earlier : {&rapidChargingDoneAlert, &toppingChargeDoneAlert}) {
+        if (*earlier) (*earlier)->dismiss();
+        earlier->reset();
+    }
     auto notice = std::make_shared<AlertView>(services.ui, title, message, this, std::vector<std::string>{"OK"});
     notice->show();
     // The same notice on the desktop, where the user may be working in
-    // another window; it replaces the one showing there.
-    services.notifications.show(title, message);
-    desktopNoticeTitle = title;
+    // another window (or the program's is closed); it replaces the one
+    // showing there. "Open" shows the window with the notice in it.
+    desktopNoticeId = services.notifications.show(title, message, {"Dismiss", "Open"});
     return notice;
 }
 
-void ZelvoraProViewController::notificationDismissedOnDesktop(const std::string& title) {
-    if (title == desktopNoticeTitle) desktopNoticeTitle.clear();
+void ZelvoraProViewController::notificationDismissedOnDesktop(uint64_t noticeId) {
+    // A notification replaced or answered in the window meanwhile belongs
+    // to a notice that is gone.
+    if (noticeId == 0 || noticeId != desktopNoticeId) return;
+    desktopNoticeId = 0;
     // Dismissed on the desktop, answered in the window: the alert box goes
-    // as if its "OK" were pressed, which counts as dismissing the notice.
+    // as if its "OK" were pressed, wherever it waits among the alerts, which
+    // counts as dismissing the notice.
     for (const auto& notice : {toppingChargeDoneAlert, rapidChargingDoneAlert})
-        if (notice && notice->isVisible() && notice->title() == title) {
+        if (notice && notice->isVisible()) {
             notice->pressButton(0);
             return;
         }
     chargedUpAlertDismissed = true;
+}
+
+void ZelvoraProViewController::desktopNoticeAnswered(uint64_t noticeId, const std::string& action) {
+    if (noticeId == 0 || noticeId != desktopNoticeId) return;  // not the notice of a stage up now
+    if (action == "Dismiss")
+        notificationDismissedOnDesktop(noticeId);
+    else
+        desktopNoticeId = 0;  // opened: the alert in the window waits for its answer
 }
 
 void ZelvoraProViewController::toppingChargeCompleted() {
@@ -130,6 +151,7 @@ void ZelvoraProViewController::startChargeAlarm(int mode) {
     chargedUpAlarmPlayingTicks = 0;  // each alarm counts its own 21 ticks
     stopAlarmChargeDoneNoise();
     playAlarmChargeDoneNoise();
+    tellBackground();
 }
 
 bool ZelvoraProViewController::alarmSoundIsVibration(int n) const {
@@ -184,6 +206,7 @@ void ZelvoraProViewController::stopAlarmChargeDoneNoise() {
         case AlarmSound::None: break;
     }
     soundingAlarm = AlarmSound::None;
+    tellBackground();
 }
 
 void ZelvoraProViewController::playAlarmMusic() {

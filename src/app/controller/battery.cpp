@@ -4,12 +4,14 @@
 // Index of this file
 //   [SECTION] Readings and rules          platformLevel, platformWholePercent, unpluggedEstimateAddOn,
 //                                         nudgedEarlyAddOn, transformSizeForLevel
-//   [SECTION] Battery notifications       batteryStateDidChange, handleHeldBatteryChanges, batteryLevelDidChange
+//   [SECTION] Battery notifications       batteryStateDidChange, handleHeldBatteryChanges, batteryLevelDidChange,
+//                                         batteryMeasurementDidChange
 //   [SECTION] Unplugged estimate          calculateOrGetBatteryLevelInit
 //   [SECTION] Screen refresh              settleBatteryLevel, loadScreen
 #include "app/ZelvoraProViewController.h"
 
 #include "app/SettingsKeys.h"
+#include "app/ThisComputer.h"
 
 #include "platform/device/Device.h"
 #include "platform/foundation/Log.h"
@@ -156,6 +158,31 @@ void ZelvoraProViewController::batteryLevelDidChange() {
     saveDefaults();
 }
 
+void ZelvoraProViewController::batteryMeasurementDidChange() {
+    const Device& device = services.device;
+    if (thisComputerProfileApplies(device.batteryMeter().latest(), device.isModelChosen()) != isThisComputer) {
+        // A battery that starts or stops reporting its capacity (a pack
+        // swapped, a driver come or gone): the other profile from this
+        // reading on, with its rows, and a stored row past them brought into range.
+        buildDeviceProfile();
+        activitiesRowLast = int(usableNumber(key::activitiesRowLast, activitiesRowLast, activityRowCount() - 1));
+        if (deviceIsCharging && chargingStageCompleted == 0)
+            secondsRemaining = getRemainingChargeSecondsPreToppingCharge();
+        if (!isViewLoaded()) return;
+        if (pickingSkins) {
+            batteryLevelChangeHeld = true;  // refreshed when the theme screen closes
+            return;
+        }
+        loadScreen();
+        return;
+    }
+    if (!isThisComputer) return;
+    takeMeasuredChargingPace();
+    if (!isViewLoaded()) return;
+    if (deviceIsCharging && chargingStageCompleted == 0) followMeasuredCharge();
+    reloadActivityRows();
+}
+
 // ============================================================================
 // [SECTION] Unplugged estimate
 // ============================================================================
@@ -247,8 +274,9 @@ void ZelvoraProViewController::loadScreen() {
             saveChargeProgress();
         }
         services.idleTimer.setIdleTimerDisabled(true);
-        // The "Recharge Time" row of the activity list.
-        pickerSelectRow = isIphone ? (deviceStrShort == "2G" ? 5 : 7) : 4;
+        // The "Recharge Time" row of the activity list: 7 on a phone, 5 on a
+        // first-generation one, 4 on the other classes.
+        pickerSelectRow = rechargeTimeRow();
         if (state != BatteryState::Full && batteryLevel > 99 && chargingStageCompleted < 1) {
             chargingStageCompleted = 1;
             stageOneChargeDoneBeep = true;

@@ -237,6 +237,7 @@ void ZelvoraProViewController::drawChargingLevel() {
         batteryPercentageNightViewTextStr =
             (level < 10 ? "0" + digits : digits) + "." + std::to_string(tenths) + "%";
     batteryPercentageNightViewText->setText(batteryPercentageNightViewTextStr);
+    tellBackground();
 
     if (!batteryPercentageChargingTenthsView) return;  // the dashboard is built on its first visit
     batteryPercentageChargingTenthsView->setImageNamed(digitImage(tenths));
@@ -254,8 +255,9 @@ void ZelvoraProViewController::drawChargingLevel() {
 
 void ZelvoraProViewController::drawChargingTime() {
     if (!batteryChargingTimeHourTensView) return;  // the dashboard is built on its first visit
-    if (batteryLevel < 0) {
-        // Without a level there is no time to full: dashes.
+    if (batteryLevel < 0 || !chargingTimeKnown) {
+        // Without a level, or before this computer's battery gives a time to
+        // full, there is no time to show: dashes.
         for (ImageView* digit : {batteryChargingTimeHourTensView.get(), batteryChargingTimeHourOnesView.get(),
                                  batteryChargingTimeMinTensView.get(), batteryChargingTimeMinOnesView.get(),
                                  batteryChargingTimeSecTensView.get(), batteryChargingTimeSecOnesView.get()})

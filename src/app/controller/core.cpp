@@ -13,6 +13,7 @@
 #include "app/SettingsKeys.h"
 #include "app/SkinCatalogue.h"
 #include "app/SkinReference.h"
+#include "app/ThisComputer.h"
 #include "app/UIDevice+machine.h"
 
 #include "platform/device/Device.h"
@@ -28,7 +29,6 @@
 #include "platform/media/AudioSession.h"
 #include "platform/media/MusicPlayer.h"
 #include "platform/media/SoundPlayer.h"
-#include "platform/services/DesktopNotifications.h"
 #include "platform/services/LocationServices.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/UiContext.h"
@@ -71,7 +71,7 @@ ZelvoraProViewController::~ZelvoraProViewController() {
     // Only at process end; observers would otherwise call into a dead controller.
     services.notificationCenter.removeObserver(levelObserver_);
     services.notificationCenter.removeObserver(stateObserver_);
-    services.notifications.setDismissHandler({});
+    services.notificationCenter.removeObserver(measurementObserver_);
     if (oneSecondTimer) oneSecondTimer->invalidate();
     // The views the controller is the delegate of may outlive it: alerts
     // stay up in the UI context until they are answered, the song and photo
@@ -133,14 +133,10 @@ ZelvoraProViewController::StoredSettings ZelvoraProViewController::init() {
         alert->show();
     }
 
-    buildDeviceProfile();
-    secondsToCharge1Percent = secondsToCharge1PercentOf(secondsToCharge5Percent);
-    secondsToChargeOneTenthPercent = secondsToCharge1Percent / 10;
-
+    // Monitoring first: the battery's first reading tells whether the
+    // profile of this computer applies.
     registerBatteryObservers();
-    // A stage-done notice dismissed on the desktop is answered here too.
-    services.notifications.setDismissHandler(
-        [this](const std::string& title) { notificationDismissedOnDesktop(title); });
+    buildDeviceProfile();
 
     if (!storedVersion || *storedVersion != kLayoutVersion) {
         writeFirstLaunchSettings();
@@ -190,6 +186,9 @@ void ZelvoraProViewController::scanCustomThemes() {
     // Only theme files: the report markers and anything else in the folder
     // are skipped. Listed by number, so the rows come back in a stable order.
     if (!services.paths.documentsProblem.empty()) return;  // said at start
+    // A theme save killed before its file took a name left a draft behind.
+    for (const std::string& draft : removeStaleThemeDrafts(services.paths.documents))
+        trace::emit("theme draft removed " + draft);
     for (const fs::path& theme : listThemeFiles(services.paths.documents)) {
         customSkinPath = (services.paths.home / "Documents" / theme.filename()).string();
         appendSkin(kCustomThemeTitle, customSkinPath);
@@ -202,6 +201,8 @@ void ZelvoraProViewController::registerBatteryObservers() {
                                         [this](const Notification&) { batteryLevelDidChange(); });
     stateObserver_ = center.addObserver(kBatteryStateDidChangeNotification,
                                         [this](const Notification&) { batteryStateDidChange(); });
+    measurementObserver_ = center.addObserver(kBatteryMeasurementDidChangeNotification,
+                                              [this](const Notification&) { batteryMeasurementDidChange(); });
     services.device.setBatteryMonitoringEnabled(true);
 }
 
@@ -272,6 +273,12 @@ void ZelvoraProViewController::readStoredSettings() {
     alarmSoundNum = integer(key::alarmSoundNumber);
     alarmVol = integer(key::alarmVol);
     alarmSongTitle = defaults.stringForKey(key::alarmSongTitle).value_or("");
+    // Stores written before these keys existed read as the first launch would.
+    auto integerOrFirstLaunch = [&](const char* key) {
+        return defaults.hasKey(key) ? integer(key) : int(firstLaunchNumber(key));
+    };
+    runInBackground = integerOrFirstLaunch(key::runInBackground);
+    runInBackgroundTold = integerOrFirstLaunch(key::runInBackgroundTold);
 }
 
 void ZelvoraProViewController::bringStoredValuesIntoRange() {
@@ -290,6 +297,8 @@ void ZelvoraProViewController::bringStoredValuesIntoRange() {
     keepUsable(fullChargeAlertOffOnRepeat, key::fullChargeAlarmOffOnRepeat);
     keepUsable(alarmVol, key::alarmVol);
     keepUsable(activitiesRowLast, key::activitiesRowLast, activityRowCount() - 1);
+    keepUsable(runInBackground, key::runInBackground);
+    keepUsable(runInBackgroundTold, key::runInBackgroundTold);
     // The row as text ("nan", "1e30", "7.5"): checked as the number it reads
     // as, against the catalogue once the theme screen has appended the rest
     // of the built-in skins.
@@ -330,7 +339,11 @@ void ZelvoraProViewController::systemWillSleep() { saveDefaults(); }
 // ============================================================================
 
 void ZelvoraProViewController::buildDeviceProfile() {
-    const std::optional<DeviceClass> found = deviceClassOf(deviceType, deviceVersion, diskSize);
+    const Device& device = services.device;
+    isThisComputer = thisComputerProfileApplies(device.batteryMeter().latest(), device.isModelChosen());
+    // This computer has no class: its times and rates are measured.
+    const std::optional<DeviceClass> found =
+        isThisComputer ? std::nullopt : deviceClassOf(deviceType, deviceVersion, diskSize);
     // Any other model (a simulator, a later product) keeps every flag off and every rate 0.
     const ActivityRates r = found ? found->rates : ActivityRates{};
     game3DMultiplier = r.game3D;
@@ -355,19 +368,30 @@ void ZelvoraProViewController::buildDeviceProfile() {
     videoCameraMultiplier = r.videoCamera;
     standbyMultiplier = r.standby;
     secondsToCharge5Percent = r.secondsToCharge5Percent;
-    if (!found) return;
 
-    isIphone = found->has(DeviceClass::Iphone);
-    isIphone1stgen = found->has(DeviceClass::Iphone1stGen);
-    isIphone3GS = found->has(DeviceClass::Iphone3GS);
-    isIphone4 = found->has(DeviceClass::Iphone4);
-    isIpod4 = found->has(DeviceClass::Ipod4);
-    isIpad = found->has(DeviceClass::Ipad);
-    deviceIsiPod1stGen = found->has(DeviceClass::Ipod1stGen);
-    deviceIsSlow = found->has(DeviceClass::Slow);
-    deviceStrShort = found->names.shortName;
-    deviceStr = found->names.name;
-    deviceStrLong = found->names.longName;
+    // Every flag anew: the profile changes when the battery starts or stops
+    // reporting its capacity.
+    auto has = [&found](DeviceClass::Flag flag) { return found && found->has(flag); };
+    isIphone = has(DeviceClass::Iphone);
+    isIphone1stgen = has(DeviceClass::Iphone1stGen);
+    isIphone3GS = has(DeviceClass::Iphone3GS);
+    isIphone4 = has(DeviceClass::Iphone4);
+    isIpod4 = has(DeviceClass::Ipod4);
+    isIpad = has(DeviceClass::Ipad);
+    deviceIsiPod1stGen = has(DeviceClass::Ipod1stGen);
+    deviceIsSlow = has(DeviceClass::Slow);
+    if (isThisComputer) {
+        nameThisComputer(computerNameShown(device.computerName()));
+    } else {
+        deviceStrShort = found ? found->names.shortName : "";
+        deviceStr = found ? found->names.name : "";
+        deviceStrLong = found ? found->names.longName : "";
+    }
+
+    // The charging pace: derived from the class's rate, or measured.
+    secondsToCharge1Percent = secondsToCharge1PercentOf(secondsToCharge5Percent);
+    secondsToChargeOneTenthPercent = secondsToCharge1Percent / 10;
+    if (isThisComputer) takeMeasuredChargingPace();
 }
 
 }  // namespace zvp

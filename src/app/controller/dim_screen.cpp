@@ -24,8 +24,10 @@ constexpr double kDriftInterval = 0.05;
 constexpr double kSlideSeconds = 0.75;
 constexpr float kScreenHeight = 480;
 // The walls the centre of the percentage turns at: half of it goes past the
-// edge before it turns.
-constexpr float kRightWall = 320, kBottomWall = 460;
+// left, top and right edges before it turns. At the bottom it turns before
+// it covers the "Tap to return" hint at the foot of the page, which starts
+// at y 428: the 65-point view comes down to y 425 at the most.
+constexpr float kRightWall = 320, kBottomWall = 392;
 
 // The colours of the text, one per bounce, in turn.
 constexpr int kNightColours[11][3] = {

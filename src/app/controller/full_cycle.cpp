@@ -68,11 +68,13 @@ void ZelvoraProViewController::recordFullCycleCharge() {
         if (field) field->setText(lastText);
     for (const auto& field : {nextChargeFullCycleStatusTextView, nextChargeFullCycleStatusTextViewNotPluggedIn})
         if (field) field->setText(nextText);
+    tellBackground();
 }
 
 void ZelvoraProViewController::isFullChargeDue() {
     const bool due = isFullCycleDue(services.loop.clock().wallSeconds(), fullChargeLastCompletedUnixTime);
     customizeBadgeExclamationView->setHidden(!due);
+    tellBackground();
 }
 
 }  // namespace zvp

@@ -5,8 +5,9 @@
 // panels, builds a screen on its first visit and slides the nav highlight.
 //
 // Index of this file
-//   [SECTION] Touches          touchesBegan, touchesMoved, touchesEnded, touchesCancelled,
-//                              visiblePercentageView, dispatchTouchEvent, dispatchTouchEndEvent
+//   [SECTION] Touches, keys    touchesBegan, touchesMoved, touchesEnded, touchesCancelled, keyPressed,
+//                              navStripButtonPushed, visiblePercentageView, dispatchTouchEvent,
+//                              dispatchTouchEndEvent
 //   [SECTION] Screen switch    navButtonPushed, moveNavButton, hideAllPanels, setBatteryPictureHidden
 //   [SECTION] Percentage drag  animateFirstTouchAtPoint, animateView
 #include "app/ZelvoraProViewController.h"
@@ -49,22 +50,15 @@ int navButtonAt(float x) {
 }  // namespace
 
 // ============================================================================
-// [SECTION] Touches
+// [SECTION] Touches, keys
 // ============================================================================
 
 void ZelvoraProViewController::touchesBegan(const TouchSet& touches) {
     if (touches.empty()) return;
     const Point p = touches.front().location;
 
-    // The nav strip, once start-up has finished and while no song sample
-    // plays. The sounds panel hides the strip: it answers again once the
-    // panel is closed, so that no screen is left with the panel still open.
-    if (lateLoadingDone && !playSongSampleNow && !showingAlarmSoundsPicker && p.y > kNavStripTop) {
-        if (const int screen = navButtonAt(p.x)) {
-            consoleLog(kNavLogLines[screen]);
-            navButtonPushed(screen, 1);
-        }
-    }
+    if (p.y > kNavStripTop)
+        if (const int screen = navButtonAt(p.x)) navStripButtonPushed(screen);
 
     // Then the rows of the screen now in use, tried in the order Main,
     // Settings, Charge, Theme, Apps (the Tips screen has none).
@@ -84,6 +78,19 @@ void ZelvoraProViewController::touchesBegan(const TouchSet& touches) {
     } else if (appsScreenActive()) {
         appsTouchBegan(p);
     }
+}
+
+void ZelvoraProViewController::keyPressed(char32_t key) {
+    if (key >= U'1' && key <= U'6') navStripButtonPushed(int(key - U'0'));
+}
+
+void ZelvoraProViewController::navStripButtonPushed(int screen) {
+    // Once start-up has finished and while no song sample plays. The sounds
+    // panel hides the strip: it answers again once the panel is closed, so
+    // that no screen is left with the panel still open.
+    if (!lateLoadingDone || playSongSampleNow || showingAlarmSoundsPicker) return;
+    consoleLog(kNavLogLines[screen]);
+    navButtonPushed(screen, 1);
 }
 
 void ZelvoraProViewController::touchesMoved(const TouchSet& touches) {

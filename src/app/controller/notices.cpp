@@ -43,10 +43,10 @@ void ZelvoraProViewController::alertViewClickedButtonAtIndex(AlertView& answered
     // Any other alert: a notice was dismissed, which stops an alarm on repeat.
     chargedUpAlertDismissed = true;
     const bool stageDone = &answered == rapidChargingDoneAlert.get() || &answered == toppingChargeDoneAlert.get();
-    if (stageDone && !desktopNoticeTitle.empty() && answered.title() == desktopNoticeTitle) {
+    if (stageDone && desktopNoticeId != 0) {
         // Answered here: the same notice leaves the desktop.
         services.notifications.close();
-        desktopNoticeTitle.clear();
+        desktopNoticeId = 0;
     }
     if (&answered == rapidChargingDoneAlert.get()) rapidChargingDoneAlert.reset();
     else if (&answered == toppingChargeDoneAlert.get()) toppingChargeDoneAlert.reset();

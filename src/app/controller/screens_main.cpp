@@ -253,6 +253,8 @@ void ZelvoraProViewController::setBatteryPercentageNotCharging(int level) {
     batteryLevelStrFirstDigitStr.clear();
     batteryLevelStrSecondDigitStr.clear();
     percentageFontColor.clear();
+    percentageShown = shown;
+    tellBackground();
 }
 
 void ZelvoraProViewController::showCorrectPercentageFontSize() {

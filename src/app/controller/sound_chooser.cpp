@@ -116,24 +116,26 @@ void ZelvoraProViewController::stopAlarmSoundPreview(int n) {
 // ============================================================================
 
 void ZelvoraProViewController::loadSongPicker() {
+    MusicLibrary& library = services.musicLibrary;
     if (!songPicker) {
         songPicker = std::make_shared<SongPicker>(services.ui);
         ZVP_NAMED(songPicker);
         songPicker->setPrompt("Please pick a song to play for charge alarm");
         songPicker->setDelegate(this);
-        songPicker->setMusicFolder(services.musicLibrary.folder());
+        songPicker->setMusicFolder(library.folder());
     }
     songPickerLoaded = true;
-    MusicLibrary& library = services.musicLibrary;
-    if (library.scanned()) {
-        songPicker->setSongs(library.songs());
-        return;
-    }
-    // Still reading the folder: the list says so until the songs are in.
-    std::weak_ptr<int> alive = lifetime_;
-    library.scan([this, alive] {
-        if (alive.lock() && songPicker) songPicker->setSongs(services.musicLibrary.songs());
-    });
+    // The list follows the library: the songs found so far while the folder
+    // is still read, more as they come.
+    auto showSongs = [this, alive = std::weak_ptr<int>(lifetime_)] {
+        if (!alive.lock() || !songPicker) return;
+        const MusicLibrary& songs = services.musicLibrary;
+        songPicker->setSongs(songs.songs(),
+                             songs.scanned() ? SongPicker::Listing::Complete : SongPicker::Listing::SoFar);
+    };
+    library.setChangeHandler(showSongs);
+    if (!library.scanned() && !library.scanning()) library.scan();
+    showSongs();
 }
 
 void ZelvoraProViewController::mediaPickerDidPickMediaItems(SongPicker& picker, const std::vector<Song>& items) {

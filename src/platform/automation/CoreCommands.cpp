@@ -3,6 +3,7 @@
 #include "platform/automation/ScriptRunner.h"
 #include "platform/device/BatteryState.h"
 #include "platform/device/ScriptBatterySource.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/SleepWatcher.h"
 
@@ -15,7 +16,8 @@ namespace {
 constexpr double kLongestWaitSeconds = 366 * 24 * 3600;
 }  // namespace
 
-void registerCoreCommands(ScriptRunner& runner, RunLoop& loop, ScriptBatterySource* battery) {
+void registerCoreCommands(ScriptRunner& runner, RunLoop& loop, ScriptBatterySource* battery,
+                          SleepWatcher* sleepWatcher) {
     runner.addCommand("battery", "battery <fraction> <state>", [&loop, battery](const ScriptRunner::Args& args) {
         ScriptRunner::expectCount(args, 2, 2, "battery <fraction> <state>");
         // A negative fraction is the unknown level, which the device reports as -1.
@@ -30,16 +32,18 @@ void registerCoreCommands(ScriptRunner& runner, RunLoop& loop, ScriptBatterySour
         ScriptRunner::expectCount(args, 1, 1, "wait <seconds>");
         loop.advanceBy(ScriptRunner::number(args, 0, "seconds", 0, kLongestWaitSeconds));
     });
+    runner.addCommand("suspend", "suspend <seconds>", [&loop, sleepWatcher](const ScriptRunner::Args& args) {
+        ScriptRunner::expectCount(args, 1, 1, "suspend <seconds>");
+        const double seconds = ScriptRunner::number(args, 0, "seconds", 0, kLongestWaitSeconds);
+        auto* clock = dynamic_cast<VirtualClock*>(&loop.clock());
+        if (!clock) throw ScriptError("suspend needs the virtual clock of a headless run");
+        // As logind says it before the machine goes to sleep.
+        if (sleepWatcher) sleepWatcher->prepareForSleep();
+        clock->sleepFor(seconds);
+    });
     runner.addCommand("quit", "quit", [&runner](const ScriptRunner::Args& args) {
         ScriptRunner::expectCount(args, 0, 0, "quit");
         runner.stop();
-    });
-}
-
-void registerSleepCommand(ScriptRunner& runner, SleepWatcher& watcher) {
-    runner.addCommand("suspend", "suspend", [&watcher](const ScriptRunner::Args& args) {
-        ScriptRunner::expectCount(args, 0, 0, "suspend");
-        watcher.prepareForSleep();
     });
 }
 

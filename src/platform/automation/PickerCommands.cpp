@@ -1,5 +1,6 @@
 #include "platform/automation/PickerCommands.h"
 
+#include "platform/automation/ScreenCommands.h"
 #include "platform/automation/ScriptRunner.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ImagePicker.h"
@@ -17,9 +18,8 @@ constexpr double kMostNotches = 1000;
 void registerPickerCommands(ScriptRunner& runner, Window& window, RunLoop& loop) {
     runner.addCommand("pick-image", "pick-image <file>", [&window, &loop](const Args& args) {
         ScriptRunner::expectCount(args, 1, size_t(-1), "pick-image <file>");
-        // The words of a name with blanks in it, joined again.
-        std::string file = args[0];
-        for (size_t i = 1; i < args.size(); ++i) file += " " + args[i];
+        requireShownWindow(window);
+        const std::string file = ScriptRunner::joined(args, 0);
         auto* picker = dynamic_cast<ImagePicker*>(window.uiContext().modals.presentedScreen().get());
         if (picker)
             picker->chooseFile(file);
@@ -29,6 +29,7 @@ void registerPickerCommands(ScriptRunner& runner, Window& window, RunLoop& loop)
     });
     runner.addCommand("wheel", "wheel <x> <y> <notches>", [&window, &loop](const Args& args) {
         ScriptRunner::expectCount(args, 3, 3, "wheel <x> <y> <notches>");
+        requireShownWindow(window);
         const Point p{float(ScriptRunner::number(args, 0, "x", -kFarthestPoint, kFarthestPoint)),
                       float(ScriptRunner::number(args, 1, "y", -kFarthestPoint, kFarthestPoint))};
         window.injectWheel(p, float(ScriptRunner::number(args, 2, "notches", -kMostNotches, kMostNotches)));

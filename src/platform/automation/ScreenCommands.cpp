@@ -39,9 +39,14 @@ void pass(RunLoop& loop, double seconds) {
 }
 }  // namespace
 
+void requireShownWindow(const Window& window) {
+    if (!window.isShown()) throw ScriptError("the window is hidden: nothing on it can be reached (show it first)");
+}
+
 void registerScreenCommands(ScriptRunner& runner, Window& window, RunLoop& loop) {
     runner.addCommand("tap", "tap <x> <y>", [&window, &loop](const Args& args) {
         ScriptRunner::expectCount(args, 2, 2, "tap <x> <y>");
+        requireShownWindow(window);
         const Point p = point(args, 0);
         window.injectTouch(TouchPhase::Began, p);
         settle(loop);
@@ -57,12 +62,14 @@ void registerScreenCommands(ScriptRunner& runner, Window& window, RunLoop& loop)
         const std::string usage = name + " <x> <y>";
         runner.addCommand(name, usage, [&window, &loop, phase, usage](const Args& args) {
             ScriptRunner::expectCount(args, 2, 2, usage);
+            requireShownWindow(window);
             window.injectTouch(phase, point(args, 0));
             settle(loop);
         });
     }
     runner.addCommand("drag", "drag <x1> <y1> <x2> <y2> [seconds]", [&window, &loop](const Args& args) {
         ScriptRunner::expectCount(args, 4, 5, "drag <x1> <y1> <x2> <y2> [seconds]");
+        requireShownWindow(window);
         const Point from = point(args, 0), to = point(args, 2);
         const double seconds = args.size() > 4 ? ScriptRunner::number(args, 4, "seconds", 0, 600) : 0.3;
         const int steps = std::max(1, int(std::lround(seconds * kDragStepsPerSecond)));
@@ -79,6 +86,7 @@ void registerScreenCommands(ScriptRunner& runner, Window& window, RunLoop& loop)
     });
     runner.addCommand("select", "select <view-name> <row>", [&window, &loop](const Args& args) {
         ScriptRunner::expectCount(args, 2, 2, "select <view-name> <row>");
+        requireShownWindow(window);
         const long long row = ScriptRunner::integer(args, 1, "row");
         UserRowSelection* picker = nullptr;
         for (View* layer : {&window.alertLayer(), &window.modalLayer(),
@@ -94,8 +102,18 @@ void registerScreenCommands(ScriptRunner& runner, Window& window, RunLoop& loop)
         picker->userSelectRow(int(row));
         settle(loop);
     });
+    runner.addCommand("key", "key <name>", [&runner, &window, &loop](const Args& args) {
+        ScriptRunner::expectCount(args, 1, 1, "key <name>");
+        if (!window.injectKey(args[0]))
+            throw ScriptError("no key is named \"" + args[0] + "\" (SDL's names: Up, Down, Left, Right, Return, "
+                              "Escape, 1, P, ...)");
+        settle(loop);
+        // Escape with no alert up quits, as it does in a window.
+        if (loop.quitRequested()) runner.stop();
+    });
     runner.addCommand("alert", "alert <index>", [&window, &loop](const Args& args) {
         ScriptRunner::expectCount(args, 1, 1, "alert <index>");
+        requireShownWindow(window);
         const long long index = ScriptRunner::integer(args, 0, "index");
         auto alert = window.uiContext().alerts.front();
         if (!alert) throw ScriptError("no alert is shown");

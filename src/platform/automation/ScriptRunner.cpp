@@ -90,6 +90,12 @@ long long ScriptRunner::integer(const Args& args, size_t index, const std::strin
     return *value;
 }
 
+std::string ScriptRunner::joined(const Args& args, size_t from) {
+    std::string text;
+    for (size_t i = from; i < args.size(); ++i) text += (i > from ? " " : "") + args[i];
+    return text;
+}
+
 void ScriptRunner::expectCount(const Args& args, size_t min, size_t max, const std::string& usage) {
     if (args.size() < min || args.size() > max) throw ScriptError("usage: " + usage);
 }

@@ -42,6 +42,9 @@ public:
     static double number(const Args& args, size_t index, const std::string& what, double min, double max);
     static long long integer(const Args& args, size_t index, const std::string& what);
     static void expectCount(const Args& args, size_t min, size_t max, const std::string& usage);
+    // The words from index on joined again by single blanks: a name or
+    // label with blanks in it.
+    static std::string joined(const Args& args, size_t from);
 
 private:
     struct Entry {

@@ -7,12 +7,13 @@ namespace zvp {
 
 namespace {
 
-std::optional<BatterySnapshot> readSysfs(const std::string& folder, std::string* failure) {
+std::optional<BatterySnapshot> readSysfs(const std::string& folder, const BatteryOptions& options,
+                                         std::string* failure) {
     if (!SysfsBatterySource::available(folder)) {
         *failure = "no battery in " + folder;
         return std::nullopt;
     }
-    return BatterySnapshot{"sysfs", SysfsBatterySource::sample(folder)};
+    return BatterySnapshot{"sysfs", SysfsBatterySource::sample(folder, productNameFile(options))};
 }
 
 std::optional<BatterySnapshot> readUPower(std::string* failure) {
@@ -29,17 +30,17 @@ std::optional<BatterySnapshot> readBatteryOnce(const BatteryOptions& options, st
     if (options.kind == "auto") {
         std::string upowerWhy, sysfsWhy;
         snapshot = readUPower(&upowerWhy);
-        if (!snapshot) snapshot = readSysfs(options.sysfsFolder, &sysfsWhy);
+        if (!snapshot) snapshot = readSysfs(options.sysfsFolder, options, &sysfsWhy);
         if (!snapshot) why = "no battery found: " + upowerWhy + "; " + sysfsWhy;
     } else if (options.kind == "upower") {
         snapshot = readUPower(&why);
     } else if (options.kind == "sysfs") {
-        snapshot = readSysfs(options.sysfsFolder, &why);
+        snapshot = readSysfs(options.sysfsFolder, options, &why);
     } else if (options.kind.starts_with("sysfs:") && options.kind.size() > 6) {
-        snapshot = readSysfs(options.kind.substr(6), &why);
+        snapshot = readSysfs(options.kind.substr(6), options, &why);
     } else if (std::unique_ptr<BatterySource> source = makeBatterySource(options, &why)) {
         // The simulated and scripted batteries hold their first reading from the start.
-        snapshot = BatterySnapshot{source->name(), {source->current(), {}}};
+        snapshot = BatterySnapshot{source->name(), source->currentSample()};
     }
     if (!snapshot && failure) *failure = why;
     return snapshot;

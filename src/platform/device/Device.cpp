@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <cassert>
 #include <cmath>
@@ -21,7 +22,11 @@ BatteryReading trustworthy(BatteryReading reading) {
 
 Device::Device(RunLoop& loop, NotificationCenter& center, std::unique_ptr<BatterySource> source,
                DeviceInfo info)
-    : loop_(loop), center_(center), source_(std::move(source)), info_(std::move(info)) {
+    : loop_(loop),
+      center_(center),
+      source_(std::move(source)),
+      info_(std::move(info)),
+      pace_(loop, kReadingIntervalSeconds, [this] { announceLatest(); }) {
     assert(source_ && "Device needs a battery source");
 }
 
@@ -38,7 +43,9 @@ void Device::setBatteryMonitoringEnabled(bool enabled) {
     if (!enabled) {
         monitoring_ = false;
         source_->stop();
+        pace_.cancel();
         reported_ = BatteryReading{};
+        meter_.reset();
         return;
     }
     // A source may report while it starts; current() afterwards holds the
@@ -48,18 +55,35 @@ void Device::setBatteryMonitoringEnabled(bool enabled) {
     source_->start(loop_, [this](BatteryReading reading) { takeReading(reading); });
     starting_ = false;
     monitoring_ = true;
-    reported_ = trustworthy(source_->current());
+    reported_ = latest_ = trustworthy(source_->current());
+    measure(source_->currentSample());
     postState();
 }
 
 void Device::takeReading(BatteryReading given) {
     if (!monitoring_ || starting_) return;
-    const BatteryReading reading = trustworthy(given);
-    const bool levelChanged = reading.level != reported_.level;
-    const bool stateChanged = reading.state != reported_.state;
-    reported_ = reading;
+    latest_ = trustworthy(given);
+    if (source_->announcesEveryReading())
+        announceLatest();
+    else
+        pace_.request();
+}
+
+void Device::announceLatest() {
+    const bool levelChanged = latest_.level != reported_.level;
+    const bool stateChanged = latest_.state != reported_.state;
+    reported_ = latest_;
+    const BatteryMeter::Figures before = meter_.figures();
+    measure(source_->currentSample());
     if (levelChanged) postLevel();
     if (stateChanged) postState();
+    // A new measurement, or the same one once the 10 s of distrust are over.
+    if (!(meter_.figures() == before)) postMeasurement();
+}
+
+void Device::measure(const BatterySample& sample) {
+    const Clock& clock = loop_.clock();
+    meter_.take(sample, clock.monotonicSeconds(), clock.wallSeconds());
 }
 
 void Device::postLevel() {
@@ -67,6 +91,22 @@ void Device::postLevel() {
     std::snprintf(text, sizeof text, "%g", static_cast<double>(reported_.level));
     trace::emit(std::string("battery level ") + text);
     center_.post(kBatteryLevelDidChangeNotification, this);
+}
+
+void Device::postMeasurement() {
+    // Figures as the battery gave them; "-" for one it does not give.
+    auto figure = [](std::optional<double> value, const char* unit) {
+        char text[32];
+        if (value)
+            std::snprintf(text, sizeof text, "%.2f %s", *value, unit);
+        else
+            std::snprintf(text, sizeof text, "- %s", unit);
+        return std::string(text);
+    };
+    const BatteryMeasurement& m = meter_.latest();
+    trace::emit("battery measured " + figure(m.energyNowWh, "Wh") + " of " + figure(m.energyFullWh, "Wh") + ", " +
+                figure(m.rateW, "W"));
+    center_.post(kBatteryMeasurementDidChangeNotification, this);
 }
 
 void Device::postState() {

@@ -1,4 +1,4 @@
-// Carries readings from a source's background thread to the main loop, and
+// Carries samples from a source's background thread to the main loop, and
 // makes sure none arrives after the source has stopped.
 #pragma once
 
@@ -14,17 +14,17 @@ class ReadingRelay {
     // Only the main thread reads or writes deliver; other threads merely copy
     // the shared pointer.
     struct Link {
-        std::function<void(BatteryReading)> deliver;
+        std::function<void(const BatterySample&)> deliver;
     };
 
 public:
     // What a background thread keeps: a copy may post from any thread.
     class Poster {
     public:
-        void post(BatteryReading reading) const {
+        void post(BatterySample sample) const {
             if (!loop_) return;
-            loop_->post([link = link_, reading] {
-                if (link->deliver) link->deliver(reading);
+            loop_->post([link = link_, sample = std::move(sample)] {
+                if (link->deliver) link->deliver(sample);
             });
         }
 
@@ -39,9 +39,9 @@ public:
     ReadingRelay& operator=(const ReadingRelay&) = delete;
     ~ReadingRelay() { close(); }
 
-    // Main thread. deliver runs on the main thread for every posted reading
+    // Main thread. deliver runs on the main thread for every posted sample
     // until close().
-    Poster open(RunLoop& loop, std::function<void(BatteryReading)> deliver) {
+    Poster open(RunLoop& loop, std::function<void(const BatterySample&)> deliver) {
         close();
         link_ = std::make_shared<Link>();
         link_->deliver = std::move(deliver);

@@ -8,9 +8,11 @@ void ScriptBatterySource::start(RunLoop&, std::function<void(BatteryReading)> on
 
 void ScriptBatterySource::stop() { onReading_ = nullptr; }
 
-void ScriptBatterySource::set(BatteryReading reading) {
-    reading_ = reading;
-    if (onReading_) onReading_(reading_);
+void ScriptBatterySource::set(BatteryReading reading) { setSample(BatterySample{reading, {}, {}}); }
+
+void ScriptBatterySource::setSample(BatterySample sample) {
+    sample_ = std::move(sample);
+    if (onReading_) onReading_(sample_.reading);
 }
 
 }  // namespace zvp

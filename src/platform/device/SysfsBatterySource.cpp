@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -68,14 +69,45 @@ std::optional<double> readRate(const fs::path& path) {
     return std::fabs(*value);
 }
 
-// The voltage that turns a charge (µAh) into an energy (µWh): the design
-// voltage, else the present one, else an assumed 10 V. Values of 1 V or less
-// are taken for missing, as drivers report 0 or junk there.
-double chargeVoltage(const fs::path& dir) {
-    for (const char* name : {"voltage_max_design", "voltage_min_design", "voltage_present", "voltage_now"}) {
+// The first of the voltage attributes that holds one, in volts. Values of
+// 1 V or less are taken for missing, as drivers report 0 or junk there.
+std::optional<double> readVolts(const fs::path& dir, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
         if (auto microvolts = readAmount(dir / name); microvolts && *microvolts / 1e6 > 1.0) return *microvolts / 1e6;
     }
-    return 10.0;
+    return std::nullopt;
+}
+
+std::optional<double> designVoltage(const fs::path& dir) {
+    return readVolts(dir, {"voltage_max_design", "voltage_min_design"});
+}
+
+// The voltage that turns a charge (µAh) into an energy (µWh): the design
+// voltage, else the present one, else an assumed 10 V.
+double chargeVoltage(const fs::path& dir) {
+    if (auto design = designVoltage(dir)) return *design;
+    return readVolts(dir, {"voltage_present", "voltage_now"}).value_or(10.0);
+}
+
+// A figure in watt-hours from the energy attribute (µWh), else from the
+// charge one (µAh) through the design voltage only: a present voltage or a
+// guessed one would give a capacity that moves with the load.
+std::optional<double> readWattHours(const fs::path& dir, const char* energy, const char* charge,
+                                    std::optional<double> designVolts) {
+    if (auto e = readAmount(dir / energy)) return *e / 1e6;
+    if (auto c = readAmount(dir / charge); c && designVolts) return *c / 1e6 * *designVolts;
+    return std::nullopt;
+}
+
+std::optional<double> aboveZero(std::optional<double> value) {
+    return value && *value > 0 ? value : std::nullopt;
+}
+
+// A count the battery keeps: a whole number from 0 that an int holds.
+std::optional<int> readCount(const fs::path& path) {
+    const auto value = readNumber(path);
+    if (!value || *value < 0 || *value > 1e9 || *value != std::floor(*value)) return std::nullopt;
+    return static_cast<int>(*value);
 }
 
 // An energy in µWh from the energy attribute, else from the charge one.
@@ -96,6 +128,10 @@ struct Battery {
     std::optional<double> energyNow;    // µWh
     std::optional<double> power;        // µW drawn or taken in
     std::optional<double> toEmptySeconds, toFullSeconds;  // the battery's own estimates
+    // Its condition in watt-hours, for the profile of this computer (see readWattHours).
+    std::optional<double> capacityWh, designWh, nowWh;
+    std::optional<double> volts;        // present voltage
+    std::optional<int> cycles;
 };
 
 BatteryState stateFromStatus(const std::optional<std::string>& status) {
@@ -130,6 +166,12 @@ std::optional<Battery> readBattery(const fs::path& dir, bool capacityIsWrong) {
     }
     battery.toEmptySeconds = readAmount(dir / "time_to_empty_now");
     battery.toFullSeconds = readAmount(dir / "time_to_full_now");
+    const std::optional<double> design = designVoltage(dir);
+    battery.capacityWh = aboveZero(readWattHours(dir, "energy_full", "charge_full", design));
+    battery.designWh = aboveZero(readWattHours(dir, "energy_full_design", "charge_full_design", design));
+    battery.nowWh = readWattHours(dir, "energy_now", "charge_now", design);
+    battery.volts = readVolts(dir, {"voltage_now"});
+    battery.cycles = readCount(dir / "cycle_count");
 
     std::optional<double> ratio;
     if (now && battery.energyFull > 0) ratio = std::min(100.0, *now / battery.energyFull * 100.0);
@@ -238,6 +280,41 @@ BatteryTime combineTimes(const std::vector<Battery>& batteries, BatteryState sta
                                 everyFullKnown ? std::optional<double>(missing / power * 3600.0) : std::nullopt);
 }
 
+// What the batteries measure together: the sums of their energies and
+// powers, the most cycles any has counted, the voltage and own estimates of
+// a single one. Nothing without a capacity of every battery: their other
+// figures could not be put in watt-hours.
+BatteryMeasurement combineMeasurements(const std::vector<Battery>& batteries, BatteryState state) {
+    if (batteries.empty()) return {};
+    auto total = [&](std::optional<double> Battery::*figure) -> std::optional<double> {
+        double sum = 0;
+        for (const Battery& b : batteries) {
+            if (!(b.*figure)) return std::nullopt;
+            sum += *(b.*figure);
+        }
+        return std::isfinite(sum) ? std::optional<double>(sum) : std::nullopt;
+    };
+    BatteryMeasurement m;
+    m.energyFullWh = total(&Battery::capacityWh);
+    if (!m.energyFullWh) return {};
+    m.energyFullDesignWh = total(&Battery::designWh);
+    m.energyNowWh = total(&Battery::nowWh);
+    if (std::any_of(batteries.begin(), batteries.end(), [](const Battery& b) { return b.power.has_value(); })) {
+        double power = 0;  // a battery without a rate is at rest
+        for (const Battery& b : batteries) power += b.power.value_or(0);
+        // Charges and currents went through the same design voltage.
+        if (std::isfinite(power)) m.rateW = power / 1e6;
+    }
+    for (const Battery& b : batteries)
+        if (b.cycles) m.cycleCount = std::max(m.cycleCount.value_or(0), *b.cycles);
+    if (m.energyNowWh) m.levelPercent = std::clamp(*m.energyNowWh * 100.0 / *m.energyFullWh, 0.0, 100.0);
+    if (batteries.size() == 1) {
+        m.voltageV = batteries[0].volts;
+        m.ownTime = plausibleBatteryTime(state, batteries[0].toEmptySeconds, batteries[0].toFullSeconds);
+    }
+    return m;
+}
+
 // Whether the machine is one whose batteries report a wrong capacity
 // (MacBooks), as its firmware names the product.
 bool capacityIsWrongOn(const std::string& productNameFile) {
@@ -274,8 +351,8 @@ int openUeventSocket() {
 
 }  // namespace
 
-SysfsBatterySource::SysfsBatterySource(std::string folder, std::string productNameFile)
-    : folder_(std::move(folder)), productNameFile_(std::move(productNameFile)) {}
+SysfsBatterySource::SysfsBatterySource(std::string folder, std::string productNameFile, Watching watching)
+    : folder_(std::move(folder)), productNameFile_(std::move(productNameFile)), watchMode_(watching) {}
 
 SysfsBatterySource::~SysfsBatterySource() { stop(); }
 
@@ -293,33 +370,20 @@ BatterySample SysfsBatterySource::sample(const std::string& folder, const std::s
     BatterySample result;
     result.reading = combine(scanned.batteries);
     result.time = combineTimes(scanned.batteries, result.reading.state);
+    result.measurement = combineMeasurements(scanned.batteries, result.reading.state);
     return result;
 }
 
 void SysfsBatterySource::start(RunLoop& loop, std::function<void(BatteryReading)> onReading) {
     stop();
     // One read here so that the first reading is there when start() returns.
-    reading_ = read(folder_, productNameFile_);
-    auto poster = relay_.open(loop, [this, onReading = std::move(onReading)](BatteryReading r) {
-        reading_ = r;
-        onReading(r);
+    sample_ = sample(folder_, productNameFile_);
+    auto poster = relay_.open(loop, [this, onReading = std::move(onReading)](const BatterySample& s) {
+        sample_ = s;
+        onReading(s.reading);
     });
 
-    wakeFd_ = eventfd(0, EFD_CLOEXEC);
-    if (wakeFd_ < 0) {
-        consoleLog(std::string("battery: no eventfd for the sysfs watcher: ") + std::strerror(errno));
-    } else {
-        try {
-            stopping_ = false;
-            watching_ = true;
-            watcher_ = std::thread(&SysfsBatterySource::watch, this, poster, reading_);
-        } catch (const std::system_error& e) {
-            watching_ = false;
-            consoleLog(std::string("battery: cannot start the sysfs watcher: ") + e.what());
-            close(wakeFd_);
-            wakeFd_ = -1;
-        }
-    }
+    if (watchMode_ == Watching::KernelEvents) startWatcher(poster);
 
     // Without a watcher, or once it has given up, the timer reads the folder itself.
     fallbackTimer_ = Timer::scheduled(loop, kFallbackIntervalSeconds, TimerRepeat::Repeating,
@@ -327,9 +391,27 @@ void SysfsBatterySource::start(RunLoop& loop, std::function<void(BatteryReading)
                                           if (watching_) {
                                               wakeWatcher();
                                           } else {
-                                              poster.post(read(folder_, productNameFile_));
+                                              poster.post(sample(folder_, productNameFile_));
                                           }
                                       });
+}
+
+void SysfsBatterySource::startWatcher(const ReadingRelay::Poster& poster) {
+    wakeFd_ = eventfd(0, EFD_CLOEXEC);
+    if (wakeFd_ < 0) {
+        consoleLog(std::string("battery: no eventfd for the sysfs watcher: ") + std::strerror(errno));
+        return;
+    }
+    try {
+        stopping_ = false;
+        watching_ = true;
+        watcher_ = std::thread(&SysfsBatterySource::watch, this, poster, sample_);
+    } catch (const std::system_error& e) {
+        watching_ = false;
+        consoleLog(std::string("battery: cannot start the sysfs watcher: ") + e.what());
+        close(wakeFd_);
+        wakeFd_ = -1;
+    }
 }
 
 void SysfsBatterySource::stop() {
@@ -351,7 +433,7 @@ void SysfsBatterySource::wakeWatcher() {
     [[maybe_unused]] const auto written = write(wakeFd_, &one, sizeof one);
 }
 
-void SysfsBatterySource::watch(ReadingRelay::Poster poster, BatteryReading last) {
+void SysfsBatterySource::watch(ReadingRelay::Poster poster, BatterySample last) {
     const int uevents = openUeventSocket();
     if (uevents < 0)
         consoleLog(std::string("battery: no uevent socket (") + std::strerror(errno) +
@@ -384,10 +466,10 @@ void SysfsBatterySource::watch(ReadingRelay::Poster poster, BatteryReading last)
             }
         }
         if (!reread) continue;
-        const BatteryReading reading = read(folder_, productNameFile_);
+        BatterySample reading = sample(folder_, productNameFile_);
         if (reading == last) continue;
         last = reading;
-        poster.post(reading);
+        poster.post(std::move(reading));
     }
     if (uevents >= 0) close(uevents);
 }

@@ -3,10 +3,11 @@
 //
 // Changes arrive through the kernel's uevent socket, watched by a background
 // thread, plus a slow timer on the main loop because some firmware sends no
-// uevent when only the capacity moves. The folder is read on the background
-// thread (battery attributes can take milliseconds to read); readings reach
-// the main thread through the loop. Without a watcher thread, or once it has
-// ended on an error, the slow timer reads the folder on the main thread.
+// uevent when only the capacity moves (and the power moves all the time).
+// The folder is read on the background thread (battery attributes can take
+// milliseconds to read); readings reach the main thread through the loop.
+// Without a watcher thread, or once it has ended on an error, the slow timer
+// reads the folder on the main thread.
 #pragma once
 
 #include "platform/device/BatterySource.h"
@@ -27,13 +28,21 @@ public:
     // Where the firmware names the machine (some models report a wrong capacity).
     static constexpr const char* kProductNameFile = "/sys/class/dmi/id/product_name";
 
-    explicit SysfsBatterySource(std::string folder, std::string productNameFile = kProductNameFile);
+    // How changes are followed. TimerOnly reads the folder on the loop at
+    // each tick of the timer and nothing else: on a virtual clock (headless
+    // runs) a script then sees the same readings at the same times on every
+    // run, which a kernel event arriving at a moment of its own would break.
+    enum class Watching { KernelEvents, TimerOnly };
+
+    explicit SysfsBatterySource(std::string folder, std::string productNameFile = kProductNameFile,
+                                Watching watching = Watching::KernelEvents);
     ~SysfsBatterySource() override;
 
     std::string name() const override { return "sysfs"; }
     void start(RunLoop& loop, std::function<void(BatteryReading)> onReading) override;
     void stop() override;
-    BatteryReading current() const override { return reading_; }
+    BatteryReading current() const override { return sample_.reading; }
+    BatterySample currentSample() const override { return sample_; }
 
     const std::string& folder() const { return folder_; }
 
@@ -56,16 +65,22 @@ public:
     // The same reading with the time left: one battery's time_to_empty_now or
     // time_to_full_now (seconds), else from energy_now and power_now of them
     // all (charge_now and current_now likewise, a negative current as its
-    // magnitude), under the same rules for the attributes. Any thread.
+    // magnitude), under the same rules for the attributes. And what they
+    // measure, when every battery reports its capacity (energy_full, or
+    // charge_full with a design voltage): the sums of energy_full,
+    // energy_full_design, energy_now and the power, the most cycle_count of
+    // any, and one battery's voltage_now and own estimates. Any thread.
     static BatterySample sample(const std::string& folder, const std::string& productNameFile = kProductNameFile);
 
 private:
-    void watch(ReadingRelay::Poster poster, BatteryReading last);
+    void startWatcher(const ReadingRelay::Poster& poster);
+    void watch(ReadingRelay::Poster poster, BatterySample last);
     void wakeWatcher();
 
     std::string folder_;
     std::string productNameFile_;
-    BatteryReading reading_;  // last delivered; main thread
+    Watching watchMode_;
+    BatterySample sample_;  // last delivered; main thread
 
     // Watching: set by start(), torn down by stop().
     ReadingRelay relay_;

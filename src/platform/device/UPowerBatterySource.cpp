@@ -54,6 +54,18 @@ sd_bus* openSystemBus(std::string* failure) {
     return bus;
 }
 
+// A figure of UPower's that holds a measure: finite and above 0 (its 0 is "unknown").
+std::optional<double> measured(std::optional<double> value) {
+    return value && std::isfinite(*value) && *value > 0 ? value : std::nullopt;
+}
+
+// What UPower's battery devices say that its DisplayDevice does not: the
+// design capacity and the charge cycles of the batteries that power the machine.
+struct BatteryFacts {
+    std::optional<double> energyFullDesign;  // Wh, the sum, when every battery gives one
+    std::optional<int> chargeCycles;         // the most of any battery; UPower's -1 is "unknown"
+};
+
 // The DisplayDevice properties we read, as far as known, and whether
 // UPower's batteries are all absent.
 struct Properties {
@@ -61,7 +73,18 @@ struct Properties {
     std::optional<uint32_t> state;
     std::optional<bool> present;
     std::optional<int64_t> timeToEmpty, timeToFull;  // seconds; UPower's 0 is "unknown"
+    std::optional<double> energy, energyFull, energyRate, voltage;  // Wh, W, V
+    BatteryFacts facts;
     bool batteriesAbsent = false;
+
+    // The property of one of the figures above by its name, or none.
+    std::optional<double>* figureNamed(const std::string& name) {
+        if (name == "Energy") return &energy;
+        if (name == "EnergyFull") return &energyFull;
+        if (name == "EnergyRate") return &energyRate;
+        if (name == "Voltage") return &voltage;
+        return nullptr;
+    }
 
     bool hasNoBattery() const { return (present && !*present) || batteriesAbsent; }
 
@@ -80,6 +103,26 @@ struct Properties {
         auto seconds = [](std::optional<int64_t> s) { return s ? std::optional<double>(double(*s)) : std::nullopt; };
         return plausibleBatteryTime(reading().state, seconds(timeToEmpty), seconds(timeToFull));
     }
+
+    // Measured only while UPower knows the capacity (EnergyFull); its
+    // Percentage is the finer level, its times the battery's own.
+    BatteryMeasurement measurement() const {
+        BatteryMeasurement m;
+        m.energyFullWh = measured(energyFull);
+        if (hasNoBattery() || !m.energyFullWh) return {};
+        m.energyFullDesignWh = facts.energyFullDesign;
+        m.energyNowWh = energy && std::isfinite(*energy) && *energy >= 0 ? energy : std::nullopt;
+        // A negative or NaN rate is left for the meter to refuse.
+        m.rateW = energyRate;
+        m.voltageV = measured(voltage);
+        m.cycleCount = facts.chargeCycles;
+        const float level = reading().level;
+        if (level >= 0) m.levelPercent = std::clamp(*percentage, 0.0, 100.0);
+        m.ownTime = time();
+        return m;
+    }
+
+    BatterySample sample() const { return {reading(), time(), measurement()}; }
 
     // With its batteries all removed, UPower's DisplayDevice still reports
     // 0 % and a state taken from the line power; only then is it worth asking.
@@ -115,6 +158,10 @@ int readPropertyDictionary(sd_bus_message* m, Properties& props) {
             int64_t value = 0;
             if ((r = sd_bus_message_read(m, "v", "x", &value)) < 0) return r;
             (name == "TimeToEmpty" ? props.timeToEmpty : props.timeToFull) = value;
+        } else if (std::optional<double>* figure = props.figureNamed(name); figure && signature == "d") {
+            double value = 0;
+            if ((r = sd_bus_message_read(m, "v", "d", &value)) < 0) return r;
+            *figure = value;
         } else if ((r = sd_bus_message_skip(m, "v")) < 0) {
             return r;
         }
@@ -136,9 +183,63 @@ int getAllProperties(sd_bus* bus, Properties& props, std::string* failure) {
     return r;
 }
 
-// Whether UPower lists batteries that power the machine and every one of
-// them is absent. False when it lists none or cannot be asked.
-bool allBatteriesAbsent(sd_bus* bus) {
+// A battery of UPower's that powers the machine: whether it is present,
+// and its design capacity and cycles where it gives them.
+struct UPowerBattery {
+    std::string path;
+    bool present = false;
+    std::optional<double> energyFullDesign;
+    std::optional<int32_t> chargeCycles;
+};
+
+// The device at path read with one GetAll (every call is a round trip
+// through the bus daemon, which a status line's time feels); none when its
+// properties cannot be read or it is not a battery that powers the machine.
+std::optional<UPowerBattery> readPowerSupplyBattery(sd_bus* bus, const std::string& path) {
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_message* reply = nullptr;
+    int r = sd_bus_call_method(bus, kService, path.c_str(), kPropertiesInterface, "GetAll", &error, &reply, "s",
+                               kDeviceInterface);
+    sd_bus_error_free(&error);
+    UPowerBattery battery;
+    battery.path = path;
+    std::optional<uint32_t> type;
+    std::optional<bool> powerSupply, present;
+    if (r >= 0) r = sd_bus_message_enter_container(reply, 'a', "{sv}");
+    while (r >= 0 && (r = sd_bus_message_enter_container(reply, 'e', "sv")) > 0) {
+        const char* key = nullptr;
+        char kind = 0;
+        const char* contents = nullptr;
+        if ((r = sd_bus_message_read(reply, "s", &key)) < 0) break;
+        if ((r = sd_bus_message_peek_type(reply, &kind, &contents)) < 0) break;
+        const std::string name = key;
+        const std::string signature = contents ? contents : "";
+        uint32_t whole = 0;
+        int flag = 0, count = 0;
+        double figure = 0;
+        if (name == "Type" && signature == "u") {
+            if ((r = sd_bus_message_read(reply, "v", "u", &whole)) >= 0) type = whole;
+        } else if ((name == "PowerSupply" || name == "IsPresent") && signature == "b") {
+            if ((r = sd_bus_message_read(reply, "v", "b", &flag)) >= 0)
+                (name == "PowerSupply" ? powerSupply : present) = flag != 0;
+        } else if (name == "EnergyFullDesign" && signature == "d") {
+            if ((r = sd_bus_message_read(reply, "v", "d", &figure)) >= 0) battery.energyFullDesign = figure;
+        } else if (name == "ChargeCycles" && signature == "i") {
+            if ((r = sd_bus_message_read(reply, "v", "i", &count)) >= 0) battery.chargeCycles = count;
+        } else {
+            r = sd_bus_message_skip(reply, "v");
+        }
+        if (r >= 0) r = sd_bus_message_exit_container(reply);
+    }
+    sd_bus_message_unref(reply);
+    if (r < 0 || !type || !powerSupply || !present || *type != kBatteryType || !*powerSupply) return std::nullopt;
+    battery.present = *present;
+    return battery;
+}
+
+// UPower's batteries that power the machine; a device whose properties
+// cannot be read is left out.
+std::vector<UPowerBattery> powerSupplyBatteries(sd_bus* bus) {
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
     int r = sd_bus_call_method(bus, kService, kDaemonPath, kService, "EnumerateDevices", &error, &reply, "");
@@ -149,22 +250,39 @@ bool allBatteriesAbsent(sd_bus* bus) {
         while (sd_bus_message_read(reply, "o", &path) > 0) paths.emplace_back(path);
     }
     sd_bus_message_unref(reply);
-    int batteries = 0;
-    for (const std::string& path : paths) {
-        uint32_t type = 0;
-        int powerSupply = 0, present = 0;
-        const bool read =
-            sd_bus_get_property_trivial(bus, kService, path.c_str(), kDeviceInterface, "Type", &error, 'u', &type) >= 0 &&
-            sd_bus_get_property_trivial(bus, kService, path.c_str(), kDeviceInterface, "PowerSupply", &error, 'b',
-                                        &powerSupply) >= 0 &&
-            sd_bus_get_property_trivial(bus, kService, path.c_str(), kDeviceInterface, "IsPresent", &error, 'b',
-                                        &present) >= 0;
-        sd_bus_error_free(&error);
-        if (!read || type != kBatteryType || !powerSupply) continue;
-        if (present) return false;
-        ++batteries;
+    std::vector<UPowerBattery> batteries;
+    for (const std::string& path : paths)
+        if (std::optional<UPowerBattery> battery = readPowerSupplyBattery(bus, path)) batteries.push_back(*battery);
+    return batteries;
+}
+
+// Whether UPower lists batteries that power the machine and every one of
+// them is absent. False when it lists none or cannot be asked.
+bool allBatteriesAbsent(sd_bus* bus) {
+    const std::vector<UPowerBattery> batteries = powerSupplyBatteries(bus);
+    return !batteries.empty() &&
+           std::none_of(batteries.begin(), batteries.end(), [](const UPowerBattery& b) { return b.present; });
+}
+
+// The design capacity and charge cycles of the batteries present. They
+// change only with a new battery, so they are read when the source starts.
+BatteryFacts readBatteryFacts(sd_bus* bus) {
+    BatteryFacts facts;
+    double design = 0;
+    bool everyDesignKnown = true;
+    int present = 0;
+    for (const UPowerBattery& battery : powerSupplyBatteries(bus)) {
+        if (!battery.present) continue;
+        ++present;
+        if (measured(battery.energyFullDesign))
+            design += *battery.energyFullDesign;
+        else
+            everyDesignKnown = false;
+        if (battery.chargeCycles && *battery.chargeCycles >= 0)
+            facts.chargeCycles = std::max(facts.chargeCycles.value_or(0), int(*battery.chargeCycles));
     }
-    return batteries > 0;
+    if (present > 0 && everyDesignKnown) facts.energyFullDesign = design;
+    return facts;
 }
 
 void checkForAbsentBatteries(sd_bus* bus, Properties& props) {
@@ -213,10 +331,12 @@ struct UPowerBatterySource::Watch {
         }
         props = Properties{};
         std::string why;
-        if (getAllProperties(bus, props, &why) < 0)
+        if (getAllProperties(bus, props, &why) < 0) {
             consoleLog("battery: UPower DisplayDevice unreadable: " + why);
-        else
+        } else {
             checkForAbsentBatteries(bus, props);
+            props.facts = readBatteryFacts(bus);
+        }
         connected = true;
         return true;
     }
@@ -266,17 +386,17 @@ struct UPowerBatterySource::Watch {
 
     // The bus connection is gone: the reading is unknown until the main
     // thread's timer has the watcher connect again.
-    void lose(const ReadingRelay::Poster& poster, BatteryReading& last, int error) {
+    void lose(const ReadingRelay::Poster& poster, BatterySample& last, int error) {
         consoleLog("battery: UPower connection lost (" + errorText(error) + "), trying again every " +
                    std::to_string(int(kReconnectIntervalSeconds)) + " s");
         disconnect();  // before the post: the main thread looks at connected when the reading comes
-        last = BatteryReading{};
+        last = BatterySample{};
         poster.post(last);
     }
 
     // Without a bus: waits for the main thread's word, then tries once.
     // False when the watcher cannot wait and ends.
-    bool reconnect(const ReadingRelay::Poster& poster, BatteryReading& last) {
+    bool reconnect(const ReadingRelay::Poster& poster, BatterySample& last) {
         uint64_t count = 0;
         while (::read(wakeFd, &count, sizeof count) < 0) {
             if (errno == EINTR) continue;
@@ -287,13 +407,13 @@ struct UPowerBatterySource::Watch {
         std::string failure;
         if (!connect(&failure)) return true;  // said when it was lost; the timer asks again
         consoleLog("battery: UPower connection back");
-        last = props.reading();
+        last = props.sample();
         // Posted even when unchanged: it tells the main thread that the bus is back.
         poster.post(last);
         return true;
     }
 
-    void run(ReadingRelay::Poster poster, BatteryReading last) {
+    void run(ReadingRelay::Poster poster, BatterySample last) {
         while (!stopping) {
             if (!bus) {
                 if (!reconnect(poster, last)) return;
@@ -308,16 +428,19 @@ struct UPowerBatterySource::Watch {
             if (refetch) {
                 refetch = false;
                 std::string failure;
+                // Read again with the battery's facts: UPower may have come back with another one.
                 if (getAllProperties(bus, props, &failure) < 0)
                     consoleLog("battery: UPower properties: " + failure);
+                else
+                    props.facts = readBatteryFacts(bus);
             }
             if (changed) {
                 changed = false;
                 checkForAbsentBatteries(bus, props);
             }
-            if (const BatteryReading reading = props.reading(); !(reading == last)) {
-                last = reading;
-                poster.post(reading);
+            if (BatterySample sample = props.sample(); !(sample == last)) {
+                last = sample;
+                poster.post(std::move(sample));
             }
 
             const int events = sd_bus_get_events(bus);
@@ -385,10 +508,11 @@ std::optional<BatterySample> UPowerBatterySource::readOnce(std::string* failure)
         why = "UPower's DisplayDevice cannot be read (" + why + ")";
     } else {
         checkForAbsentBatteries(bus, props);
+        props.facts = readBatteryFacts(bus);
         if (props.hasNoBattery())
             why = "UPower reports no battery";
         else
-            sample = BatterySample{props.reading(), props.time()};
+            sample = props.sample();
     }
     sd_bus_flush_close_unref(bus);
     if (!sample && failure) *failure = why;
@@ -397,18 +521,18 @@ std::optional<BatterySample> UPowerBatterySource::readOnce(std::string* failure)
 
 void UPowerBatterySource::start(RunLoop& loop, std::function<void(BatteryReading)> onReading) {
     stop();
-    reading_ = BatteryReading{};
+    sample_ = BatterySample{};
     loop_ = &loop;
-    auto poster = relay_.open(loop, [this, onReading = std::move(onReading)](BatteryReading r) {
-        reading_ = r;
+    auto poster = relay_.open(loop, [this, onReading = std::move(onReading)](const BatterySample& s) {
+        sample_ = s;
         followConnection();
-        onReading(r);
+        onReading(s.reading);
     });
 
     auto watch = std::make_unique<Watch>();
     std::string failure;
     if (!watch->connect(&failure)) consoleLog("battery: UPower unavailable: " + failure);
-    reading_ = watch->props.reading();
+    sample_ = watch->props.sample();
 
     watch->wakeFd = eventfd(0, EFD_CLOEXEC);
     if (watch->wakeFd < 0) {
@@ -416,7 +540,7 @@ void UPowerBatterySource::start(RunLoop& loop, std::function<void(BatteryReading
         return;
     }
     try {
-        watcher_ = std::thread(&Watch::run, watch.get(), poster, reading_);
+        watcher_ = std::thread(&Watch::run, watch.get(), poster, sample_);
     } catch (const std::system_error& e) {
         consoleLog(std::string("battery: cannot start the UPower watcher: ") + e.what());
         return;

@@ -34,13 +34,16 @@ public:
     // source follows UPower once it is there.
     void start(RunLoop& loop, std::function<void(BatteryReading)> onReading) override;
     void stop() override;
-    BatteryReading current() const override { return reading_; }
+    BatteryReading current() const override { return sample_.reading; }
+    BatterySample currentSample() const override { return sample_; }
 
     // Whether UPower answers and its DisplayDevice has a battery present.
     // Blocks for at most about a second.
     static bool available();
-    // One reading of the DisplayDevice with its TimeToEmpty or TimeToFull,
-    // without watching: none, and why in *failure, when the bus or UPower
+    // One reading of the DisplayDevice with its TimeToEmpty or TimeToFull and
+    // its measurement (Energy, EnergyFull, EnergyRate, Voltage, and of the
+    // batteries present EnergyFullDesign and ChargeCycles; nothing without
+    // EnergyFull), without watching: none, and why in *failure, when the bus or UPower
     // cannot be asked or UPower has no battery. Blocks for at most about a
     // second (a few milliseconds when UPower runs). Any thread.
     static std::optional<BatterySample> readOnce(std::string* failure);
@@ -55,7 +58,7 @@ private:
     // Runs the reconnection timer while the watcher has no bus, and only then.
     void followConnection();
 
-    BatteryReading reading_;  // last delivered; main thread
+    BatterySample sample_;  // last delivered; main thread
 
     // Watching: set by start(), torn down by stop().
     RunLoop* loop_ = nullptr;

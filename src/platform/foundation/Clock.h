@@ -42,6 +42,9 @@ public:
         if (monotonic > now_) now_ = monotonic;
     }
     void advanceBy(double seconds) { advanceTo(now_ + seconds); }
+    // The machine sleeps for seconds: the wall clock moves on, the monotonic
+    // one stands still, as CLOCK_MONOTONIC does through a suspend.
+    void sleepFor(double seconds) { wallOffset_ += seconds; }
 
 private:
     double wallOffset_;

@@ -1,5 +1,7 @@
 #include "platform/foundation/Json.h"
 
+#include "platform/foundation/Utf8.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -36,34 +38,6 @@ std::string Json::dump() const {
 }
 
 namespace {
-// Length of the well-formed UTF-8 sequence at s[i], or 0 when the bytes
-// there are not one (a stray continuation byte, an overlong form, a
-// surrogate, a code point beyond U+10FFFF or a cut-off sequence).
-size_t utf8SequenceLength(const std::string& s, size_t i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i);
-    size_t length;
-    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;   // no overlong forms
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    } else {
-        return 0;
-    }
-    if (i + length > s.size()) return 0;
-    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-    for (size_t k = 2; k < length; ++k)
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-    return length;
-}
-
 // Text of any bytes as a JSON string: control characters escaped, and bytes
 // that are not UTF-8 replaced by U+FFFD, so the output is always valid JSON.
 void writeString(std::string& out, const std::string& s) {

@@ -83,6 +83,11 @@ AppPaths AppPaths::resolve(const std::optional<fs::path>& homeOverride,
                                 std::to_string(getuid()) + "; name one with --home DIR";
         }
     }
+    // The desktop's autostart folder, whatever the home: the desktop looks there alone.
+    std::optional<fs::path> config = xdgBaseFolder("XDG_CONFIG_HOME");
+    if (!config)
+        if (const std::optional<fs::path> userFolder = userHome()) config = *userFolder / ".config";
+    if (config) paths.autostartEntry = absolutePath(*config / "autostart" / "zelvora-pro.desktop");
     if (paths.homeProblem.empty()) {
         paths.documents = paths.home / "Documents";
         paths.storeFile = paths.home / "settings.sqlite";

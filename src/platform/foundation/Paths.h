@@ -7,6 +7,8 @@
 //   config     home/zelvora-pro.conf with --home, else $XDG_CONFIG_HOME/zelvora-pro/zelvora-pro.conf
 //   resources  next to the binary in the build tree (resources/), else <prefix>/share/zelvora-pro/resources
 //              beside the installed binary, else the folder the build was configured to install to
+//   autostart  $XDG_CONFIG_HOME/autostart/zelvora-pro.desktop, else ~/.config/autostart/..., with or
+//              without --home: the entry that starts the program at login; empty without a home
 //   appIcon    the 128 px application icon of the icon theme beside the resources: build/icons in
 //              the build tree, <prefix>/share/icons once installed; empty when there is none
 #pragma once
@@ -30,6 +32,7 @@ struct AppPaths {
     // Documents or read from it.
     std::string documentsProblem;
     std::filesystem::path appIcon;
+    std::filesystem::path autostartEntry;
     // Why there is no home (no --home, no HOME and none in the password
     // database), as a message; home, documents, storeFile and configFile are
     // then empty and the program must not start. Empty when there is one.

@@ -13,10 +13,16 @@
 
 namespace zvp {
 
-// The library of that so-name, loaded for good (RTLD_NOW | RTLD_LOCAL);
-// null with the loader's reason in *why when it cannot be loaded.
-inline void* openSharedLibrary(const char* soname, std::string* why) {
-    void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+// When the loader binds the functions a library calls: all of them as it
+// loads (a function that cannot be found fails the load), or each one at
+// its first call, as it does for the libraries a program starts with (which
+// loads a library with many libraries of its own markedly faster).
+enum class Binding { AtLoad, AtFirstCall };
+
+// The library of that so-name, loaded for good (RTLD_LOCAL); null with the
+// loader's reason in *why when it cannot be loaded.
+inline void* openSharedLibrary(const char* soname, std::string* why, Binding binding = Binding::AtLoad) {
+    void* library = dlopen(soname, (binding == Binding::AtLoad ? RTLD_NOW : RTLD_LAZY) | RTLD_LOCAL);
     if (!library && why) {
         const char* reason = dlerror();
         *why = reason ? reason : soname;

@@ -198,6 +198,10 @@ ImageError imageError(ImageProblem problem) {
             return {problem, "The picture is too large: up to 16384 pixels a side and 100 megapixels can be used."};
         case ImageProblem::Truncated: return {problem, "The file ends before the picture does."};
         case ImageProblem::Corrupt: return {problem, "The picture in the file is damaged."};
+        case ImageProblem::Unsupported:
+            return {problem, "The picture is stored in a way the program cannot read (an animation, for example)."};
+        case ImageProblem::OutOfMemory:
+            return {problem, "The picture would take more memory to open than the program lets a picture use."};
     }
     return {problem, "The picture cannot be used."};
 }

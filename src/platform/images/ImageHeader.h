@@ -30,6 +30,8 @@ enum class ImageProblem {
     TooManyPixels,  // the header declares more than kMaxImageSide a side or kMaxImagePixels
     Truncated,      // the file ends before the picture does
     Corrupt,        // the structure or the pixel data is broken
+    Unsupported,    // a kind of PNG, JPEG or WebP the decoders do not read (an animation, 12-bit JPEG)
+    OutOfMemory,    // decoding would take more memory than a picture may, or memory ran out
 };
 
 struct ImageError {

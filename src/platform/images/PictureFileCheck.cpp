@@ -1,6 +1,7 @@
 #include "platform/images/PictureFileCheck.h"
 
 #include "platform/images/ImageDecoder.h"
+#include "platform/images/ThemeImage.h"
 
 #include <sys/stat.h>
 
@@ -24,7 +25,9 @@ std::string PictureFileCheck::problemWith(const std::filesystem::path& file) {
     if (!S_ISREG(info.st_mode)) {
         problem_ = file.string() + " is not a regular file.";
     } else {
-        const ImageResult read = readImageFile(file);
+        // Decoded as small as a skin shows it: whether the pixels are sound
+        // does not depend on the size.
+        const ImageResult read = readImageFile(file, DecodeSize::covering(kThemeImageWidth, kThemeImageHeight));
         problem_ = read.ok() ? std::string() : read.error.message;
     }
     return problem_;

@@ -4,31 +4,13 @@
 #include "platform/images/PictureFolder.h"
 #include "platform/images/Resample.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
+#include <new>
 #include <system_error>
 
 namespace zvp {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-ImageResult pictureToEdit(const fs::path& file) {
-    ImageResult read = readImageFile(file);
-    if (read.ok()) read.image = shrinkToFit(std::move(read.image), PictureLoader::kEditingMaxSide);
-    return read;
-}
-
-// Null when the file's picture cannot be used.
-std::shared_ptr<const Pixmap> thumbnailOf(const fs::path& file) {
-    const ImageResult read = readImageFile(file);
-    if (!read.ok()) return nullptr;
-    return std::make_shared<const Pixmap>(makeThumbnail(read.image, PictureLoader::kThumbnailPixels));
-}
-
-}  // namespace
 
 Pixmap makeThumbnail(const Pixmap& picture, int side) {
     const int square = std::min(picture.width, picture.height);
@@ -37,14 +19,18 @@ Pixmap makeThumbnail(const Pixmap& picture, int side) {
                           side, side);
 }
 
-PictureLoader::PictureLoader(RunLoop& loop, Mode mode) : mode_(mode), link_(loop) {
-    // SDL_image sets each decoder up on its first use; set them up here, on
-    // the main thread, before a worker decodes. A decoder that cannot start
-    // leaves its pictures refused one by one, as unreadable.
-    constexpr int kDecoders = IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP;
-    if ((IMG_Init(kDecoders) & kDecoders) != kDecoders)
-        consoleLog(std::string("pictures: not every picture decoder could start: ") + IMG_GetError());
+std::shared_ptr<const Pixmap> thumbnailOfFile(const fs::path& file, int side) {
+    try {
+        const ImageResult read = readImageFile(file, DecodeSize::covering(side, side));
+        if (!read.ok()) return nullptr;
+        return std::make_shared<const Pixmap>(makeThumbnail(read.image, side));
+    } catch (const std::bad_alloc&) {
+        consoleLog("pictures: not enough memory for the thumbnail of " + file.string());
+        return nullptr;
+    }
 }
+
+PictureLoader::PictureLoader(RunLoop& loop, Mode mode) : mode_(mode), link_(loop) {}
 
 PictureLoader::~PictureLoader() {
     stopListing_ = true;
@@ -74,7 +60,7 @@ void PictureLoader::wantThumbnails(const std::vector<fs::path>& files) {
     for (const fs::path& file : files)
         if (!thumbnails_.count(file)) missing.push_back(file);
     if (mode_ == Mode::Inline) {
-        for (const fs::path& file : missing) storeThumbnail(file, thumbnailOf(file));
+        for (const fs::path& file : missing) storeThumbnail(file, thumbnailOfFile(file, kThumbnailPixels));
         return;
     }
     bool any = false;
@@ -114,14 +100,14 @@ void PictureLoader::storeThumbnail(const fs::path& file, std::shared_ptr<const P
     if (thumbnailArrived_ && mode_ == Mode::Background) thumbnailArrived_();
 }
 
-void PictureLoader::loadForEditing(fs::path file, std::function<void(ImageResult)> done) {
+void PictureLoader::loadForEditing(fs::path file, DecodeSize size, std::function<void(ImageResult)> done) {
     if (mode_ == Mode::Inline) {
-        done(pictureToEdit(file));
+        done(readImageFile(file, size));
         return;
     }
     {
         std::lock_guard lock(mutex_);
-        editing_.emplace(std::move(file), std::move(done));
+        editing_ = Editing{std::move(file), size, std::move(done)};
         workGeneration_ = generation_;
     }
     startWork();
@@ -156,35 +142,41 @@ void PictureLoader::run() {
         wake_.wait(lock, [this] { return stopping_ || editing_ || listing_ || !wanted_.empty(); });
         if (stopping_) return;
         const uint64_t generation = workGeneration_;
-        // Results go back in shared pointers: the loop's tasks are copied.
-        if (editing_) {
-            auto [file, done] = std::move(*editing_);
-            editing_.reset();
-            lock.unlock();
-            auto picture = std::make_shared<ImageResult>(pictureToEdit(file));
-            link_.post([this, generation, done = std::move(done), picture] {
-                if (generation == generation_) done(std::move(*picture));
-            });
-        } else if (listing_) {
-            auto [folder, done] = std::move(*listing_);
-            listing_.reset();
-            lock.unlock();
-            auto files = std::make_shared<std::vector<fs::path>>(listPictureFiles(folder, &stopListing_));
-            link_.post([this, generation, done = std::move(done), files] {
-                if (generation == generation_) done(std::move(*files));
-            });
-        } else {
-            fs::path file = std::move(wanted_.front());
-            wanted_.pop_front();
-            decoding_ = file;
-            lock.unlock();
-            std::shared_ptr<const Pixmap> pixels = thumbnailOf(file);
-            lock.lock();
-            decoding_.reset();
-            lock.unlock();
-            link_.post([this, generation, file, pixels] {
-                if (generation == generation_) storeThumbnail(file, pixels);
-            });
+        // A failed allocation ends the one piece of work, not the worker:
+        // the rest of the folder may still fit.
+        try {
+            if (editing_) {
+                Editing job = std::move(*editing_);
+                editing_.reset();
+                lock.unlock();
+                // Results go back in shared pointers: the loop's tasks are copied.
+                auto picture = std::make_shared<ImageResult>(readImageFile(job.file, job.size));
+                link_.post([this, generation, done = std::move(job.done), picture] {
+                    if (generation == generation_) done(std::move(*picture));
+                });
+            } else if (listing_) {
+                auto [folder, done] = std::move(*listing_);
+                listing_.reset();
+                lock.unlock();
+                auto files = std::make_shared<std::vector<fs::path>>(listPictureFiles(folder, &stopListing_));
+                link_.post([this, generation, done = std::move(done), files] {
+                    if (generation == generation_) done(std::move(*files));
+                });
+            } else {
+                fs::path file = std::move(wanted_.front());
+                wanted_.pop_front();
+                decoding_ = file;
+                lock.unlock();
+                std::shared_ptr<const Pixmap> pixels = thumbnailOfFile(file, kThumbnailPixels);
+                lock.lock();
+                decoding_.reset();
+                lock.unlock();
+                link_.post([this, generation, file, pixels] {
+                    if (generation == generation_) storeThumbnail(file, pixels);
+                });
+            }
+        } catch (const std::bad_alloc&) {
+            consoleLog("pictures: out of memory; one piece of the photo picker's work is dropped");
         }
     }
 }

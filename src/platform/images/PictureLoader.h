@@ -1,10 +1,12 @@
 // The photo picker's disk work, off the main thread: the listing of the
 // pictures folder, thumbnails of the pictures in view, and the picture
-// chosen for the editing step, all read through the guarded import.
+// chosen for the editing step, all read through the guarded import, each
+// decoded no larger than it is shown.
 //
 // One worker does it all, one picture at a time, so memory stays bounded
 // whatever the folder holds: the picture being decoded, and at most
-// kThumbnailsKept thumbnails (the ones used longest ago go first). The
+// kThumbnailsKept thumbnails (the ones used longest ago go first). Running
+// out of memory fails the one picture (or listing), never the program. The
 // picture to edit comes first, then the listing, then the thumbnails in the
 // order last wished for; a wish replaces the earlier ones, so thumbnails of
 // cells scrolled away are not made.
@@ -42,7 +44,6 @@ public:
 
     static constexpr int kThumbnailPixels = 138;  // two pixels a point of a grid cell
     static constexpr size_t kThumbnailsKept = 96;
-    static constexpr int kEditingMaxSide = 1600;   // the picture to edit is shrunk to this
 
     PictureLoader(RunLoop& loop, Mode mode);
     ~PictureLoader();
@@ -62,10 +63,10 @@ public:
     // Runs on the main loop each time a thumbnail arrives.
     void setThumbnailHandler(std::function<void()> arrived) { thumbnailArrived_ = std::move(arrived); }
 
-    // Reads file for the editing step: upright, shrunk to kEditingMaxSide.
-    // done runs on the main loop (in Inline mode before this returns); a
-    // later call, or clear(), replaces one still waiting.
-    void loadForEditing(std::filesystem::path file, std::function<void(ImageResult)> done);
+    // Reads file for the editing step: upright, decoded at size. done runs
+    // on the main loop (in Inline mode before this returns); a later call,
+    // or clear(), replaces one still waiting.
+    void loadForEditing(std::filesystem::path file, DecodeSize size, std::function<void(ImageResult)> done);
 
     // Drops the thumbnails and the work not yet done (the picker went away).
     void clear();
@@ -95,7 +96,12 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
-    std::optional<std::pair<std::filesystem::path, std::function<void(ImageResult)>>> editing_;
+    struct Editing {
+        std::filesystem::path file;
+        DecodeSize size;
+        std::function<void(ImageResult)> done;
+    };
+    std::optional<Editing> editing_;
     std::optional<std::pair<std::filesystem::path, std::function<void(std::vector<std::filesystem::path>)>>>
         listing_;
     std::deque<std::filesystem::path> wanted_;
@@ -107,5 +113,9 @@ private:
 
 // The thumbnail of a picture: its middle square, scaled to side x side.
 Pixmap makeThumbnail(const Pixmap& picture, int side);
+
+// The thumbnail of a picture file (makeThumbnail of it decoded just large
+// enough), or null when the file's picture cannot be used.
+std::shared_ptr<const Pixmap> thumbnailOfFile(const std::filesystem::path& file, int side);
 
 }  // namespace zvp

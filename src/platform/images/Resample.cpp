@@ -9,17 +9,37 @@ namespace zvp {
 
 namespace {
 
-// Which source pixels make one output pixel along one axis, and how much
-// each counts. Weights are shares of the output pixel's footprint, so an
-// output pixel half over the picture's edge is half transparent.
-struct Taps {
-    std::vector<int> first;     // per output pixel: the first source pixel
-    std::vector<int> count;     // per output pixel: how many follow
-    std::vector<size_t> start;  // per output pixel: where its weights begin
-    std::vector<float> weights;
-};
+// One source row filtered along x: premultiplied RGBA floats per output column.
+void filterRow(const uint8_t* pixels, const std::vector<int>& first, const std::vector<int>& count,
+               const std::vector<size_t>& start, const std::vector<float>& weights, std::vector<float>& row) {
+    const size_t width = first.size();
+    for (size_t i = 0; i < width; ++i) {
+        float r = 0, g = 0, b = 0, a = 0;
+        const float* w = weights.data() + start[i];
+        const uint8_t* p = pixels + size_t(first[i]) * 4;
+        for (int k = 0; k < count[i]; ++k, p += 4) {
+            const float alpha = p[3] * w[k];
+            r += p[0] * alpha;
+            g += p[1] * alpha;
+            b += p[2] * alpha;
+            a += alpha;
+        }
+        float* out = row.data() + i * 4;
+        out[0] = r / 255;
+        out[1] = g / 255;
+        out[2] = b / 255;
+        out[3] = a;
+    }
+}
 
-Taps tapsFor(double origin, double length, int outCount, int sourceCount) {
+// Rounded to the nearest: the value is never negative here.
+uint8_t toByte(float v) { return uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
+
+}  // namespace
+
+// Weights are shares of the output pixel's footprint, so an output pixel
+// half over the picture's edge is half transparent.
+RowResampler::Taps RowResampler::tapsFor(double origin, double length, int outCount, int sourceCount) {
     Taps taps;
     taps.first.resize(size_t(outCount));
     taps.count.resize(size_t(outCount));
@@ -63,81 +83,79 @@ Taps tapsFor(double origin, double length, int outCount, int sourceCount) {
     return taps;
 }
 
-// One source row filtered along x: premultiplied RGBA floats per output column.
-std::vector<float> filterRow(const Pixmap& source, int y, const Taps& columns, int width) {
-    std::vector<float> row(size_t(width) * 4, 0.0f);
-    const uint8_t* pixels = source.rgba.data() + size_t(y) * size_t(source.width) * 4;
-    for (int i = 0; i < width; ++i) {
-        float r = 0, g = 0, b = 0, a = 0;
-        const float* w = columns.weights.data() + columns.start[size_t(i)];
-        const uint8_t* p = pixels + size_t(columns.first[size_t(i)]) * 4;
-        for (int k = 0; k < columns.count[size_t(i)]; ++k, p += 4) {
-            const float alpha = p[3] * w[k];
-            r += p[0] * alpha;
-            g += p[1] * alpha;
-            b += p[2] * alpha;
-            a += alpha;
-        }
-        float* out = row.data() + size_t(i) * 4;
-        out[0] = r / 255;
-        out[1] = g / 255;
-        out[2] = b / 255;
-        out[3] = a;
+RowResampler::RowResampler(int sourceWidth, int sourceHeight, PixelRegion region, int width, int height)
+    : sourceWidth_(sourceWidth),
+      copy_(width == sourceWidth && height == sourceHeight && region.x == 0 && region.y == 0 &&
+            region.width == sourceWidth && region.height == sourceHeight) {
+    if (width <= 0 || height <= 0) return;
+    out_.width = width;
+    out_.height = height;
+    out_.rgba.assign(size_t(width) * size_t(height) * 4, 0);
+    if (sourceWidth <= 0 || sourceHeight <= 0 || !(region.width > 0) || !(region.height > 0)) return;
+    if (copy_) {
+        firstRow_ = 0;
+        lastRow_ = sourceHeight - 1;
+        return;
     }
-    return row;
+    columns_ = tapsFor(region.x, region.width, width, sourceWidth);
+    rows_ = tapsFor(region.y, region.height, height, sourceHeight);
+    firstRow_ = sourceHeight;
+    for (int j = 0; j < height; ++j) {
+        if (rows_.count[size_t(j)] == 0) continue;
+        firstRow_ = std::min(firstRow_, rows_.first[size_t(j)]);
+        lastRow_ = std::max(lastRow_, rows_.first[size_t(j)] + rows_.count[size_t(j)] - 1);
+    }
+    filtered_.resize(size_t(width) * 4);
 }
 
-uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 255.0f))); }
+void RowResampler::addRow(int y, const uint8_t* rgba) {
+    if (!needsRow(y)) return;
+    if (copy_) {
+        std::memcpy(out_.rgba.data() + size_t(y) * size_t(out_.width) * 4, rgba, size_t(sourceWidth_) * 4);
+        return;
+    }
+    filterRow(rgba, columns_.first, columns_.count, columns_.start, columns_.weights, filtered_);
+    // The output rows whose footprints reach row y: their first rows only
+    // grow downwards, so they follow the rows already done.
+    for (int j = nextOutput_; j < out_.height && rows_.first[size_t(j)] <= y; ++j) {
+        const int first = rows_.first[size_t(j)], count = rows_.count[size_t(j)];
+        if (y >= first + count) continue;  // done before row y (or fed by no row)
+        std::vector<float>& sum = sums_[j];
+        if (sum.empty()) sum.assign(filtered_.size(), 0.0f);
+        const float w = rows_.weights[rows_.start[size_t(j)] + size_t(y - first)];
+        for (size_t n = 0; n < sum.size(); ++n) sum[n] += filtered_[n] * w;
+        if (y == first + count - 1) {
+            finishRow(j, sum);
+            sums_.erase(j);
+        }
+    }
+    while (nextOutput_ < out_.height &&
+           (rows_.count[size_t(nextOutput_)] == 0 ||
+            rows_.first[size_t(nextOutput_)] + rows_.count[size_t(nextOutput_)] - 1 <= y))
+        ++nextOutput_;
+}
 
-}  // namespace
+void RowResampler::finishRow(int j, const std::vector<float>& sum) {
+    uint8_t* line = out_.rgba.data() + size_t(j) * size_t(out_.width) * 4;
+    for (int i = 0; i < out_.width; ++i) {
+        const float* s = sum.data() + size_t(i) * 4;
+        const float alpha = s[3];
+        if (alpha <= 0.001f) continue;  // transparent stays all zero
+        uint8_t* p = line + size_t(i) * 4;
+        p[0] = toByte(s[0] * 255 / alpha);
+        p[1] = toByte(s[1] * 255 / alpha);
+        p[2] = toByte(s[2] * 255 / alpha);
+        p[3] = toByte(alpha);
+    }
+}
 
 Pixmap resampleRegion(const Pixmap& source, PixelRegion region, int width, int height) {
-    Pixmap out;
-    if (width <= 0 || height <= 0) return out;
-    out.width = width;
-    out.height = height;
-    out.rgba.assign(size_t(width) * size_t(height) * 4, 0);
     const bool usable = source.width > 0 && source.height > 0 &&
                         source.rgba.size() >= size_t(source.width) * size_t(source.height) * 4;
-    if (!usable || !(region.width > 0) || !(region.height > 0)) return out;
-
-    const Taps columns = tapsFor(region.x, region.width, width, source.width);
-    const Taps rows = tapsFor(region.y, region.height, height, source.height);
-    // Rows filtered along x, kept while the next output rows still use them.
-    std::map<int, std::vector<float>> filtered;
-    std::vector<float> sum(size_t(width) * 4);
-    for (int j = 0; j < height; ++j) {
-        const int first = rows.first[size_t(j)], count = rows.count[size_t(j)];
-        filtered.erase(filtered.begin(), filtered.lower_bound(first));
-        std::fill(sum.begin(), sum.end(), 0.0f);
-        for (int k = 0; k < count; ++k) {
-            const int y = first + k;
-            auto it = filtered.find(y);
-            if (it == filtered.end()) it = filtered.emplace(y, filterRow(source, y, columns, width)).first;
-            const float w = rows.weights[rows.start[size_t(j)] + size_t(k)];
-            for (size_t n = 0; n < sum.size(); ++n) sum[n] += it->second[n] * w;
-        }
-        uint8_t* line = out.rgba.data() + size_t(j) * size_t(width) * 4;
-        for (int i = 0; i < width; ++i) {
-            const float* s = sum.data() + size_t(i) * 4;
-            const float alpha = s[3];
-            if (alpha <= 0.001f) continue;  // transparent stays all zero
-            uint8_t* p = line + size_t(i) * 4;
-            p[0] = toByte(s[0] * 255 / alpha);
-            p[1] = toByte(s[1] * 255 / alpha);
-            p[2] = toByte(s[2] * 255 / alpha);
-            p[3] = toByte(alpha);
-        }
-    }
-    return out;
-}
-
-Pixmap shrinkToFit(Pixmap source, int maxSide) {
-    if (source.width <= maxSide && source.height <= maxSide) return source;
-    const double scale = double(maxSide) / std::max(source.width, source.height);
-    const int width = std::max(1, int(std::lround(source.width * scale)));
-    const int height = std::max(1, int(std::lround(source.height * scale)));
-    return resampleRegion(source, {0, 0, double(source.width), double(source.height)}, width, height);
+    RowResampler rows(usable ? source.width : 0, usable ? source.height : 0, region, width, height);
+    for (int y = rows.firstRow(); y <= rows.lastRow(); ++y)
+        rows.addRow(y, source.rgba.data() + size_t(y) * size_t(source.width) * 4);
+    return rows.take();
 }
 
 Pixmap scaleToFill(const Pixmap& source, int width, int height) {

@@ -9,6 +9,10 @@
 
 #include "platform/images/Pixmap.h"
 
+#include <cstdint>
+#include <map>
+#include <vector>
+
 namespace zvp {
 
 // A part of a picture in its pixels; it may be fractional and may reach past
@@ -21,9 +25,45 @@ struct PixelRegion {
 // or region gives a transparent picture.
 Pixmap resampleRegion(const Pixmap& source, PixelRegion region, int width, int height);
 
-// The source scaled so that it fits within maxSide on both sides, keeping
-// its shape; a source that already fits comes back as it is.
-Pixmap shrinkToFit(Pixmap source, int maxSide);
+// The same scaling for a picture that arrives a row at a time, top to
+// bottom, as a decoder gives it: only the output and the few rows still
+// being summed are held, never the whole source. A region that is the whole
+// source at its own size is copied as it is.
+class RowResampler {
+public:
+    // region of a sourceWidth x sourceHeight picture, drawn into width x height.
+    RowResampler(int sourceWidth, int sourceHeight, PixelRegion region, int width, int height);
+
+    // Whether row y of the source counts for the output at all.
+    bool needsRow(int y) const { return y >= firstRow_ && y <= lastRow_; }
+    int firstRow() const { return firstRow_; }
+    int lastRow() const { return lastRow_; }
+    // Row y of the source (sourceWidth RGBA pixels); rows come in order.
+    void addRow(int y, const uint8_t* rgba);
+    // The output; what no source row reached is transparent.
+    Pixmap take() { return std::move(out_); }
+
+private:
+    // Which source pixels make one output pixel along one axis, and how
+    // much each counts.
+    struct Taps {
+        std::vector<int> first;     // per output pixel: the first source pixel
+        std::vector<int> count;     // per output pixel: how many follow
+        std::vector<size_t> start;  // per output pixel: where its weights begin
+        std::vector<float> weights;
+    };
+    static Taps tapsFor(double origin, double length, int outCount, int sourceCount);
+    void finishRow(int j, const std::vector<float>& sum);
+
+    int sourceWidth_;
+    bool copy_;  // the output is the source as it is
+    Taps columns_, rows_;
+    int firstRow_ = 0, lastRow_ = -1;  // the source rows any output row uses
+    int nextOutput_ = 0;               // output rows above it are done
+    std::map<int, std::vector<float>> sums_;  // output rows being summed
+    std::vector<float> filtered_;              // the latest source row, filtered along x
+    Pixmap out_;
+};
 
 // The source scaled to fill width x height, keeping its shape, centred, with
 // what lies outside cut off.

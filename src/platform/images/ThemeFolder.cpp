@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,16 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kPrefix = "IMAGE_", kSuffix = ".PNG";
+// The draft's hint: StagedFile names it "." + hint + "." and six letters.
+constexpr const char* kDraftHint = "IMAGE";
+constexpr std::string_view kDraftPrefix = ".IMAGE.";
+
+bool isDraftName(std::string_view name) {
+    if (name.size() != kDraftPrefix.size() + 6 || name.substr(0, kDraftPrefix.size()) != kDraftPrefix) return false;
+    for (char c : name.substr(kDraftPrefix.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
 
 // Whether anything at all has the name: a file, a folder, a dangling link.
 // A name that cannot be looked at counts as taken, unless the folder itself
@@ -144,7 +155,7 @@ ThemeSave saveThemeImage(const fs::path& documents, const Pixmap& image) {
         return result;
     }
 
-    std::unique_ptr<StagedFile> staged = StagedFile::write(documents, "IMAGE", bytes, &why);
+    std::unique_ptr<StagedFile> staged = StagedFile::write(documents, kDraftHint, bytes, &why);
     if (!staged) {
         result.error = "The theme cannot be saved: " + why + ".";
         return result;
@@ -168,6 +179,30 @@ ThemeSave saveThemeImage(const fs::path& documents, const Pixmap& image) {
     result.status = ThemeSave::Status::FolderFull;
     result.error = "The theme folder is full: it holds IMAGE_0001.PNG to IMAGE_9999.PNG.";
     return result;
+}
+
+std::vector<std::string> removeStaleThemeDrafts(const fs::path& documents, std::chrono::system_clock::time_point now) {
+    std::vector<std::string> removed;
+    FolderHandle folder(documents);
+    if (folder.fd < 0) return removed;
+    const int listing = ::dup(folder.fd);
+    DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0) ::close(listing);
+        return removed;
+    }
+    // Modification times count from the system clock's epoch.
+    const auto cutoff = std::chrono::duration_cast<std::chrono::nanoseconds>((now - kStaleDraftAge).time_since_epoch());
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isDraftName(entry->d_name)) continue;
+        struct stat info {};
+        if (::fstatat(folder.fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+        const auto changed = std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
+        if (changed >= cutoff) continue;
+        if (::unlinkat(folder.fd, entry->d_name, 0) == 0) removed.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 bool isThemeFile(const fs::path& documents, const fs::path& file) {

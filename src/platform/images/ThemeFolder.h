@@ -1,9 +1,11 @@
 // The custom theme files in the Documents folder: "IMAGE_0001.PNG" to
 // "IMAGE_9999.PNG", PNG pictures that are the only record of the themes.
 //
-// A theme is written whole under a hidden temporary name, flushed, and then
-// linked to the first free number, so a listing never sees half a file and
-// no existing file (nor a link of that name) is ever replaced. Delete takes
+// A theme is written whole under a hidden temporary name (a draft,
+// ".IMAGE.XXXXXX"), flushed, and then linked to the first free number, so a
+// listing never sees half a file and no existing file (nor a link of that
+// name) is ever replaced; drafts a killed program left are removed at the
+// next start. Delete takes
 // only a regular file with a theme name directly in the folder, whatever
 // path it is given: no "..", no other folder, no symbolic link.
 //
@@ -12,6 +14,7 @@
 
 #include "platform/images/Pixmap.h"
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -45,6 +48,17 @@ struct ThemeSave {
 
 // Writes image as a PNG theme file under the first free number.
 ThemeSave saveThemeImage(const std::filesystem::path& documents, const Pixmap& image);
+
+// Removes the drafts of theme saves that never finished (the program was
+// killed between writing one and naming it): regular files directly in
+// documents named ".IMAGE." and six letters, last changed more than
+// kStaleDraftAge before now. A younger draft may be a save under way in
+// another of the program's processes, and stays. The names removed.
+inline constexpr std::chrono::seconds kStaleDraftAge{60};
+// now: the time the files' modification times are compared with.
+std::vector<std::string> removeStaleThemeDrafts(
+    const std::filesystem::path& documents,
+    std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
 struct ThemeDelete {
     enum class Status { Removed, Refused, Failed };

@@ -18,9 +18,10 @@ inline constexpr int kThemeImageHeight = 143;
 // ((272 - s w) / 2, (143 - s h) / 2) on a 272 x 143 canvas.
 Pixmap cropImage(const Pixmap& picture);
 
-// The bytes of a picture file decoded through the guards of decodeImage()
-// and cropped to the theme size: the whole import except the file system,
-// as one plain function (for tests and fuzzing).
+// The bytes of a picture file decoded through the guards of decodeImage(),
+// just large enough to cover the theme, and cropped to it: the whole import
+// except the file system and the move-and-scale step, as one plain
+// function (for tests and fuzzing).
 ImageResult makeThemeImage(std::string_view bytes);
 
 }  // namespace zvp

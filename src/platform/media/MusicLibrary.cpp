@@ -3,17 +3,21 @@
 #include "platform/foundation/FolderEntries.h"
 #include "platform/foundation/FreeMemory.h"
 #include "platform/foundation/Log.h"
-#include "platform/media/TagReader.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <condition_variable>
 #include <iterator>
-#include <tuple>
+#include <mutex>
 #include <set>
 #include <system_error>
+#include <thread>
+#include <tuple>
 #include <utility>
 
 namespace zvp {
@@ -40,6 +44,12 @@ bool titleBefore(const Song& a, const Song& b) {
     return a.title < b.title;
 }
 
+bool songBefore(const Song& a, const Song& b) {
+    if (titleBefore(a, b)) return true;
+    if (titleBefore(b, a)) return false;
+    return std::tie(a.artist, a.path) < std::tie(b.artist, b.path);
+}
+
 // The names in a folder, sorted so that every scan meets them in one order.
 std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
     std::vector<std::string> names = visibleFolderEntries(folder);
@@ -47,20 +57,39 @@ std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
     return names;
 }
 
+std::unique_ptr<SongReader> tagReader() {
+    auto reader = std::make_unique<TagReader>();
+    if (!reader->isLoaded()) consoleLog("music: cannot read song tags: " + reader->problem());
+    return reader;
+}
+
 }  // namespace
 
-struct MusicLibrary::Scan {
+// The thread's walk and what the main thread takes from it. The thread
+// holds the scan alive until it ends, so nothing it touches goes with the
+// library: its folder and reader are its own, and it reaches the loop only
+// through `loop`, which the library clears (under the lock) when it
+// abandons the scan.
+struct MusicLibrary::Scan : std::enable_shared_from_this<Scan> {
+    // Set before the thread starts, read-only afterwards.
+    std::filesystem::path root;
+    Readers readers;
     std::atomic<bool> stop{false};
-    std::function<void()> onDone;  // main thread only
 
     std::mutex mutex;
-    std::optional<std::vector<Song>> result;  // guarded; set once by the worker, taken by deliver()
+    std::condition_variable ended;  // finished has become true
+    std::vector<Song> found;        // guarded: found since the main thread last took them
+    bool finished = false;          // guarded: the walk is over
+    bool deliveryPosted = false;    // guarded: a delivery waits on the loop
+    RunLoop* loop = nullptr;        // guarded: where deliveries go; none once abandoned
 
-    void run(const std::filesystem::path& root) {
-        std::vector<Song> songs;
-        // TagLib is loaded at the first audio file and let go at the end of
-        // the scan, with the memory the reading took.
-        std::optional<TagReader> tags;
+    MusicLibrary* owner = nullptr;  // main thread only: none once abandoned
+
+    void run() {
+        // The reader (and with TagLib's, TagLib) comes at the first audio
+        // file and goes at the end of the scan, with the memory it took.
+        std::unique_ptr<SongReader> reader;
+        size_t songs = 0;
         std::set<FileId> seenFolders;
         std::set<FileId> seenFiles;
         std::vector<std::pair<std::filesystem::path, int>> pending;
@@ -69,11 +98,11 @@ struct MusicLibrary::Scan {
             seenFolders.insert({st.st_dev, st.st_ino});
             pending.emplace_back(root, 0);
         }
-        while (!pending.empty() && !stop && songs.size() < kMaxSongs) {
+        while (!pending.empty() && !stop && songs < kMaxSongs) {
             auto [folder, depth] = std::move(pending.back());
             pending.pop_back();
             for (const std::string& name : folderEntries(folder)) {
-                if (stop || songs.size() >= kMaxSongs) break;
+                if (stop || songs >= kMaxSongs) break;
                 const std::filesystem::path path = folder / name;
                 // stat follows links: a link to a folder is walked, a
                 // dangling one skipped; only regular files are ever opened.
@@ -82,35 +111,46 @@ struct MusicLibrary::Scan {
                 if (S_ISDIR(st.st_mode)) {
                     if (depth < kMaxDepth && seenFolders.insert(id).second) pending.emplace_back(path, depth + 1);
                 } else if (S_ISREG(st.st_mode) && hasAudioExtension(path) && seenFiles.insert(id).second) {
-                    if (!tags) {
-                        tags.emplace();
-                        if (!tags->isLoaded()) consoleLog("music: cannot read song tags: " + tags->problem());
+                    if (!reader) reader = readers();
+                    if (std::optional<Song> song = reader->readSong(path)) {
+                        ++songs;
+                        std::lock_guard lock(mutex);
+                        found.push_back(std::move(*song));
+                        postDelivery();
                     }
-                    if (std::optional<Song> song = tags->readSong(path)) songs.push_back(std::move(*song));
                 }
             }
         }
-        if (tags) {
-            tags.reset();
+        if (reader) {
+            reader.reset();
             returnFreeMemory();
         }
-        MusicLibrary::sortByTitle(songs);
         std::lock_guard lock(mutex);
-        result = std::move(songs);
+        finished = true;
+        postDelivery();
+        ended.notify_all();
+    }
+
+    // With the lock held: asks the main thread to take what was found, once
+    // until it has taken it.
+    void postDelivery() {
+        if (deliveryPosted || !loop) return;
+        deliveryPosted = true;
+        loop->post([self = shared_from_this()] {
+            if (self->owner) self->owner->deliveries_.request();
+        });
     }
 };
 
-MusicLibrary::MusicLibrary(RunLoop& loop, std::filesystem::path folder) : folder_(std::move(folder)), link_(loop) {}
+MusicLibrary::MusicLibrary(RunLoop& loop, std::filesystem::path folder, Readers readers)
+    : folder_(std::move(folder)),
+      readers_(readers ? std::move(readers) : Readers(tagReader)),
+      deliveries_(loop, kDeliveryIntervalSeconds, [this] { deliver(); }),
+      loop_(loop) {}
 
-MusicLibrary::~MusicLibrary() { stopScan(); }
+MusicLibrary::~MusicLibrary() { abandonScan(); }
 
-void MusicLibrary::sortByTitle(std::vector<Song>& songs) {
-    std::sort(songs.begin(), songs.end(), [](const Song& a, const Song& b) {
-        if (titleBefore(a, b)) return true;
-        if (titleBefore(b, a)) return false;
-        return std::tie(a.artist, a.path) < std::tie(b.artist, b.path);
-    });
-}
+void MusicLibrary::sortByTitle(std::vector<Song>& songs) { std::sort(songs.begin(), songs.end(), songBefore); }
 
 std::vector<Song> MusicLibrary::songsTitled(const std::string& title) const {
     std::vector<Song> matches;
@@ -119,45 +159,70 @@ std::vector<Song> MusicLibrary::songsTitled(const std::string& title) const {
     return matches;
 }
 
-void MusicLibrary::stopScan() {
-    if (running_) running_->stop = true;
-    if (worker_.joinable()) worker_.join();
+void MusicLibrary::abandonScan() {
+    if (!running_) return;
+    running_->stop = true;
+    running_->owner = nullptr;
+    {
+        std::lock_guard lock(running_->mutex);
+        running_->loop = nullptr;
+    }
+    running_.reset();
+    rescanned_.clear();
 }
 
-void MusicLibrary::scan(std::function<void()> onDone) {
-    stopScan();
+void MusicLibrary::scan() {
+    abandonScan();
     auto scan = std::make_shared<Scan>();
-    scan->onDone = std::move(onDone);
-    running_ = scan;
+    scan->root = folder_;
+    scan->readers = readers_;
+    scan->loop = &loop_;
+    scan->owner = this;
     try {
-        worker_ = std::thread([this, scan] {
-            scan->run(folder_);
-            link_.post([this, scan] { deliver(scan); });
-        });
+        std::thread([scan] { scan->run(); }).detach();
     } catch (const std::system_error& e) {
         consoleLog(std::string("music: cannot start the library scan: ") + e.what());
-        running_.reset();
+        return;
     }
+    running_ = std::move(scan);
 }
 
 void MusicLibrary::finishScan() {
-    if (worker_.joinable()) worker_.join();
-    if (running_) deliver(running_);
+    if (!running_) return;
+    {
+        std::unique_lock lock(running_->mutex);
+        running_->ended.wait(lock, [this] { return running_->finished; });
+    }
+    deliveries_.cancel();  // a delivery put off would find nothing left
+    deliver();
 }
 
-void MusicLibrary::deliver(std::shared_ptr<Scan> scan) {
-    // A scan replaced by a newer one delivers nothing.
-    if (scan != running_) return;
-    std::optional<std::vector<Song>> result;
+void MusicLibrary::deliver() {
+    if (!running_) return;
+    std::vector<Song> batch;
+    bool finished = false;
     {
-        std::lock_guard lock(scan->mutex);
-        result.swap(scan->result);
+        std::lock_guard lock(running_->mutex);
+        batch.swap(running_->found);
+        finished = running_->finished;
+        running_->deliveryPosted = false;
     }
-    if (!result) return;  // already delivered, or stopped before the end
-    songs_ = std::move(*result);
-    scanned_ = true;
-    running_.reset();
-    if (scan->onDone) scan->onDone();
+    // Until a first scan has ended its songs are the list; a later one's
+    // wait aside until they are whole.
+    std::vector<Song>& into = scanned_ ? rescanned_ : songs_;
+    sortByTitle(batch);
+    const auto middle = into.insert(into.end(), std::make_move_iterator(batch.begin()),
+                                    std::make_move_iterator(batch.end()));
+    std::inplace_merge(into.begin(), middle, into.end(), songBefore);
+    const bool listChanged = !batch.empty() && &into == &songs_;
+    if (finished) {
+        if (scanned_) songs_ = std::move(rescanned_);
+        rescanned_.clear();
+        scanned_ = true;
+        running_->owner = nullptr;
+        running_.reset();
+    }
+    if ((listChanged || finished) && changed_) changed_();
 }
 
 }  // namespace zvp

@@ -13,9 +13,10 @@ extern "C" {
 typedef void (*ZvpTagsFound)(void* context, const char* title, const char* artist);
 
 // Reads the tags of the file open on fd, whose format is that of the file
-// name extension `extension` (".mp3", ".WAV", ...), through fd alone and
-// without writing. Returns 1 and calls found once when the file is audio of
-// a format TagLib knows with a sample rate; else returns 0. Leaves fd open.
+// name extension `extension` (".mp3", ".WAV", ...), through fd alone,
+// without writing, and no more than kTagModuleReadBudget bytes of it.
+// Returns 1 and calls found once when the file is audio of a format TagLib
+// knows with a sample rate; else returns 0. Leaves fd open.
 typedef int (*ZvpReadTags)(int fd, const char* extension, ZvpTagsFound found, void* context);
 
 }  // extern "C"
@@ -26,5 +27,11 @@ namespace zvp {
 // ZvpReadTags.
 inline constexpr const char* kTagModuleFile = "libzelvora-pro-tags.so";
 inline constexpr const char* kTagModuleFunction = "zvp_read_tags";
+
+// The most one reading of tags reads of a file: tags with their cover art
+// fit (a FLAC picture block holds at most 16 MiB), and a search for them
+// through a huge file of something else stops there, about a second of
+// TagLib's work in.
+inline constexpr unsigned long kTagModuleReadBudget = 32ul << 20;
 
 }  // namespace zvp

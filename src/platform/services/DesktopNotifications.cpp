@@ -3,19 +3,11 @@
 #include "platform/foundation/Log.h"
 
 #include <systemd/sd-bus.h>
-#include <systemd/sd-event.h>
 
-#include <sys/epoll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
-
-#include <atomic>
+#include <algorithm>
 #include <cstdint>
-#include <ctime>
 #include <deque>
-#include <mutex>
-#include <optional>
-#include <system_error>
+#include <utility>
 
 namespace zvp {
 
@@ -26,115 +18,72 @@ constexpr const char* kPath = "/org/freedesktop/Notifications";
 constexpr const char* kInterface = "org.freedesktop.Notifications";
 constexpr const char* kAppName = "Zelvora Pro";
 constexpr const char* kAppIcon = "zelvora-pro";  // the installed icon's name
-constexpr const char* kDismissAction = "dismiss";
+constexpr const char* kDismissLabel = "Dismiss";
 constexpr uint64_t kCallTimeoutUsec = 5'000'000;
-constexpr uint64_t kFinalWaitUsec = 250'000;
 constexpr uint32_t kClosedByUser = 2;  // NotificationClosed reason "dismissed by the user"
+
+// The key an action goes by on the bus: its label in lower case.
+std::string actionKey(const std::string& label) {
+    std::string key = label;
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return key;
+}
 
 }  // namespace
 
 struct DesktopNotifications::Command {
     bool show = false;  // false: close
+    NoticeId id = 0;
     std::string title;
     std::string message;
+    std::vector<std::string> actions;  // labels
 };
 
-// The bus thread and its state. The main thread only queues commands and
-// sets stopping; everything else belongs to the thread. The thread ends by
-// itself once no notification shows, no call awaits its answer and no
-// command waits (retired): commands then go to a new thread.
-class DesktopNotifications::Worker {
+// The notifications' side of the bus thread: every member runs there.
+// Commands are sent one after the other, up to the next Notify: the one
+// after it has to know the id that Notify returns.
+class DesktopNotifications::Client final : public SessionBusThread::Client {
 public:
+    // answered(id, action label) runs on the bus thread.
+    explicit Client(std::function<void(NoticeId, std::string)> answered) : answered_(std::move(answered)) {}
 
-    explicit Worker(std::function<void(std::string)> dismissed) : dismissed_(std::move(dismissed)) {}
-
-    ~Worker() {
-        if (bus_) sd_bus_flush_close_unref(bus_);
-        if (wakeFd_ >= 0) ::close(wakeFd_);
+    void take(Command command) {
+        waiting_.push_back(std::move(command));
+        carryOn();
     }
 
-    bool prepare() {
-        wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        return wakeFd_ >= 0;
+    bool connected(sd_bus* bus) override {
+        bus_ = bus;
+        leaving_ = callPending_ = false;
+        closesInFlight_ = 0;
+        showingId_ = 0;
+        waiting_.clear();
+        // Subscribed without waiting for the bus daemon's answer.
+        return sd_bus_match_signal_async(bus, nullptr, kService, kPath, kInterface, "ActionInvoked",
+                                         &Client::onActionInvoked, nullptr, this) >= 0 &&
+               sd_bus_match_signal_async(bus, nullptr, kService, kPath, kInterface, "NotificationClosed",
+                                         &Client::onClosed, nullptr, this) >= 0;
     }
 
-    // Main thread. False when the thread has ended or is ending: the command
-    // was not taken.
-    bool queue(const Command& command) {
-        {
-            std::lock_guard lock(mutex_);
-            if (gone_) return false;
-            commands_.push_back(command);
-        }
-        wake();
-        return true;
+    // A notification showing keeps the thread, to hear the user's answer.
+    bool idle() const override {
+        return !callPending_ && closesInFlight_ == 0 && showingId_ == 0 && waiting_.empty();
     }
 
-    void stop() {
-        stopping_ = true;
-        wake();
-    }
-
-    void run() {
-        sd_event* event = nullptr;
-        const bool ready = connect() && sd_event_new(&event) >= 0 &&
-                           sd_bus_attach_event(bus_, event, SD_EVENT_PRIORITY_NORMAL) >= 0 &&
-                           sd_event_add_io(event, nullptr, wakeFd_, EPOLLIN, &Worker::onWake, this) >= 0;
-        if (ready) {
-            event_ = event;
-            sd_event_loop(event);
-        }
-        if (event) sd_event_unref(event);
-        std::lock_guard lock(mutex_);
-        gone_ = true;
-        commands_.clear();
+    // The notification showing (or being shown by a Notify in flight) is
+    // closed. A call is dropped when its connection goes before the bus has
+    // routed it, so the thread ends only once the answers are in.
+    void leave() override {
+        leaving_ = true;
+        waiting_.clear();
+        carryOn();
     }
 
 private:
-    void wake() {
-        const uint64_t one = 1;
-        [[maybe_unused]] const auto written = write(wakeFd_, &one, sizeof one);
-    }
-
-    bool connect() {
-        if (sd_bus_open_user(&bus_) < 0) {
-            bus_ = nullptr;
-            return false;
-        }
-        // Subscribed without waiting for the bus daemon's answer.
-        return sd_bus_match_signal_async(bus_, nullptr, kService, kPath, kInterface, "ActionInvoked",
-                                         &Worker::onActionInvoked, nullptr, this) >= 0 &&
-               sd_bus_match_signal_async(bus_, nullptr, kService, kPath, kInterface, "NotificationClosed",
-                                         &Worker::onClosed, nullptr, this) >= 0;
-    }
-
-    // New commands, or the end.
-    static int onWake(sd_event_source*, int fd, uint32_t, void* userdata) {
-        auto* self = static_cast<Worker*>(userdata);
-        uint64_t count = 0;
-        [[maybe_unused]] const auto drained = read(fd, &count, sizeof count);
-        if (self->stopping_ && !self->leaving_) {
-            self->leaving_ = true;
-            // The answers to the last calls are awaited this long at the most.
-            sd_event_add_time_relative(self->event_, nullptr, CLOCK_MONOTONIC, kFinalWaitUsec, 0,
-                                       &Worker::onLeavingTimeOut, self);
-        }
-        self->carryOn();
-        return 0;
-    }
-
-    static int onLeavingTimeOut(sd_event_source*, uint64_t, void* userdata) {
-        return sd_event_exit(static_cast<Worker*>(userdata)->event_, 0);
-    }
-
-    // What comes next: the queued commands, or on the way out the close of
-    // the notification showing (or being shown by a Notify in flight). A
-    // call is dropped when its connection goes before the bus has routed it,
-    // so the loop ends only once the answers are in.
     void carryOn() {
         if (!leaving_) {
-            sendQueuedCommands();
-            retireIfIdle();
+            sendWaitingCommands();
             return;
         }
         if (callPending_) return;
@@ -142,35 +91,14 @@ private:
             sendClose(showingId_);
             showingId_ = 0;
         }
-        if (closesInFlight_ == 0) sd_event_exit(event_, 0);
     }
 
-    // Nothing shows and nothing is under way: the thread ends, unless a
-    // command came meanwhile (checked under the lock that queue() takes, so
-    // that no command is left behind).
-    void retireIfIdle() {
-        if (callPending_ || closesInFlight_ > 0 || showingId_ != 0) return;
-        {
-            std::lock_guard lock(mutex_);
-            if (!commands_.empty()) return;
-            gone_ = true;
-        }
-        sd_event_exit(event_, 0);
-    }
-
-    // Sends what is queued, up to the next Notify: the one after it has to
-    // know the id that Notify returns.
-    void sendQueuedCommands() {
-        while (!callPending_) {
-            std::optional<Command> next;
-            {
-                std::lock_guard lock(mutex_);
-                if (commands_.empty()) return;
-                next = std::move(commands_.front());
-                commands_.pop_front();
-            }
-            if (next->show) {
-                sendNotify(*next);
+    void sendWaitingCommands() {
+        while (!callPending_ && !waiting_.empty()) {
+            const Command next = std::move(waiting_.front());
+            waiting_.pop_front();
+            if (next.show) {
+                sendNotify(next);
             } else if (showingId_ != 0) {
                 sendClose(showingId_);
                 showingId_ = 0;
@@ -184,14 +112,20 @@ private:
         // Notify(app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout):
         // a notice stays until the user answers it, so it never expires by itself.
         if (r >= 0)
-            r = sd_bus_message_append(call, "susssasa{sv}i", kAppName, showingId_, kAppIcon, command.title.c_str(),
-                                      command.message.c_str(), 2, kDismissAction, "Dismiss", 2, "urgency", "y",
-                                      uint8_t{1}, "desktop-entry", "s", "zelvora-pro", int32_t{0});
-        if (r >= 0) r = sd_bus_call_async(bus_, nullptr, call, &Worker::onNotifyReply, this, kCallTimeoutUsec);
+            r = sd_bus_message_append(call, "susss", kAppName, showingId_, kAppIcon, command.title.c_str(),
+                                      command.message.c_str());
+        if (r >= 0) r = sd_bus_message_open_container(call, 'a', "s");
+        for (const std::string& label : command.actions)
+            if (r >= 0) r = sd_bus_message_append(call, "ss", actionKey(label).c_str(), label.c_str());
+        if (r >= 0) r = sd_bus_message_close_container(call);
+        if (r >= 0)
+            r = sd_bus_message_append(call, "a{sv}i", 2, "urgency", "y", uint8_t{1}, "desktop-entry", "s",
+                                      "zelvora-pro", int32_t{0});
+        if (r >= 0) r = sd_bus_call_async(bus_, nullptr, call, &Client::onNotifyReply, this, kCallTimeoutUsec);
         sd_bus_message_unref(call);
         if (r >= 0) {
             callPending_ = true;
-            pendingTitle_ = command.title;
+            pending_ = command;
         }
     }
 
@@ -199,130 +133,121 @@ private:
         sd_bus_message* call = nullptr;
         int r = sd_bus_message_new_method_call(bus_, &call, kService, kPath, kInterface, "CloseNotification");
         if (r >= 0) r = sd_bus_message_append(call, "u", id);
-        if (r >= 0) r = sd_bus_call_async(bus_, nullptr, call, &Worker::onCloseReply, this, kCallTimeoutUsec);
+        if (r >= 0) r = sd_bus_call_async(bus_, nullptr, call, &Client::onCloseReply, this, kCallTimeoutUsec);
         if (r >= 0) ++closesInFlight_;
         sd_bus_message_unref(call);
     }
 
-    // The notification now showing is the one that was dismissed: tell the
+    // The notification now showing is the one that was answered: tell the
     // main loop once and forget it, so that its later NotificationClosed is
-    // not a second dismissal.
-    void dismissShowing() {
+    // not a second answer.
+    void answerShowing(const std::string& label) {
         const uint32_t id = showingId_;
         showingId_ = 0;
-        dismissed_(showingTitle_);
+        answered_(showing_.id, label);
         // A server may keep a notification after its action; but a Notify in
         // flight replaces this one under the same id, and that one stays.
         if (!callPending_) sendClose(id);
     }
 
     static int onNotifyReply(sd_bus_message* reply, void* userdata, sd_bus_error*) {
-        auto* self = static_cast<Worker*>(userdata);
+        auto* self = static_cast<Client*>(userdata);
         self->callPending_ = false;
         uint32_t id = 0;
         if (!sd_bus_message_is_method_error(reply, nullptr) && sd_bus_message_read(reply, "u", &id) > 0 && id != 0) {
             self->showingId_ = id;
-            self->showingTitle_ = self->pendingTitle_;
+            self->showing_ = std::move(self->pending_);
         }
         self->carryOn();
         return 0;
     }
 
     static int onCloseReply(sd_bus_message*, void* userdata, sd_bus_error*) {
-        auto* self = static_cast<Worker*>(userdata);
+        auto* self = static_cast<Client*>(userdata);
         --self->closesInFlight_;
         self->carryOn();
         return 0;
     }
 
     static int onActionInvoked(sd_bus_message* m, void* userdata, sd_bus_error*) {
-        auto* self = static_cast<Worker*>(userdata);
+        auto* self = static_cast<Client*>(userdata);
         uint32_t id = 0;
         const char* action = nullptr;
-        if (sd_bus_message_read(m, "us", &id, &action) > 0 && id != 0 && id == self->showingId_) {
-            self->dismissShowing();
-            if (!self->leaving_) self->retireIfIdle();
-        }
+        if (sd_bus_message_read(m, "us", &id, &action) <= 0 || id == 0 || id != self->showingId_) return 0;
+        for (const std::string& label : self->showing_.actions)
+            if (actionKey(label) == action) {
+                self->answerShowing(label);
+                break;
+            }
         return 0;
     }
 
     static int onClosed(sd_bus_message* m, void* userdata, sd_bus_error*) {
-        auto* self = static_cast<Worker*>(userdata);
+        auto* self = static_cast<Client*>(userdata);
         uint32_t id = 0;
         uint32_t reason = 0;
         if (sd_bus_message_read(m, "uu", &id, &reason) <= 0 || id == 0 || id != self->showingId_) return 0;
         // Expired or closed by us, it is simply no longer showing.
         self->showingId_ = 0;
-        if (reason == kClosedByUser) self->dismissed_(self->showingTitle_);
-        if (!self->leaving_) self->retireIfIdle();
+        if (reason == kClosedByUser) self->answered_(self->showing_.id, kDismissLabel);
         return 0;
     }
 
-    std::function<void(std::string)> dismissed_;  // posts to the main loop
+    std::function<void(NoticeId, std::string)> answered_;  // posts to the main loop
     sd_bus* bus_ = nullptr;
-    int wakeFd_ = -1;
-    std::atomic<bool> stopping_{false};
-
-    std::mutex mutex_;
-    std::deque<Command> commands_;  // guarded by mutex_
-    bool gone_ = false;             // guarded by mutex_: the thread has ended
-
-    // The bus thread's alone.
-    sd_event* event_ = nullptr;
-    bool leaving_ = false;      // stop() was seen: closing up
-    bool callPending_ = false;  // a Notify awaits its reply: later commands wait
-    std::string pendingTitle_;
+    std::deque<Command> waiting_;  // taken, not yet sent
+    bool leaving_ = false;         // leave() was called: closing up
+    bool callPending_ = false;     // a Notify awaits its reply: later commands wait
+    Command pending_;              // what that Notify shows
     int closesInFlight_ = 0;  // CloseNotification calls not yet answered
-    uint32_t showingId_ = 0;  // the notification showing; 0 none
-    std::string showingTitle_;
+    uint32_t showingId_ = 0;  // the server's id of the notification showing; 0 none
+    Command showing_;         // ours: its id, title and actions
 };
 
-DesktopNotifications::DesktopNotifications(RunLoop& loop, Mode mode) : link_(loop), mode_(mode) {}
+DesktopNotifications::DesktopNotifications(RunLoop& loop, Mode mode)
+    : link_(loop),
+      mode_(mode),
+      client_(std::make_unique<Client>([this](NoticeId id, std::string action) {
+          link_.post([this, id, action = std::move(action)] {
+              if (actionHandler_) actionHandler_(id, action);
+          });
+      })),
+      bus_(std::make_unique<SessionBusThread>(*client_)) {}
 
-DesktopNotifications::~DesktopNotifications() {
-    if (thread_.joinable()) {
-        worker_->stop();
-        thread_.join();
-    }
-}
+DesktopNotifications::~DesktopNotifications() = default;
 
-void DesktopNotifications::startWorker() {
-    // A thread that retired has ended, or is about to: nothing of it is left to wait for.
-    if (thread_.joinable()) thread_.join();
-    worker_.reset();
-    auto worker = std::make_unique<Worker>([this](std::string title) {
-        link_.post([this, title = std::move(title)] {
-            if (dismissHandler_) dismissHandler_(title);
-        });
-    });
-    if (!worker->prepare()) return;
-    try {
-        thread_ = std::thread(&Worker::run, worker.get());
-    } catch (const std::system_error& e) {
-        consoleLog(std::string("notify: cannot start the bus thread: ") + e.what());
-        return;
-    }
-    worker_ = std::move(worker);
-}
+void DesktopNotifications::setActionHandler(ActionHandler handler) { actionHandler_ = std::move(handler); }
 
-void DesktopNotifications::send(const Command& command) {
-    if (worker_ && worker_->queue(command)) return;
-    startWorker();
-    if (worker_) worker_->queue(command);
-}
-
-void DesktopNotifications::setDismissHandler(std::function<void(const std::string&)> handler) {
-    dismissHandler_ = std::move(handler);
-}
-
-void DesktopNotifications::show(const std::string& title, const std::string& message) {
+DesktopNotifications::NoticeId DesktopNotifications::show(const std::string& title, const std::string& message,
+                                                          const std::vector<std::string>& actions) {
     trace::emit("notify " + title);
-    if (mode_ == Mode::Bus) send({true, title, message});
+    const NoticeId id = ++lastId_;
+    if (mode_ == Mode::Bus) {
+        bus_->send([client = client_.get(), command = Command{true, id, title, message, actions}](sd_bus*) {
+            client->take(command);
+        });
+    } else {
+        tracedId_ = id;
+        tracedActions_ = actions;
+    }
+    return id;
 }
 
 void DesktopNotifications::close() {
+    tracedId_ = 0;
     // Without a bus thread, or once it has ended, no notification shows.
-    if (worker_) worker_->queue({false, {}, {}});
+    bus_->sendIfRunning([client = client_.get()](sd_bus*) { client->take({false, 0, {}, {}, {}}); });
+}
+
+bool DesktopNotifications::invokeAction(const std::string& action) {
+    if (mode_ != Mode::TraceOnly || tracedId_ == 0) return false;
+    if (std::find(tracedActions_.begin(), tracedActions_.end(), action) == tracedActions_.end()) return false;
+    const NoticeId id = std::exchange(tracedId_, 0);
+    // On the loop, as an answer from the desktop comes.
+    link_.post([this, id, action] {
+        if (actionHandler_) actionHandler_(id, action);
+    });
+    return true;
 }
 
 }  // namespace zvp

@@ -156,10 +156,27 @@ void AlertView::pressButton(int index) {
     if (index < 0 || size_t(index) >= buttons_.size() || !isVisible()) return;
     auto keep = shared_from_this();  // the center may hold the last reference
     trace::emit("alert button " + std::to_string(index) + " " + buttons_[size_t(index)]);
+    takeDown();
+    if (delegate_) delegate_->alertViewClickedButtonAtIndex(*this, index);
+}
+
+void AlertView::dismiss() {
+    if (!isVisible()) return;
+    auto keep = shared_from_this();
+    trace::emit("alert dismissed " + escapeLineBreaks(title_));
+    takeDown();
+}
+
+void AlertView::takeDown() {
     highlight(-1);
     pressedButton_ = -1;
     ui_.alerts.remove(*this);
-    if (delegate_) delegate_->alertViewClickedButtonAtIndex(*this, index);
+}
+
+void AlertView::setKeyButtons(int defaultIndex, int cancelIndex) {
+    const int count = int(buttons_.size());
+    if (defaultIndex >= 0 && defaultIndex < count) defaultButton_ = defaultIndex;
+    if (cancelIndex >= 0 && cancelIndex < count) cancelButton_ = cancelIndex;
 }
 
 void AlertView::describe(Json& object) const {
@@ -251,8 +268,11 @@ void AlertCenter::forgetDelegate(const AlertViewDelegate* delegate) {
 }
 
 void AlertCenter::restack() {
-    for (size_t i = 0; i < stack_.size(); ++i)
-        stack_[i]->setBackgroundColor(i + 1 == stack_.size() ? kBackdrop : Color::clear());
+    for (size_t i = 0; i < stack_.size(); ++i) {
+        const bool front = i + 1 == stack_.size();
+        stack_[i]->setHidden(!front);
+        stack_[i]->setBackgroundColor(front ? kBackdrop : Color::clear());
+    }
 }
 
 }  // namespace zvp

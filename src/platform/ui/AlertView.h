@@ -2,9 +2,12 @@
 // backdrop that takes every touch, and a rounded blue-grey box in the middle
 // with a bold title (which may hold line breaks), a message and one to three
 // buttons (one wide, two side by side, three stacked). Alerts shown together
-// stack, the newest in front; only the front one is reachable, since it
-// covers the others. A button press removes the alert, then tells the
-// delegate which button it was.
+// queue, the newest in front: only the front one is drawn and reachable; the
+// one behind it shows when it goes. A button press removes the alert, then
+// tells the delegate which button it was. Return and Escape press the
+// alert's default and cancel buttons (the window sends them to the front
+// alert); both are the first button unless the alert says otherwise, since
+// the first button is the cancel button of the phone's alerts.
 //
 // Alerts are made with std::make_shared and shown in the alert centre of
 // their UI context, which keeps each one alive while it shows. Main thread only.
@@ -41,7 +44,17 @@ public:
     // "alert button <index> <label>". Does nothing for an index outside the
     // buttons or an alert that is not showing.
     void pressButton(int index);
+    // Takes the alert down unanswered (a newer one replaced it): the
+    // delegate hears nothing; trace "alert dismissed <title>". Does nothing
+    // for an alert that is not showing.
+    void dismiss();
     bool isVisible() const;
+
+    // The buttons Return and Escape press; an index outside the buttons is
+    // ignored.
+    void setKeyButtons(int defaultIndex, int cancelIndex);
+    int defaultButtonIndex() const { return defaultButton_; }
+    int cancelButtonIndex() const { return cancelButton_; }
 
     const std::string& title() const { return title_; }
     const std::string& message() const { return message_; }
@@ -62,12 +75,16 @@ private:
     void layout(Size screen);
     int buttonAt(Point p) const;
     void highlight(int index);
+    // Out of the alert centre, no button held.
+    void takeDown();
 
     UiContext& ui_;
     std::string title_;
     std::string message_;
     AlertViewDelegate* delegate_;
     std::vector<std::string> buttons_;
+    int defaultButton_ = 0;
+    int cancelButton_ = 0;
 
     // Parts of the box, made by layout()
     std::shared_ptr<View> box_;
@@ -93,11 +110,10 @@ public:
 
 private:
     friend class AlertView;
-class UiContext;
     void push(std::shared_ptr<AlertView> alert);
     void remove(AlertView& alert);
-    // Only the front alert draws the backdrop, so the screen darkens once
-    // however many alerts wait behind it.
+    // Only the front alert shows: the screen darkens once, and the boxes
+    // waiting behind it do not show around its edges.
     void restack();
     Size screenSize() const;
 

@@ -224,6 +224,7 @@ struct Animator::Impl {
     std::shared_ptr<CompletionQueue> queue;
     bool drainPosted = false;
     double nextFrame = 0;             // real clock only: the earliest time of the next frame
+    bool framesDrawn = true;          // a window draws the frames in between (setFramesDrawn)
     uint64_t nextGroupId = 1;
     uint64_t framesMade = 0;
     ShowsChange showsChange;          // none: every change shows
@@ -331,6 +332,8 @@ void Animator::commitAnimations() {
     impl_->nextFrame = now + kFrameInterval;
 }
 
+void Animator::setFramesDrawn(bool drawn) { impl_->framesDrawn = drawn; }
+
 uint64_t Animator::framesMade() const { return impl_->framesMade; }
 
 bool Animator::isAnimating() const {
@@ -353,9 +356,9 @@ std::optional<double> Animator::nextDeadline() const {
     if (impl_->running.empty()) return std::nullopt;
     double earliest = impl_->running.front().end;
     for (const auto& group : impl_->running) earliest = std::min(earliest, group.end);
-    // A virtual clock needs no frames in between: whoever looks at the views
-    // mid-animation computes the values from the clock.
-    if (impl_->loop.clock().isVirtual() || !isAnimating()) return earliest;
+    // A virtual clock needs no frames in between, nor a hidden window:
+    // whoever looks at the views mid-animation computes the values from the clock.
+    if (impl_->loop.clock().isVirtual() || !impl_->framesDrawn || !isAnimating()) return earliest;
     // A frame whose pixels would be the last one's is no frame.
     double change = kNever;
     for (const auto& group : impl_->running) change = std::min(change, impl_->nextVisibleChange(group));

@@ -40,6 +40,11 @@ public:
     void setCompletion(Completion completion);  // for the open block
     void commitAnimations();
 
+    // Whether a window draws the frames in between (it says so when it shows
+    // and hides; on by default). Without one the loop wakes only when an
+    // animation ends, as on a virtual clock.
+    void setFramesDrawn(bool drawn);
+
     // True while any animation moves a view (the window then draws up to 30
     // frames a second). An animation that changed nothing still runs its
     // duration before it completes, but does not count here.

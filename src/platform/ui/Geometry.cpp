@@ -1,6 +1,21 @@
 #include "platform/ui/Geometry.h"
 
+#include <algorithm>
+
 namespace zvp {
+
+Rect AffineTransform::boundingBox(Rect r) const {
+    const Point corners[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}), apply({r.minX(), r.maxY()}),
+                              apply({r.maxX(), r.maxY()})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Point& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
 
 AffineTransform AffineTransform::concat(const AffineTransform& first) const {
     // (this after first)(p) = this(first(p))

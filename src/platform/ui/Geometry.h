@@ -57,6 +57,8 @@ struct AffineTransform {
     AffineTransform translated(float x, float y) const { return concat(translation(x, y)); }
     AffineTransform scaled(float sx, float sy) const { return concat(scale(sx, sy)); }
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    // The upright box around the rectangle's four corners once transformed.
+    Rect boundingBox(Rect r) const;
     bool isIdentity() const { return *this == AffineTransform{}; }
     bool operator==(const AffineTransform&) const = default;
 };

@@ -1,9 +1,11 @@
-// Decodes images once and keeps them as textures: named resources (with
-// their @2x files at 2x and above), files on disk (decoded again when they
-// change) and pixel buffers the program made (dropped when nobody holds
-// them). Kept apart from the drawing so the canvas only asks for a texture.
+// Decodes images and keeps them as textures within a budget: named
+// resources (with their @2x files at 2x and above), files on disk (decoded
+// again when they change) and pixel buffers the program made (dropped when
+// nobody holds them). Kept apart from the drawing so the canvas only asks
+// for a texture.
 #include "platform/ui/ImageCache.h"
 
+#include "platform/foundation/FreeMemory.h"
 #include "platform/foundation/Log.h"
 #include "platform/images/ImageDecoder.h"
 #include "platform/ui/ImageFile.h"
@@ -11,6 +13,10 @@
 #include <SDL.h>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <system_error>
 #include <thread>
 
@@ -65,9 +71,9 @@ ImageCache::ImageCache(SDL_Renderer* renderer, fs::path resources, float pixelSc
     : renderer_(renderer), resources_(std::move(resources)), pixelScale_(pixelScale) {}
 
 ImageCache::~ImageCache() {
-    for (auto& [name, t] : named_) destroy(t);
-    for (auto& [path, entry] : files_) destroy(entry.texture);
-    for (auto& [key, entry] : pixels_) destroy(entry.texture);
+    for (auto& [name, held] : named_) destroy(held.texture);
+    for (auto& [path, entry] : files_) destroy(entry.held.texture);
+    for (auto& [key, entry] : pixels_) destroy(entry.held.texture);
 }
 
 const Texture* ImageCache::lookup(const ImageSource& source) {
@@ -81,14 +87,76 @@ const Texture* ImageCache::lookup(const ImageSource& source) {
 }
 
 void ImageCache::beginFrame() {
+    ++frame_;
+    const size_t before = bytesHeld();
     for (auto& [path, entry] : files_) entry.checkedThisFrame = false;
     for (auto it = pixels_.begin(); it != pixels_.end();) {
         if (it->second.owner.expired()) {
-            destroy(it->second.texture);
+            destroy(it->second.held.texture);
             it = pixels_.erase(it);
         } else {
             ++it;
         }
+    }
+    keepWithinBudget();
+    // A screen's worth let go (a picker's thumbnails, the slides of the
+    // tips): the allocator would keep it for the next burst that never
+    // comes; the system gets it back.
+    if (before - bytesHeld() >= kReturnedBytes) returnFreeMemory();
+}
+
+size_t ImageCache::bytesHeld() const {
+    auto bytes = [](const Texture& t) { return t.texture ? size_t(t.width) * size_t(t.height) * 4 : 0; };
+    size_t total = 0;
+    for (const auto& [name, held] : named_) total += bytes(held.texture);
+    for (const auto& [path, entry] : files_) total += bytes(entry.held.texture);
+    for (const auto& [key, entry] : pixels_) total += bytes(entry.held.texture);
+    return total;
+}
+
+const Texture* ImageCache::use(Held& held) {
+    held.usedFrame = frame_;
+    return held.texture.texture ? &held.texture : nullptr;
+}
+
+void ImageCache::keepWithinBudget() {
+    const size_t budget = size_t(double(kSpareBytes) * pixelScale_ * pixelScale_);
+    size_t held = bytesHeld();
+    if (held <= budget) return;
+    // Candidates: what the frame that just ended did not draw, the one
+    // drawn longest ago first. Each goes with its entry: drawn again, it is
+    // decoded again.
+    struct Candidate {
+        uint64_t usedFrame;
+        size_t bytes;
+        std::function<void()> release;
+    };
+    std::vector<Candidate> candidates;
+    auto bytes = [](const Texture& t) { return size_t(t.width) * size_t(t.height) * 4; };
+    for (auto it = named_.begin(); it != named_.end(); ++it)
+        if (it->second.texture.texture && it->second.usedFrame + 1 < frame_)
+            candidates.push_back({it->second.usedFrame, bytes(it->second.texture), [this, it] {
+                                      destroy(it->second.texture);
+                                      named_.erase(it);
+                                  }});
+    for (auto it = files_.begin(); it != files_.end(); ++it)
+        if (it->second.held.texture.texture && it->second.held.usedFrame + 1 < frame_)
+            candidates.push_back({it->second.held.usedFrame, bytes(it->second.held.texture), [this, it] {
+                                      destroy(it->second.held.texture);
+                                      files_.erase(it);
+                                  }});
+    for (auto it = pixels_.begin(); it != pixels_.end(); ++it)
+        if (it->second.held.texture.texture && it->second.held.usedFrame + 1 < frame_)
+            candidates.push_back({it->second.held.usedFrame, bytes(it->second.held.texture), [this, it] {
+                                      destroy(it->second.held.texture);
+                                      pixels_.erase(it);
+                                  }});
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.usedFrame < b.usedFrame; });
+    for (Candidate& c : candidates) {
+        if (held <= budget) break;
+        c.release();
+        held -= c.bytes;
     }
 }
 
@@ -106,17 +174,23 @@ fs::path ImageCache::resourcePath(const std::string& name) const {
 const Texture* ImageCache::named(const std::string& name) {
     auto it = named_.find(name);
     if (it == named_.end()) {
+        if (deferring_) {
+            deferred_.push_back(name);
+            return nullptr;
+        }
         Texture t;
         std::error_code ec;
         const fs::path path = resourcePath(name);
         // A name without a resource shows nothing, and says nothing.
         if (!name.empty() && fs::is_regular_file(path, ec)) t = load(path);
-        it = named_.emplace(name, t).first;
+        it = named_.emplace(name, Held{t, frame_}).first;
     }
-    return it->second.texture ? &it->second : nullptr;
+    return use(it->second);
 }
 
-void ImageCache::preloadNamed(const std::vector<std::string>& names) {
+void ImageCache::decodeDeferred() {
+    std::vector<std::string> names;
+    names.swap(deferred_);
     struct Job {
         std::string name;
         fs::path path;
@@ -139,7 +213,7 @@ void ImageCache::preloadNamed(const std::vector<std::string>& names) {
             for (size_t i = w; i < jobs.size(); i += threads) jobs[i].decoded = decodeFile(jobs[i].path, &jobs[i].error);
         });
     for (std::thread& worker : workers) worker.join();
-    for (Job& job : jobs) named_.emplace(job.name, fromDecoded(job.decoded, job.path, job.error));
+    for (Job& job : jobs) named_.emplace(job.name, Held{fromDecoded(job.decoded, job.path, job.error), frame_});
 }
 
 const Texture* ImageCache::file(const std::string& pathText) {
@@ -153,23 +227,22 @@ const Texture* ImageCache::file(const std::string& pathText) {
         const bool changed = exists != entry.exists || modified != entry.modifiedNanoseconds ||
                              int64_t(info.st_size) != entry.size;
         if (changed) {
-            destroy(entry.texture);
+            destroy(entry.held.texture);
             entry.exists = exists;
             entry.modifiedNanoseconds = exists ? modified : 0;
             entry.size = exists ? int64_t(info.st_size) : 0;
-            if (exists) entry.texture = loadOutsideFile(pathText);  // gone: nothing to draw
+            if (exists) entry.held.texture = loadOutsideFile(pathText);  // gone: nothing to draw
         }
     }
-    return entry.texture.texture ? &entry.texture : nullptr;
+    return use(entry.held);
 }
 
 const Texture* ImageCache::pixmap(const std::shared_ptr<const Pixmap>& pixels) {
     if (!pixels || pixels->width <= 0 || pixels->height <= 0) return nullptr;
     auto it = pixels_.find(pixels.get());
-    if (it != pixels_.end() && it->second.owner.lock() == pixels)
-        return it->second.texture.texture ? &it->second.texture : nullptr;
+    if (it != pixels_.end() && it->second.owner.lock() == pixels) return use(it->second.held);
     if (it != pixels_.end()) {
-        destroy(it->second.texture);
+        destroy(it->second.held.texture);
         pixels_.erase(it);
     }
     Texture t;
@@ -185,8 +258,9 @@ const Texture* ImageCache::pixmap(const std::shared_ptr<const Pixmap>& pixels) {
         consoleLog("image: pixel buffer smaller than " + std::to_string(pixels->width) + "x" +
                    std::to_string(pixels->height));
     }
-    pixels_[pixels.get()] = {pixels, t};
-    return t.texture ? &pixels_[pixels.get()].texture : nullptr;
+    PixmapEntry& entry = pixels_[pixels.get()];
+    entry = {pixels, Held{t, frame_}};
+    return use(entry.held);
 }
 
 Texture ImageCache::load(const fs::path& path) {
@@ -207,8 +281,10 @@ Texture ImageCache::fromDecoded(SDL_Surface* converted, const fs::path& path, co
 Texture ImageCache::loadOutsideFile(const std::string& path) {
     // A file named by the program's data (a theme, a stored skin) may be
     // anything by now: the guarded reader refuses a FIFO, a device or a huge
-    // file without hanging, and a picture too large to decode.
-    ImageResult read = readImageFile(path);
+    // file without hanging, and a picture too large to decode. No view
+    // shows it larger than the canvas.
+    const int canvasWidth = int(std::lround(320 * pixelScale_)), canvasHeight = int(std::lround(480 * pixelScale_));
+    ImageResult read = readImageFile(path, DecodeSize::covering(canvasWidth, canvasHeight));
     if (!read.ok()) {
         if (reported_.insert(path).second) consoleLog("image: cannot use " + path + ": " + read.error.message);
         return {};

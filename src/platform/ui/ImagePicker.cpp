@@ -1,5 +1,6 @@
 #include "platform/ui/ImagePicker.h"
 
+#include "platform/foundation/FreeMemory.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Canvas.h"
@@ -84,6 +85,8 @@ void ImagePicker::dismiss(bool animated) {
             self->loader_->clear();
             self->editor_->setPicture(nullptr);
             self->showStep(Step::Grid);
+            // The thumbnails and the picture were the heap's largest part.
+            returnFreeMemory();
         }
     };
     if (!animated) {
@@ -124,7 +127,8 @@ void ImagePicker::chooseFile(const fs::path& file) {
                                                       "Verdana-Bold", 14, openingLabel_->bounds().width,
                                                       TextOrigin::Outside));
     showStep(Step::Opening);
-    loader_->loadForEditing(file, [this, file](ImageResult picture) { opened(file, std::move(picture)); });
+    loader_->loadForEditing(file, PhotoEditorView::pictureSize(),
+                            [this, file](ImageResult picture) { opened(file, std::move(picture)); });
 }
 
 void ImagePicker::opened(const fs::path& file, ImageResult picture) {

@@ -70,6 +70,10 @@ PhotoEditorView::PhotoEditorView(Rect frame) : View(frame) {
     addSubview(choose_);
 }
 
+DecodeSize PhotoEditorView::pictureSize() {
+    return DecodeSize::covering(int(kFrame.width * kMostZoom), int(kFrame.height * kMostZoom), kMostPicturePixels);
+}
+
 void PhotoEditorView::setChooseAction(std::function<void()> action) { choose_->setAction(std::move(action)); }
 
 void PhotoEditorView::setCancelAction(std::function<void()> action) { cancel_->setAction(std::move(action)); }

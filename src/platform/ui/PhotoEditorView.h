@@ -7,6 +7,7 @@
 // actions the photo picker sets. Main thread only.
 #pragma once
 
+#include "platform/images/ImageDecoder.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
 
@@ -26,7 +27,16 @@ public:
     // sharp skin at any window scale the program draws at.
     static constexpr int kEditedWidth = 544, kEditedHeight = 286;
 
+    // The picture given to the step is never larger than this.
+    static constexpr uint64_t kMostPicturePixels = 4'000'000;
+
     explicit PhotoEditorView(Rect frame);
+
+    // How large the picture to edit needs to be: at the most zoom the frame
+    // still shows a picture pixel for each pixel of the theme made of it
+    // (one a point of the frame), within kMostPicturePixels. Only a
+    // panorama or a tall picture reaches that limit.
+    static DecodeSize pictureSize();
 
     // Shows picture (upright) just covering the frame, centred on it.
     void setPicture(std::shared_ptr<const Pixmap> picture);

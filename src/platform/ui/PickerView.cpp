@@ -24,13 +24,13 @@ constexpr size_t kStepsKept = 3;
 
 // Scale and shift of a row whose centre lies d points from the drum's middle
 // (on the flat strip the rows are laid out on), as seen on a cylinder of
-// that radius.
+// that radius. Only the height shrinks: the drum turns about a level axis,
+// and text narrowed by a few per cent loses whole columns of pixels (the
+// space of "367hr 12min" went first).
 AffineTransform drumTransform(float d, float radius) {
     constexpr float half = std::numbers::pi_v<float> / 2;
     const float angle = std::clamp(d / radius, -half, half);
-    const float sy = std::cos(angle);
-    const float sx = 1 - 0.05f * (1 - sy);
-    return {sx, 0, 0, sy, 0, radius * std::sin(angle) - d};
+    return {1, 0, 0, std::cos(angle), 0, radius * std::sin(angle) - d};
 }
 
 double turnDuration(float distance) {
@@ -75,14 +75,16 @@ private:
     Rect drum_;  // in the bezel's (the wheel's) coordinates
 };
 
-// The translucent bar across the middle row.
+// The translucent bar across the middle row. It lies over the row, so it
+// tints it only lightly and keeps its gloss to the top edge, above the text:
+// the selected row reads as clearly as the others.
 class SelectionBandView final : public View {
 public:
     explicit SelectionBandView(Rect frame) : View(frame) { setUserInteractionEnabled(false); }
     void drawContent(Canvas& canvas) const override {
         const Rect b = bounds();
-        canvas.fillRoundedRect(b, 3, {0.55f, 0.60f, 0.82f, 0.35f});
-        canvas.fillGradient({b.x + 1, b.y + 1, b.width - 2, b.height / 2 - 1}, {1, 1, 1, 0.40f}, {1, 1, 1, 0.10f});
+        canvas.fillRoundedRect(b, 3, {0.45f, 0.55f, 0.90f, 0.16f});
+        canvas.fillGradient({b.x + 1, b.y + 1, b.width - 2, 6}, {1, 1, 1, 0.45f}, {1, 1, 1, 0});
         canvas.strokeRect(b, {0.30f, 0.36f, 0.55f, 0.75f}, 1);
     }
 };
@@ -248,6 +250,7 @@ void PickerView::turnTo(int row, Report report) {
     const double duration = turnDuration(target - from);
     const uint64_t token = ++turnToken_;
     turning_ = true;
+    turnRow_ = row;
     Animator& animator = ui->animator;
     // The rows' shapes and the drum's turn animate side by side; only the
     // turn carries the completion, so it reports exactly once.
@@ -266,6 +269,14 @@ void PickerView::turnTo(int row, Report report) {
     b.y = target;
     content_->setBounds(b);
     animator.commitAnimations();
+}
+
+void PickerView::turnBy(int rows) {
+    if (rowCount_ == 0) return;
+    // Notches and presses in quick succession add up: each counts from the
+    // row the turn under way heads for.
+    const int from = turning_ ? turnRow_ : selected_;
+    turnTo(std::clamp(from + rows, 0, rowCount_ - 1), Report::IfChanged);
 }
 
 void PickerView::settleTurn(int row, Report report) {
@@ -324,6 +335,20 @@ void PickerView::touchCancelled() {
     if (!tracking_) return;
     tracking_ = false;
     turnTo(rowNearestOffset(content_->bounds().y), Report::IfChanged);
+}
+
+// --- The mouse wheel and the keys ---
+
+bool PickerView::wheelTurned(Point, float notches) {
+    if (tracking_) return true;  // the finger holds the wheel
+    if (const int whole = wheelNotches_.add(notches)) turnBy(-whole);
+    return true;
+}
+
+bool PickerView::arrowKeyPressed(ArrowKey key) {
+    if (key != ArrowKey::Up && key != ArrowKey::Down) return false;
+    if (!tracking_) turnBy(key == ArrowKey::Down ? 1 : -1);
+    return true;
 }
 
 }  // namespace zvp

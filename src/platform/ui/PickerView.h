@@ -1,6 +1,7 @@
 // A one-column scroll wheel of rows 42 points high. The rows are the views
 // the delegate returns (used as they are, placed on a light drum behind a
-// dark glossy frame); a drag turns the drum, a fling coasts on, and the
+// dark glossy frame); a drag turns the drum, a fling coasts on, the mouse
+// wheel and the Up and Down keys turn it a row a notch or a press, and the
 // wheel always comes to rest on a row. Only the user's choices are reported
 // (didSelectRow); rows selected by the program are not. The program uses one
 // component; the wheel shows component 0 and ignores the others.
@@ -10,6 +11,7 @@
 
 #include "platform/ui/RowSelection.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WheelNotches.h"
 
 #include <memory>
 #include <vector>
@@ -67,6 +69,11 @@ public:
     void touchMoved(Point p) override;
     void touchEnded(Point p) override;
     void touchCancelled() override;
+    // A row a notch (away from the user: the row above), reported on arrival
+    // as a drag's row is; fractions of a notch add up.
+    bool wheelTurned(Point p, float notches) override;
+    // Up: the row above, Down: the row below.
+    bool arrowKeyPressed(ArrowKey key) override;
 
 private:
     enum class Report { No, IfChanged };
@@ -80,6 +87,8 @@ private:
     void setOffsetNow(float offset);
     // Turns to row, animated; on arrival settleTurn reports it if asked.
     void turnTo(int row, Report report);
+    // Turns the user's way by rows from where the wheel is heading.
+    void turnBy(int rows);
     void settleTurn(int row, Report report);
     // Bends the rows around the drum for a turn offset.
     void layoutRows(float offset);
@@ -104,7 +113,10 @@ private:
 
     // Turning animation (set by turnTo, cleared by its completion)
     bool turning_ = false;
+    int turnRow_ = 0;                                // the row the turn heads for
     uint64_t turnToken_ = 0;                         // a completion with an older token is stale
+
+    WheelNotches wheelNotches_;
 
     // Touch tracking (set by touchBegan, read until touchEnded/Cancelled)
     bool tracking_ = false;

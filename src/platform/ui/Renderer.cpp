@@ -18,12 +18,12 @@ namespace zvp {
 namespace fs = std::filesystem;
 
 struct Renderer::Impl {
-    Impl(SDL_Renderer* r, fs::path resources, Fonts& fonts, float scale)
-        : renderer(r), pixelScale(scale), images(r, resources, scale), texts(r, fonts),
+    Impl(SDL_Renderer* r, fs::path resources, Fonts& fonts, float scale, int x, int y)
+        : renderer(r), pixelScale(scale), originX(x), originY(y), images(r, resources, scale), texts(r, fonts),
           canvas(r, images, texts, scale) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(r, &w, &h);
-        whole = {0, 0, w, h};
+        whole = intersect({x, y, int(std::lround(320 * scale)), int(std::lround(480 * scale))}, {0, 0, w, h});
     }
 
     // The subtree of a view in a frame's list: how many views follow it
@@ -151,17 +151,9 @@ struct Renderer::Impl {
         if (view.subviews().empty()) return;
         const std::optional<SDL_Rect> outer = clip;
         if (view.clipsToBounds()) {
-            float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-            for (Point corner : {Point{b.minX(), b.minY()}, Point{b.maxX(), b.minY()}, Point{b.minX(), b.maxY()},
-                                 Point{b.maxX(), b.maxY()}}) {
-                const Point p = world.apply(corner);
-                minX = std::min(minX, p.x);
-                maxX = std::max(maxX, p.x);
-                minY = std::min(minY, p.y);
-                maxY = std::max(maxY, p.y);
-            }
-            int x0 = int(std::lround(minX)), y0 = int(std::lround(minY));
-            int x1 = int(std::lround(maxX)), y1 = int(std::lround(maxY));
+            const Rect box = world.boundingBox(b);
+            int x0 = int(std::lround(box.minX())), y0 = int(std::lround(box.minY()));
+            int x1 = int(std::lround(box.maxX())), y1 = int(std::lround(box.maxY()));
             if (outer) {
                 x0 = std::max(x0, outer->x);
                 y0 = std::max(y0, outer->y);
@@ -179,7 +171,10 @@ struct Renderer::Impl {
         }
     }
 
-    AffineTransform toPixels() const { return AffineTransform::scale(pixelScale, pixelScale); }
+    AffineTransform toPixels() const {
+        return AffineTransform::translation(float(originX), float(originY))
+            .concat(AffineTransform::scale(pixelScale, pixelScale));
+    }
 
     // Lists what every view of the trees draws this frame, drawing nothing.
     // A view wholly under an opaque one drawn later is listed as drawing
@@ -217,11 +212,14 @@ struct Renderer::Impl {
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderFillRect(renderer, &*clip);
         } else {
-            clip.reset();
+            // Black around the canvas too, and nothing drawn past its edges
+            // (a view parked below the screen stays out of sight).
             SDL_RenderSetClipRect(renderer, nullptr);
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderClear(renderer);
+            clip = toSdlRect(whole);
+            SDL_RenderSetClipRect(renderer, &*clip);
         }
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         cull = area;
@@ -235,10 +233,11 @@ struct Renderer::Impl {
 
     SDL_Renderer* renderer;
     float pixelScale;
+    int originX, originY;           // the target pixel of the canvas's top left corner
     ImageCache images;
     TextCache texts;
     SdlCanvas canvas;
-    PixelRect whole;                // the canvas in pixels
+    PixelRect whole;                // the canvas in target pixels
     std::optional<SDL_Rect> clip;   // in force while walking
     Recorder recorder;
     std::vector<DrawnView> frame;     // this frame's views in drawing order
@@ -258,8 +257,9 @@ struct Renderer::Impl {
 constexpr long kFullRedrawPercent = 60;
 constexpr size_t kMaxDamageRects = 4;
 
-Renderer::Renderer(SDL_Renderer* renderer, fs::path resources, Fonts& fonts, float pixelScale)
-    : impl_(std::make_unique<Impl>(renderer, std::move(resources), fonts, pixelScale)) {}
+Renderer::Renderer(SDL_Renderer* renderer, fs::path resources, Fonts& fonts, float pixelScale, int originX,
+                   int originY)
+    : impl_(std::make_unique<Impl>(renderer, std::move(resources), fonts, pixelScale, originX, originY)) {}
 
 Renderer::~Renderer() = default;
 
@@ -267,24 +267,18 @@ float Renderer::pixelScale() const { return impl_->pixelScale; }
 
 bool Renderer::wasCovered(const View& view) const { return impl_->coveredViews.count(&view) > 0; }
 
+size_t Renderer::imageBytesHeld() const { return impl_->images.bytesHeld(); }
+
 PixelRect Renderer::canvasRect() const { return impl_->whole; }
 
-namespace {
-// The named images of the views a frame shows.
-void collectNamedImages(const View& view, std::vector<std::string>& names) {
-    if (view.isHidden()) return;
-    if (const auto* image = dynamic_cast<const ImageView*>(&view))
-        if (image->image().kind == ImageSource::Kind::Resource) names.push_back(image->image().name);
-    for (const auto& child : view.subviews()) collectNamedImages(*child, names);
-}
-}  // namespace
-
 void Renderer::drawScene(const std::vector<const View*>& roots) {
-    // A whole frame may show many images not decoded yet: decode them together.
-    std::vector<std::string> names;
-    for (const View* root : roots)
-        if (root) collectNamedImages(*root, names);
-    impl_->images.preloadNamed(names);
+    // A whole frame may show many images not decoded yet: a first measuring
+    // pass notes the ones it would draw, they are decoded together, and the
+    // frame is measured again with them.
+    impl_->images.deferNamedDecoding(true);
+    impl_->measure(roots, false);
+    impl_->images.deferNamedDecoding(false);
+    impl_->images.decodeDeferred();
     impl_->measure(roots, false);
     impl_->paint(roots, nullptr);
     impl_->texts.endFrame();

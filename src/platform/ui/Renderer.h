@@ -1,15 +1,19 @@
 // Draws view trees with an SDL renderer onto a 320 x 480 point canvas at a
-// pixel density of its own (1 pixel per point, 2 when scaled 2x, ...).
+// pixel density of its own (1 pixel per point, 2 when scaled 2x, 1.25, ...),
+// placed anywhere on the target: what lies around it is black, and nothing
+// is drawn past its edges.
 //
 // The tree is walked back to front. Hidden views and their children are
 // skipped, alpha multiplies down the tree, transforms act around the anchor
 // point, a view's bounds origin offsets its children, and clipsToBounds clips
 // the children to the box around the view's bounds. Presentation values are
-// drawn while a view animates. Images are decoded once and kept as textures:
-// named resources (name@2x.png when drawing at 2x or more and it exists),
-// files (read again when their modification time or size changes) and
-// pixels the program made. Text is drawn with SDL2_ttf at the pixel density,
-// so it stays crisp when the window is scaled.
+// drawn while a view animates. Images are decoded when first drawn and kept
+// as textures within a budget (ImageCache): named resources (name@2x.png
+// when drawing at 2x or more and it exists), files (read again when their
+// modification time or size changes) and pixels the program made; an image
+// wholly outside what can show (a slide beside the one in view) is not
+// decoded. Text is drawn with SDL2_ttf at the pixel density, so it stays
+// crisp when the window is scaled.
 //
 // Between frames it redraws only what changed: each frame it first lists
 // what every view would draw (a stamp of the primitives and the box around
@@ -27,6 +31,7 @@
 #include "platform/ui/Damage.h"
 #include "platform/ui/View.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -39,14 +44,17 @@ class Fonts;
 
 class Renderer {
 public:
-    // fonts outlives the renderer.
-    Renderer(SDL_Renderer* renderer, std::filesystem::path resources, Fonts& fonts, float pixelScale);
+    // fonts outlives the renderer. The canvas's top left corner lies on the
+    // target's pixel (originX, originY).
+    Renderer(SDL_Renderer* renderer, std::filesystem::path resources, Fonts& fonts, float pixelScale,
+             int originX = 0, int originY = 0);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears to black and draws the trees, first one at the back. Each root
-    // is placed in the canvas by its own frame. Does not present.
+    // Clears the target to black and draws the trees, first one at the
+    // back. Each root is placed in the canvas by its own frame. Does not
+    // present.
     void drawScene(const std::vector<const View*>& roots);
 
     // Redraws what changed since the last drawScene or drawChanges, on a
@@ -70,7 +78,9 @@ public:
     bool wasCovered(const View& view) const;
 
     float pixelScale() const;
-    // The renderer's output in pixels.
+    // The bytes of the decoded images it keeps (ImageCache's budget).
+    size_t imageBytesHeld() const;
+    // Where the canvas lies on the target, in pixels.
     PixelRect canvasRect() const;
 
 private:

@@ -231,17 +231,54 @@ void ScrollView::touchCancelled() {
 }
 
 bool ScrollView::wheelTurned(Point, float notches) {
-    // Pages turn by swipes only: a wheel would leave one half turned.
     const Point hi = maxOffset();
-    if (paging_ || (hi.x <= 0 && hi.y <= 0)) return false;
+    if (hi.x <= 0 && hi.y <= 0) return false;
     if (tracking_) return true;  // the finger holds the content
+    const bool vertical = hi.y > 0;
+    if (!paging_) {
+        scrollByNotches(notches, vertical);
+        return true;
+    }
+    // A page a whole notch: a part of one would leave a page half turned.
+    if (const int whole = wheelNotches_.add(notches)) turnPages(-whole, vertical);
+    return true;
+}
+
+bool ScrollView::arrowKeyPressed(ArrowKey key) {
+    const bool vertical = key == ArrowKey::Up || key == ArrowKey::Down;
+    const Point hi = maxOffset();
+    if ((vertical ? hi.y : hi.x) <= 0) return false;  // nothing to scroll that way
+    if (tracking_) return true;
+    const bool back = key == ArrowKey::Up || key == ArrowKey::Left;
+    if (paging_)
+        turnPages(back ? -1 : 1, vertical);
+    else
+        scrollByNotches(back ? 1 : -1, vertical);
+    return true;
+}
+
+void ScrollView::scrollByNotches(float notches, bool vertical) {
     Point offset = contentOffset();
-    if (hi.y > 0)
+    if (vertical)
         offset.y -= notches * kWheelStep;
     else
         offset.x -= notches * kWheelStep;
     setOffsetNow(clampOffset(offset));
-    return true;
+}
+
+void ScrollView::turnPages(int pages, bool vertical) {
+    const Rect b = bounds();  // model values: where a scroll under way comes to rest
+    const float page = vertical ? b.height : b.width;
+    if (page <= 0) return;
+    const float at = vertical ? b.y : b.x;
+    const float content = vertical ? contentSize_.height : contentSize_.width;
+    const float lastPage = std::max(0.0f, std::ceil(content / page) - 1);
+    const float limit = vertical ? maxOffset().y : maxOffset().x;
+    const float target = std::min(std::clamp(std::round(at / page) + float(pages), 0.0f, lastPage) * page, limit);
+    Point to = b.origin();
+    (vertical ? to.y : to.x) = target;
+    if (to == b.origin()) return;  // already on the first or the last page
+    scrollTo(to, kPageSettleSeconds, Motion::User);
 }
 
 }  // namespace zvp

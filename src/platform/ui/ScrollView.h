@@ -6,13 +6,19 @@
 // content past an edge (at half pace when it bounces), and it springs back
 // when let go. With paging on, a swipe comes to rest on a whole page.
 //
+// The mouse wheel scrolls a few lines a notch, or turns a page a notch when
+// paging is on; the arrow keys scroll a notch, or turn a page, along their
+// axis.
+//
 // The delegate hears scrollViewDidEndDecelerating once for each swipe by the
-// user that came to rest; taps, the mouse wheel and the program's scrolls
-// are not reported.
+// user that came to rest, and for each page the wheel or a key turned once
+// it is at rest; taps, a wheel that scrolls without paging and the
+// program's scrolls are not reported.
 // Make it with std::make_shared: its animations hold it weakly. Main thread only.
 #pragma once
 
 #include "platform/ui/View.h"
+#include "platform/ui/WheelNotches.h"
 
 #include <vector>
 
@@ -56,9 +62,12 @@ public:
     void touchMoved(Point p) override;
     void touchEnded(Point p) override;
     void touchCancelled() override;
-    // Scrolls along y (else x) by a few lines a notch, at once; a paging
-    // scroll view leaves the wheel to its superview.
+    // Along y (else x): a few lines a notch, at once, or with paging on a
+    // page a notch (fractions of a notch add up), animated as a swipe.
     bool wheelTurned(Point p, float notches) override;
+    // Up and Down along y, Left and Right along x: a notch of the wheel, or
+    // a page with paging on.
+    bool arrowKeyPressed(ArrowKey key) override;
 
 private:
     enum class Motion { Program, User };
@@ -72,6 +81,11 @@ private:
     Point restingOffset(bool flick) const;
     void settle(Motion motion);
     void dragTo(Point finger);
+    // The wheel's scroll along one axis, by notches (positive: back).
+    void scrollByNotches(float notches, bool vertical);
+    // Turns pages along one axis (negative: back) as a swipe would, from the
+    // page a scroll under way comes to rest on.
+    void turnPages(int pages, bool vertical);
 
     Size contentSize_;
     bool paging_ = false;
@@ -95,6 +109,8 @@ private:
     Point startOffset_;
     Point lastFinger_;
     std::vector<Point> recentSteps_;       // last few finger steps, points per event
+
+    WheelNotches wheelNotches_;            // with paging on
 };
 
 }  // namespace zvp

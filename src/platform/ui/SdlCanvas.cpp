@@ -115,6 +115,9 @@ void SdlCanvas::fillGradient(Rect rect, Color top, Color bottom) {
 
 void SdlCanvas::drawImage(const ImageSource& image, Rect rect) {
     if (rect.width <= 0 || rect.height <= 0) return;
+    // Nothing of it can show (a slide of a scroll view beside the one in
+    // view): it is not decoded for nothing.
+    if (!mayShow(rect)) return;
     const Texture* t = images_.lookup(image);
     if (!t) return;
     const SDL_Color c = toSdl(Color::white(), opacity);
@@ -129,6 +132,23 @@ void SdlCanvas::drawText(const std::string& text, Rect box, const std::string& f
 void SdlCanvas::drawTextLine(const std::string& text, Rect box, const std::string& fontName, float fontSize,
                              Color color, TextAlignment alignment, TextOrigin origin) {
     text_(text, box, fontName, fontSize, color, alignment, origin, false);
+}
+
+bool SdlCanvas::mayShow(Rect r) const {
+    // Every pixel it could touch has its centre inside the box around it.
+    const Rect shape = transform.boundingBox(r);
+    const int x0 = int(std::floor(shape.minX())), y0 = int(std::floor(shape.minY()));
+    const PixelRect box{x0, y0, int(std::ceil(shape.maxX())) - x0, int(std::ceil(shape.maxY())) - y0};
+    if (recorder) return box.intersects(recorder->clip);
+    PixelRect area;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        area = toPixelRect(clip);
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &area.w, &area.h);
+    }
+    return box.intersects(area);
 }
 
 SDL_Vertex SdlCanvas::vertex(Point p, SDL_Color c, SDL_FPoint uv) const {

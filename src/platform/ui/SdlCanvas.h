@@ -34,6 +34,8 @@ public:
                       TextAlignment alignment, TextOrigin origin = TextOrigin::Program) override;
 
 private:
+    // Whether any of rect, in the current space, lies within the clip in force.
+    bool mayShow(Rect rect) const;
     SDL_Vertex vertex(Point p, SDL_Color c, SDL_FPoint uv) const;
     void quad(Rect r, SDL_Color top, SDL_Color bottom, const Texture* image);
     void geometry(const Texture* image, const SDL_Vertex* v, int count, const int* indices, int indexCount);

@@ -25,9 +25,9 @@ void SongPicker::setPrompt(std::string prompt) { page_.line->setText(std::move(p
 
 const std::string& SongPicker::prompt() const { return page_.line->text(); }
 
-void SongPicker::setSongs(std::vector<Song> songs) {
+void SongPicker::setSongs(std::vector<Song> songs, Listing listing) {
     songs_ = std::move(songs);
-    songsGiven_ = true;
+    listing_ = listing;
     fitted_.clear();
     list_->reloadData();
     showState();
@@ -41,7 +41,7 @@ void SongPicker::setMusicFolder(std::filesystem::path folder) {
 void SongPicker::showState() {
     std::string text;
     TextOrigin origin = TextOrigin::Program;
-    if (!songsGiven_) {
+    if (songs_.empty() && listing_ == Listing::SoFar) {
         text = "Looking for songs\u2026";
     } else if (songs_.empty()) {
         text = "No songs found.\n\nPut music files (MP3, Ogg, Opus, FLAC, WAV or AIFF) in " +

@@ -2,8 +2,10 @@
 // lists the songs it is given (title, artist under it), a prompt line above
 // them and Cancel; a tap on a song picks it, one song at a time. A list of
 // thousands scrolls as a short one does: only the rows in view are drawn.
-// Until the songs are given the list says it is looking for them; an empty
-// library says so and names the folder the songs come from.
+// The songs may come in steps, as the library's scan finds them: until the
+// first ones are given the list says it is looking for them; a library
+// that has none once all are given says so and names the folder the songs
+// come from.
 //
 // The picker only reports: the delegate dismisses it. Picks and cancels
 // count while it is the modal screen up, so a tap on a picker sliding away
@@ -46,8 +48,12 @@ public:
     // The line above the list, e.g. "Please pick a song to play for charge alarm".
     void setPrompt(std::string prompt);
     const std::string& prompt() const;
+    enum class Listing {
+        SoFar,     // the songs found so far: more may come
+        Complete,  // every song there is
+    };
     // The songs to list, in the order given (the library's, by title).
-    void setSongs(std::vector<Song> songs);
+    void setSongs(std::vector<Song> songs, Listing listing = Listing::Complete);
     const std::vector<Song>& songs() const { return songs_; }
     // The folder the library reads, named when it holds no songs.
     void setMusicFolder(std::filesystem::path folder);
@@ -78,7 +84,7 @@ private:
     UiContext& ui_;
     SongPickerDelegate* delegate_ = nullptr;
     std::vector<Song> songs_;
-    bool songsGiven_ = false;
+    Listing listing_ = Listing::SoFar;
     std::filesystem::path folder_;
 
     std::shared_ptr<CellListView> list_;

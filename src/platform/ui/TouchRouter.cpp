@@ -17,6 +17,16 @@ bool hasVisibleChild(const View& layer) {
         if (!child->isHidden() && child->alpha() >= 0.01f) return true;
     return false;
 }
+
+// Offers the key to the widgets of a tree, front to back, as touches would
+// find them, until one uses it.
+bool offerToWidgets(View& view, ArrowKey key) {
+    if (view.isHidden() || !view.isUserInteractionEnabled() || view.alpha() < 0.01f) return false;
+    const auto& children = view.subviews();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (offerToWidgets(**it, key)) return true;
+    return view.takesTouches() && view.arrowKeyPressed(key);
+}
 }  // namespace
 
 void TouchRouter::route(TouchPhase phase, Point p, const TouchTargets& targets) {
@@ -71,6 +81,25 @@ void TouchRouter::routeWheel(Point p, float notches, const TouchTargets& targets
             if (view->wheelTurned(convertFromTreeTop(*view, p), notches)) return;
         if (layer != targets.rootView && hasVisibleChild(*layer)) return;  // an alert or a modal screen is up
     }
+}
+
+void TouchRouter::routeArrowKey(std::optional<Point> pointer, ArrowKey key, const TouchTargets& targets) const {
+    if (pointer && (pointer->x < 0 || pointer->y < 0 || pointer->x > kPointsWide || pointer->y > kPointsHigh))
+        pointer.reset();
+    for (View* layer : {targets.alertLayer, targets.modalLayer, targets.rootView}) {
+        if (!layer) continue;
+        if (pointer)
+            for (View* view = touchTarget(*layer, *pointer); view; view = view->superview())
+                if (view->arrowKeyPressed(key)) return;
+        if (offerToWidgets(*layer, key)) return;
+        if (layer != targets.rootView && hasVisibleChild(*layer)) return;  // an alert or a modal screen is up
+    }
+}
+
+void TouchRouter::routeKey(char32_t key, const TouchTargets& targets) const {
+    for (View* layer : {targets.alertLayer, targets.modalLayer})
+        if (layer && hasVisibleChild(*layer)) return;
+    if (targets.rootController) targets.rootController->keyPressed(key);
 }
 
 void TouchRouter::sendToController(TouchPhase phase, Point p, const TouchTargets& targets) {

@@ -1,4 +1,4 @@
-// Where the window's one touch and its mouse wheel go.
+// Where the window's one touch, its mouse wheel and its keys go.
 //
 // A touch that starts on the deepest visible, interaction-enabled view that
 // takesTouches() belongs to that view for its whole life, in that view's
@@ -7,19 +7,23 @@
 // layer, then the root view; while an alert or a modal screen is up, a touch
 // that no widget in its layer takes reaches nothing below it. Points are
 // kept on the 320 x 480 canvas. A new touch while one is in progress ends the
-// old one first, as a cancel.
+// old one first, as a cancel. The wheel and the arrow keys go to the widget
+// under the pointer (the arrows, failing that, to the screen's first widget
+// that answers them), a key with a character to the root view controller;
+// neither reaches below an alert or a modal screen.
 //
 // The router keeps only the touch in progress; the window hands it what a
 // touch can reach at each call. Main thread only.
 #pragma once
 
 #include "platform/ui/Geometry.h"
+#include "platform/ui/View.h"
 
 #include <memory>
+#include <optional>
 
 namespace zvp {
 
-class View;
 class ViewController;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
@@ -39,6 +43,13 @@ public:
     // Turns the wheel at a point of the canvas: the deepest view under it
     // that uses the wheel (View::wheelTurned) gets it.
     void routeWheel(Point p, float notches, const TouchTargets& targets) const;
+    // An arrow key: the deepest view under the pointer (when it is over the
+    // canvas) that answers it (View::arrowKeyPressed), else the first
+    // widget of the front layer, front to back, that does.
+    void routeArrowKey(std::optional<Point> pointer, ArrowKey key, const TouchTargets& targets) const;
+    // A key with a character (a digit, a lower-case letter) for the root
+    // view controller (ViewController::keyPressed).
+    void routeKey(char32_t key, const TouchTargets& targets) const;
     // Where the touch was last seen (on the canvas): a touch cancelled from
     // outside ends there.
     Point lastPoint() const { return lastPoint_; }

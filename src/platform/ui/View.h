@@ -33,6 +33,9 @@ class Canvas;
 class UiContext;
 class View;
 
+// The arrow keys, which widgets may answer.
+enum class ArrowKey { Up, Down, Left, Right };
+
 // What an open animation block needs to know when a property changes.
 enum class AnimatableProperty { Alpha, Center, Bounds, Transform };
 
@@ -119,6 +122,11 @@ public:
     // notches (positive away from the user, fractions from touchpads).
     // Returns whether the view used it; if not, its superview is asked.
     virtual bool wheelTurned(Point, float) { return false; }
+    // An arrow key pressed over the view, or for the screen's first widget
+    // that answers it: Up and Down step a wheel or a list, Left and Right
+    // turn the pages of a paging view. Returns whether the view used it; if
+    // not, its superview is asked.
+    virtual bool arrowKeyPressed(ArrowKey) { return false; }
 
     // --- Presentation (animator and renderer) ---
     const std::optional<PresentationState>& presentation() const { return presentation_; }

@@ -42,6 +42,9 @@ public:
     virtual void touchesMoved(const TouchSet&) {}
     virtual void touchesEnded(const TouchSet&) {}
     virtual void touchesCancelled(const TouchSet&) {}
+    // A key with a character (a digit, a lower-case letter), pressed while
+    // no alert or modal screen is up.
+    virtual void keyPressed(char32_t) {}
     // The program only runs upright: 1 is portrait.
     virtual bool shouldAutorotateToInterfaceOrientation(int orientation) { return orientation == 1; }
     virtual void didReceiveMemoryWarning() {}

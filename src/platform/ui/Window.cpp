@@ -30,6 +30,18 @@ constexpr float kMaxFitScale = 2;  // software drawing cost grows with the pixel
 constexpr double kExposeWaitSeconds = 0.25;
 constexpr double kPumpSeconds = 5;
 
+// The largest scale, whole or not, at which the canvas fits a target of
+// width x height pixels, and where it then lies, centred on whole pixels.
+struct Fit {
+    float scale;
+    int x, y;
+};
+Fit fitCanvas(int width, int height) {
+    const float scale = std::min(float(width) / kPointsWide, float(height) / kPointsHigh);
+    return {scale, int(std::lround((width - kPointsWide * scale) / 2)),
+            int(std::lround((height - kPointsHigh * scale) / 2))};
+}
+
 std::shared_ptr<View> makeLayer(const char* name, UiContext& ui) {
     auto layer = std::make_shared<View>(Rect{0, 0, kPointsWide, kPointsHigh});
     layer->setDebugName(name);
@@ -44,12 +56,6 @@ bool isOnlyThreadOfProcess() {
     for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec))
         ++threads;
     return !ec && threads == 1;
-}
-
-bool hasVisibleChild(const View& layer) {
-    for (const auto& child : layer.subviews())
-        if (!child->isHidden() && child->alpha() >= 0.01f) return true;
-    return false;
 }
 }  // namespace
 
@@ -84,7 +90,13 @@ Window::Window(UiContext& ui, WindowOptions options)
       loop_(ui.loop),
       options_(options),
       modalLayer_(makeLayer("modalLayer", ui)),
-      alertLayer_(makeLayer("alertLayer", ui)) {}
+      alertLayer_(makeLayer("alertLayer", ui)) {
+    if (options_.headless) return;
+    // Until it is shown nobody draws what animates, and what waits for the
+    // first frame (the start-up sound) waits for the window to be shown.
+    ui_.animator.setFramesDrawn(false);
+    ui_.expectFirstFrame();
+}
 
 Window::~Window() {
     if (impl_) {
@@ -118,19 +130,23 @@ bool Window::open(std::string* error) {
         if (!impl->canvas) return fail("cannot make the drawing surface");
         impl->renderer = SDL_CreateSoftwareRenderer(impl->canvas);
         if (!impl->renderer) return fail("cannot make the software renderer");
-        windowScale_ = scale;
     } else {
         // Software drawing presented through the window surface: no GL
         // context, no GL threads, a few megabytes.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        // The idle timer decides about the screen saver, not the window.
+        // The idle timer decides about the screen saver, not the window:
+        // SDL's own inhibit is a blocking bus call on the loop, so SDL is
+        // neither left to inhibit at start nor ever asked to.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         // SIGINT and SIGTERM are the program's (QuitSignals), not SDL's.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // Closing the window is the close handler's to decide, not a quit.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         // Two settings below have no SDL hint, only environment variables,
         // which may change only while no other thread can read them (the
-        // rule in main.cpp); a window opened later, as in tests, leaves them.
+        // rule in app/ProgramModule.cpp); a window opened later, as in tests,
+        // leaves them.
         const bool mayWriteEnvironment = isOnlyThreadOfProcess();
         const char* composeFile = std::getenv("XCOMPOSEFILE");
         const std::string savedComposeFile = composeFile ? composeFile : "";
@@ -175,7 +191,7 @@ bool Window::open(std::string* error) {
                 scale = fit >= 1 ? std::min(std::floor(fit), kMaxFitScale) : fit;
             }
         }
-        impl->window = SDL_CreateWindow("Zelvora Pro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        impl->window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         int(std::lround(kPointsWide * scale)), int(std::lround(kPointsHigh * scale)),
                                         SDL_WINDOW_HIDDEN);
         if (!impl->window) return fail("cannot open the window");
@@ -191,9 +207,6 @@ bool Window::open(std::string* error) {
         // takes a new one when the window's size changes).
         impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
         if (!impl->renderer) return fail("cannot make the window's renderer");
-        int w = 0, h = 0;
-        SDL_GetWindowSize(impl->window, &w, &h);
-        windowScale_ = float(w) / kPointsWide;
         impl->wakeEvent = SDL_RegisterEvents(1);
         if (impl->wakeEvent == Uint32(-1)) return fail("cannot register the wake-up event");
         impl->x11 = X11EventWait::attach(impl->window);
@@ -207,9 +220,8 @@ bool Window::open(std::string* error) {
     int pixelsWide = 0, pixelsHigh = 0;
     if (SDL_GetRendererOutputSize(impl->renderer, &pixelsWide, &pixelsHigh) != 0)
         return fail("cannot read the renderer's size");
-    impl->drawer = std::make_unique<Renderer>(impl->renderer, ui_.resources, ui_.textMetrics.fonts(),
-                                              float(pixelsWide) / kPointsWide);
     impl_ = std::move(impl);
+    placeCanvas(pixelsWide, pixelsHigh);
 
     loop_.addSource(this);
     if (!options_.headless) {
@@ -229,6 +241,42 @@ bool Window::open(std::string* error) {
 
 float Window::pixelScale() const { return impl_ ? impl_->drawer->pixelScale() : 1; }
 
+void Window::placeCanvas(int width, int height) {
+    const Fit fit = fitCanvas(width, height);
+    placement_ = {fit.scale, fit.x, fit.y, width, height};
+    // The drawer's images and texts are made for its scale: a new one.
+    impl_->drawer.reset();
+    impl_->drawer = std::make_unique<Renderer>(impl_->renderer, ui_.resources, ui_.textMetrics.fonts(), fit.scale,
+                                               fit.x, fit.y);
+    needsFrame_ = true;
+}
+
+void Window::resizeCanvasTo(int width, int height) {
+    if (!impl_ || width <= 0 || height <= 0) return;
+    if (width == placement_.width && height == placement_.height) return;
+    if (options_.headless) {
+        // Headless, the window is the surface in memory: one of the new size.
+        SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = canvas ? SDL_CreateSoftwareRenderer(canvas) : nullptr;
+        if (!renderer) {
+            consoleLog(std::string("window: cannot draw at the new size: ") + SDL_GetError());
+            if (canvas) SDL_FreeSurface(canvas);
+            return;
+        }
+        impl_->drawer.reset();  // its textures belong to the old renderer
+        SDL_DestroyRenderer(impl_->renderer);
+        SDL_FreeSurface(impl_->canvas);
+        impl_->canvas = canvas;
+        impl_->renderer = renderer;
+    }
+    placeCanvas(width, height);
+    ui_.markSceneChanged();
+}
+
+Point Window::toCanvas(int x, int y) const {
+    return {(float(x) - float(placement_.x)) / placement_.scale, (float(y) - float(placement_.y)) / placement_.scale};
+}
+
 void Window::setRootViewController(ViewController* controller) {
     assert((!controller || &controller->uiContext() == &ui_) && "the controller's views belong to another window");
     rootController_ = controller;
@@ -237,20 +285,25 @@ void Window::setRootViewController(ViewController* controller) {
 }
 
 void Window::makeKeyAndVisible() {
-    if (!impl_ || options_.headless) return;
-    SDL_ShowWindow(impl_->window);
-    SDL_RaiseWindow(impl_->window);
-    visible_ = true;
-    needsFrame_ = true;
-    // The first frame goes to the display with the exposure that mapping
-    // the window brings (sent before it, it would be sent a second time when
-    // the exposure arrives). It is drawn now, while the server maps the
-    // window, and only sent then; without an exposure soon, it is sent all
-    // the same.
+    if (!impl_) return;
+    shown_ = true;
+    if (options_.headless) return;
+    ui_.animator.setFramesDrawn(true);
+    // The first frame is drawn while the window is still hidden, so that
+    // the window, once mapped, waits for nothing but its exposure: drawn
+    // after, the window would stand empty on the screen while it is drawn.
+    // It goes to the display with the exposure that mapping the window
+    // brings (sent to a window not yet mapped it would be lost, and sent
+    // before the exposure it would be sent a second time when the exposure
+    // arrives); without an exposure soon, it is sent all the same.
     drawScene();
     impl_->shown = SDL_GetWindowSurface(impl_->window);
     drawnGeneration_ = ui_.sceneGeneration();
     firstFrameDrawn_ = true;
+    SDL_ShowWindow(impl_->window);
+    SDL_RaiseWindow(impl_->window);
+    visible_ = true;
+    needsFrame_ = true;
     exposeDeadline_ = loop_.clock().monotonicSeconds() + kExposeWaitSeconds;
     pendingFrame_ = exposeDeadline_;
 }
@@ -263,7 +316,57 @@ void Window::bringToFront() {
 
 void Window::setTitle(const std::string& title) {
     trace::emit("window title " + title);
+    title_ = title;  // a window made again after being hidden takes it too
     if (impl_ && impl_->window) SDL_SetWindowTitle(impl_->window, title.c_str());
+}
+
+void Window::hide() {
+    if (!impl_) return;
+    if (mouseDown_) {
+        mouseDown_ = false;
+        injectTouch(TouchPhase::Cancelled, touches_.lastPoint());
+    }
+    loop_.removeSource(this);
+    if (!options_.headless) {
+        // No thread wakes this window once the waiter is replaced.
+        loop_.setWaiter(nullptr);
+        loop_.setIdleHook({});
+    }
+    // The SDL window, renderer, textures and caches, and SDL video with its
+    // display connection. The alert and modal layers keep their views.
+    impl_.reset();
+    ui_.animator.setFramesDrawn(false);
+    shown_ = false;
+    visible_ = false;
+    needsFrame_ = true;
+    exposeDeadline_ = -1;
+    firstFrameDrawn_ = false;
+    drawnGeneration_ = 0;
+    lastFrame_ = -1;
+    pendingFrame_.reset();
+    presentFailing_ = false;
+    firstFrameTime_ = -1;
+    trace::emit("window hidden");
+    // What the drawing held goes back to the system, not to the next frame.
+    loop_.post(returnFreeMemory);
+}
+
+bool Window::show(std::string* error) {
+    if (shown_) {
+        bringToFront();
+        return true;
+    }
+    if (!open(error)) return false;
+    makeKeyAndVisible();
+    trace::emit("window shown");
+    return true;
+}
+
+void Window::requestClose() {
+    if (closeHandler_)
+        closeHandler_();
+    else
+        loop_.quit();
 }
 
 std::vector<const View*> Window::layers() const { return {rootView_.get(), modalLayer_.get(), alertLayer_.get()}; }
@@ -366,7 +469,7 @@ void Window::service(double now) {
 
 bool Window::screenshot(const std::string& pngPath, std::string* error) {
     if (!impl_) {
-        if (error) *error = "the window is not open";
+        if (error) *error = "the window is hidden: nothing is drawn";
         return false;
     }
     drawScene();
@@ -393,9 +496,15 @@ TouchTargets Window::touchTargets() const {
     return {alertLayer_.get(), modalLayer_.get(), rootView_.get(), rootController_};
 }
 
-void Window::injectTouch(TouchPhase phase, Point p) { touches_.route(phase, p, touchTargets()); }
+void Window::injectTouch(TouchPhase phase, Point p) {
+    pointer_ = p;
+    touches_.route(phase, p, touchTargets());
+}
 
-void Window::injectWheel(Point p, float notches) { touches_.routeWheel(p, notches, touchTargets()); }
+void Window::injectWheel(Point p, float notches) {
+    pointer_ = p;
+    touches_.routeWheel(p, notches, touchTargets());
+}
 
 bool Window::injectDrop(const std::string& path) {
     if (!dropHandler_) return false;
@@ -467,6 +576,7 @@ Json Window::dumpViews() const {
     out.set("alerts", alerts);
     const std::string modal = ui_.modals.presentedName();
     out.set("modal", modal.empty() ? Json() : Json(modal));
+    out.set("window", shown_ ? "shown" : "hidden");
     return out;
 }
 

@@ -1,6 +1,9 @@
 // The program's one window: a 320 x 480 point portrait canvas, either a real
 // SDL window ("Zelvora Pro", software renderer, scaled to fit the display)
-// or, headless, a software renderer on a surface in memory.
+// or, headless, a software renderer on a surface in memory. When the window
+// manager gives the window another size, the canvas is scaled to fit it
+// (whole or fractional scale), centred, with black around it; the mouse is
+// mapped back through the same scale and offset.
 //
 // Layers, back to front: the root view controller's view, the modal layer
 // (modal screens) and the alert layer (alert boxes). The two layers are
@@ -22,7 +25,18 @@
 // only for frames that differ from the last.
 // Headless, it draws only for screenshots. Screenshots always draw the
 // whole scene.
-// Escape and closing the window quit the loop.
+//
+// Keys: Return and Escape press the front alert's default and cancel
+// buttons; with no alert up, Escape quits the loop; closing the window runs
+// the close handler (none: it quits too). The arrow keys turn the wheel or
+// list under the pointer, else the screen's own (held down, they repeat). A key with a character goes to the
+// key handler, and to the root view controller (ViewController::keyPressed)
+// unless an alert or a modal screen is up.
+//
+// The window can be hidden and shown again: hidden, it lets go of all it
+// draws with (the SDL window, its renderer, textures and image and text
+// caches, and SDL video itself), while its views, the alerts and the modal
+// screens stay as they are, to be drawn again when it is shown.
 //
 // The window keeps a reference to its UI context (and through it the loop
 // and the animator), and a non-owning pointer to the root view controller.
@@ -38,7 +52,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,8 +98,9 @@ public:
     // controller's views belong to the window's UI context.
     void setRootViewController(ViewController* controller);
     ViewController* rootViewController() const { return rootController_; }
-    // Shows the window; its first frame is drawn when the window is exposed
-    // (at the latest a quarter of a second later), on the loop.
+    // Draws the first frame, then shows the window; the frame is sent when
+    // the window is exposed (at the latest a quarter of a second later), on
+    // the loop.
     void makeKeyAndVisible();
     // Restores the window if it was minimised and asks the window manager to
     // raise it (another start on the same home wants it seen).
@@ -91,6 +108,24 @@ public:
     // The title the desktop shows for the window once it is open ("Zelvora
     // Pro" until then); traced as "window title TITLE".
     void setTitle(const std::string& title);
+
+    // Takes the window off the screen and lets go of what it draws with
+    // (above); its views stay. Traced "window hidden". Nothing when hidden.
+    void hide();
+    // Opens the window again (or for the first time) and shows it, its first
+    // frame drawn as at start; a window shown already comes to the front.
+    // Traced "window shown". False with the reason in *error when it cannot
+    // be opened.
+    bool show(std::string* error);
+    // Whether the window is on the screen (headless: would be): from
+    // makeKeyAndVisible or show() until hide().
+    bool isShown() const { return shown_; }
+
+    // What closing the window does (its close button, the window manager's
+    // close, the headless driver's close-window); none: the loop quits.
+    void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
+    // The user closes the window.
+    void requestClose();
 
     // Writes what the window shows now as a PNG, at the window's pixel size.
     bool screenshot(const std::string& pngPath, std::string* error);
@@ -100,6 +135,9 @@ public:
     // Turns the mouse wheel at a point of the canvas, as the mouse would: the
     // deepest widget under it that uses the wheel (View::wheelTurned) gets it.
     void injectWheel(Point p, float notches);
+    // Presses a key as the keyboard would, by SDL's name for it ("Up",
+    // "Return", "Escape", "1", "P"); false for a name SDL does not know.
+    bool injectKey(const std::string& sdlKeyName);
 
     // Files dropped on the window go, by path, to the handler the caller
     // installs (none: drops are ignored). The handler decides what a drop
@@ -109,12 +147,14 @@ public:
     bool injectDrop(const std::string& path);
 
     // {"views": root view tree, "alerts": [{"title","message","buttons"}...]
-    // front last, "modal": presented screen's name or null}.
+    // front last, "modal": presented screen's name or null, "window": "shown"
+    // or "hidden"}.
     Json dumpViews() const;
 
-    // Key presses other than Escape, by the character on the key: lower-case
+    // Key presses by the character on the key, whatever is up: lower-case
     // letters, digits, punctuation (U'p' for P). Keys without one (arrows,
-    // function keys) and repeats while a key is held are not reported.
+    // function keys, Return, Escape) and repeats while a key is held are not
+    // reported.
     void setKeyHandler(std::function<void(char32_t key)> handler) { keyHandler_ = std::move(handler); }
 
     View& alertLayer() { return *alertLayer_; }
@@ -122,15 +162,16 @@ public:
 
     // Pixels per point of the canvas (1 unless scaled).
     float pixelScale() const;
-    // Monotonic time of the first frame shown, or a negative number before it.
+    // Monotonic time of the first frame shown since the window was last
+    // shown, or a negative number before it.
     double firstFrameTime() const { return firstFrameTime_; }
     // Frames drawn for the screen so far (screenshots not counted).
     uint64_t framesDrawn() const { return framesDrawn_; }
 
     // Handles one event from SDL as the wait does (WindowEvents.cpp): quit
-    // and close, exposure, focus loss, keys, the mouse button, its motion and
-    // wheel in window coordinates (divided by the window's scale into canvas
-    // points), and dropped files. A drop's text is SDL's, freed here.
+    // and close, exposure, a new size, focus loss, the pointer leaving, keys,
+    // the mouse button, its motion and wheel in window coordinates (mapped to
+    // canvas points), and dropped files. A drop's text is SDL's, freed here.
     void handleEvent(const SDL_Event& event);
 
     // RunLoop::EventWaiter
@@ -155,11 +196,21 @@ private:
 
     // What a touch can reach now, for the router.
     TouchTargets touchTargets() const;
+    // What a key press means (WindowEvents.cpp); key is SDL's key code.
+    void keyDown(int32_t key, bool repeat);
+    // Fits the canvas to a window of width x height pixels and makes the
+    // drawer for that scale and place.
+    void placeCanvas(int width, int height);
+    // The window has a new size (headless: the surface is made again at it).
+    void resizeCanvasTo(int width, int height);
+    // A point of the window, in its coordinates, on the canvas.
+    Point toCanvas(int x, int y) const;
 
     UiContext& ui_;
     RunLoop& loop_;
     WindowOptions options_;
     std::filesystem::path iconFile_;
+    std::string title_ = "Zelvora Pro";  // setTitle's; given to every SDL window made
     std::unique_ptr<Impl> impl_;  // SDL objects, once open
 
     ViewController* rootController_ = nullptr;  // not owned
@@ -168,11 +219,19 @@ private:
     std::shared_ptr<View> alertLayer_;
     std::function<void(char32_t)> keyHandler_;
     std::function<void(const std::string&)> dropHandler_;
+    std::function<void()> closeHandler_;
+    bool shown_ = false;            // on the screen, or would be headless (isShown)
 
     // Input
     TouchRouter touches_;
     bool mouseDown_ = false;        // the left button is down: a touch is in progress
-    float windowScale_ = 1;         // window coordinates per point (mouse events come in these)
+    std::optional<Point> pointer_;  // where the pointer is on the canvas, while it is over the window
+    // Where the canvas lies in the window (mouse events come in window coordinates).
+    struct Placement {
+        float scale = 1;       // window pixels per point
+        int x = 0, y = 0;      // the canvas's top left corner
+        int width = 0, height = 0;  // the window's size it was fitted to
+    } placement_;
 
     // Drawing (windowed only)
     bool visible_ = false;

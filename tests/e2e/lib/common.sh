@@ -27,3 +27,26 @@ expect_golden() {
   cp "$1" "/tmp/zvp-golden-$2.png"
   fail "$3: the screenshot differs from tests/golden/$2.png (it is kept as /tmp/zvp-golden-$2.png)"
 }
+# await_first_frame PID ERRFILE: waits until the window of a program started
+# with ZVP_REPORT_FIRST_FRAME=1 has drawn its first frame (a guard of 30 s).
+await_first_frame() {
+  for _ in $(seq 600); do
+    grep -q "^first frame at" "$2" && return 0
+    kill -0 "$1" 2>/dev/null || fail "the program ended before its first frame: $(cat "$2")"
+    sleep 0.05
+  done
+  fail "no first frame: $(cat "$2")"
+}
+# await_exit PID WHAT: waits for the program to end (a guard of 30 s against a
+# hang, not a bound on how long it takes) and sets $exit_status.
+await_exit() {
+  for _ in $(seq 600); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$1" 2>/dev/null && fail "still running 30 s after $2"
+  set +e
+  wait "$1"
+  exit_status=$?
+  set -e
+}

@@ -6,17 +6,6 @@ using namespace zvp;
 using zvp::testing::ControllerFixture;
 using zvp::testing::DeviceTexts;
 
-namespace {
-
-// The value shown for a label in icon mode, or "<none>".
-std::string valueOf(const ZelvoraProViewController& c, const std::string& label) {
-    for (size_t i = 0; i < c.activitiesLables.size(); ++i)
-        if (c.activitiesLables[i] == label) return c.activitiesTimes[i];
-    return "<none>";
-}
-
-}  // namespace
-
 TEST_F(ControllerFixture, EachDeviceClassListsItsRowsWithRechargeTimeWhereTheChargeTurnsTheWheel) {
     struct Case {
         DeviceTexts texts;

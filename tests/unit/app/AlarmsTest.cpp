@@ -230,23 +230,51 @@ TEST_F(ControllerFixture, EachAlertIsAnsweredByWhichAlertItIs) {
     EXPECT_TRUE(alertTitles().empty());
 }
 
-TEST_F(ControllerFixture, ANoticeDismissedOnTheDesktopLeavesTheWindowAndStopsTheAlarm) {
+TEST_F(ControllerFixture, AStageNoticeReplacesTheOneBeforeInTheWindowAsOnTheDesktop) {
     start();
     store->setInteger(2, key::rapidChargeAlarmOffOnRepeat);
+    store->setInteger(0, key::fullChargeAlarmOffOnRepeat);  // the rapid alarm sounds on alone
+    ASSERT_TRUE(store->synchronize());
+    auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Charging});
+    dismissAlerts();
+    setBattery(1.0f, BatteryState::Charging);  // stage 1: its notice is left unanswered
+    c.showIconsOnAlert();                      // an alert of another kind, in front of it
+    ASSERT_EQ(alertTitles(), (std::vector<std::string>{kRapidDone, "Faster Loading Available"}));
+    ticks(180);  // the topping charge ends
+    // The rapid-charge notice went without an answer; the other alert stays.
+    EXPECT_EQ(alertTitles(), (std::vector<std::string>{"Faster Loading Available", kToppingDone}));
+    EXPECT_FALSE(c.rapidChargingDoneAlert);
+    ticks(1);
+    EXPECT_TRUE(c.chargedUpAlarmPlaying) << "a notice replaced is no dismissal";
+}
+
+TEST_F(ControllerFixture, ADesktopDismissalAnswersItsOwnNoticeWhereverItWaits) {
+    start();
+    store->setInteger(2, key::rapidChargeAlarmOffOnRepeat);
+    store->setInteger(2, key::fullChargeAlarmOffOnRepeat);
     ASSERT_TRUE(store->synchronize());
     auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Charging});
     dismissAlerts();
     setBattery(1.0f, BatteryState::Charging);
-    EXPECT_EQ(c.desktopNoticeTitle, kRapidDone);
-    c.notificationDismissedOnDesktop(kRapidDone);
-    EXPECT_TRUE(alertTitles().empty());
+    const uint64_t rapidNotice = c.desktopNoticeId;
+    ASSERT_NE(rapidNotice, 0u);
+    c.showIconsOnAlert();  // in front of the notice
+    c.notificationDismissedOnDesktop(rapidNotice);
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"Faster Loading Available"});
     ticks(1);
     EXPECT_FALSE(c.chargedUpAlarmPlaying);
+    dismissAlerts();
+
+    ticks(180);  // the topping notice, its alarm on repeat
+    ASSERT_EQ(frontAlert(), kToppingDone);
+    EXPECT_NE(c.desktopNoticeId, rapidNotice);
+    c.notificationDismissedOnDesktop(rapidNotice);  // late news of a notice that is gone
+    ticks(1);
+    EXPECT_EQ(frontAlert(), kToppingDone);
+    EXPECT_TRUE(c.chargedUpAlarmPlaying);
     // Answered in the window, the notice leaves the desktop.
-    ticks(200);
-    EXPECT_EQ(c.desktopNoticeTitle, kToppingDone);
     pressFrontAlert();
-    EXPECT_EQ(c.desktopNoticeTitle, "");
+    EXPECT_EQ(c.desktopNoticeId, 0u);
 }
 
 TEST_F(ControllerFixture, TheTickEndsASongSampleOnItsNinthTickAndChecksTheDueBadge) {

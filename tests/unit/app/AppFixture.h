@@ -34,6 +34,8 @@ struct DeviceTexts {
     std::string machine = "iPhone2,1";
     std::string systemVersion = "4.2";
     std::string identifier = "ID";  // the app-specific device identifier; empty: the machine has none
+    std::string computerName = "";  // the name this computer goes by (DMI)
+    bool modelChosen = false;       // --model given: no profile of this computer
 };
 
 class AppFixture : public ::testing::Test {
@@ -48,6 +50,9 @@ protected:
     MailHandoff::HandOff mailHandOff = MailHandoff::HandOff::TraceOnly;
     // Runs in start() between opening the store and making the program.
     std::function<void()> afterStoreOpens;
+    // When set, a start gives the device this source in place of the
+    // scripted battery (battery is then null).
+    std::function<std::unique_ptr<BatterySource>()> batterySource;
 
     // Links and folders traced only; Launch: opened with xdg-open on PATH.
     UrlOpener::Mode links = UrlOpener::Mode::TraceOnly;
@@ -119,14 +124,21 @@ protected:
         std::unique_ptr<UserDefaults> opened = UserDefaults::open(paths.storeFile);
         store = opened.get();
         if (afterStoreOpens) afterStoreOpens();
-        auto source = std::make_unique<ScriptBatterySource>(reading);
-        battery = source.get();
+        std::unique_ptr<BatterySource> source;
+        if (batterySource) {
+            source = batterySource();
+        } else {
+            auto script = std::make_unique<ScriptBatterySource>(reading);
+            battery = script.get();
+            source = std::move(script);
+        }
         ratingStore = UserDefaults::open(home / "rating-prompt.sqlite");
         ProgramSetup setup;
         setup.headless = true;
         setup.startTime = nextStartTime_;
         setup.battery = std::move(source);
-        setup.device = {texts.model, texts.systemVersion, texts.machine, texts.identifier};
+        setup.device = {texts.model,        texts.systemVersion, texts.machine, texts.identifier,
+                        texts.computerName, texts.modelChosen};
         setup.services.seed = 42;
         setup.services.musicFolder = home / "Music";
         setup.services.picturesFolder = home / "Pictures";

@@ -44,6 +44,10 @@ TEST(CommandLine, ValuesOutsideTheirMeaningAreRefusedWithAMessage) {
         {{"--json"}, "--json needs --status"},
         {{"--status", "--headless"}, "--status cannot go with --headless"},
         {{"--status", "--print-defaults"}, "--status cannot go with"},
+        {{"--status", "--background"}, "--status cannot go with"},
+        {{"--headless", "--tray", "maybe"}, "--tray: \"maybe\" is not present or absent"},
+        {{"--headless", "--network", "sideways"}, "--network: \"sideways\" is not up or down"},
+        {{"--tray", "absent"}, "--tray needs --headless"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args.back() : ""));

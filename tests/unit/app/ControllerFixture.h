@@ -75,6 +75,13 @@ protected:
         loop().runPending();
     }
 
+    // The value an activity row shows in icon mode, or "<none>" without that row.
+    static std::string valueOf(const ZelvoraProViewController& c, const std::string& label) {
+        for (size_t i = 0; i < c.activitiesLables.size(); ++i)
+            if (c.activitiesLables[i] == label) return c.activitiesTimes[i];
+        return "<none>";
+    }
+
     std::vector<std::string> alertTitles() const {
         std::vector<std::string> titles;
         for (const auto& alert : ui->alerts.visibleAlerts()) titles.push_back(alert->title());

@@ -19,6 +19,8 @@ using zvp::testing::tracedLines;
 namespace {
 
 constexpr Point kMoon{57, 394};
+// Where the night view's "Tap to return" hint begins, at the foot of its page.
+constexpr float kHintTop = 428;
 
 // The colours of the text in the order the walls give them.
 const Color kColours[11] = {Color::rgb255(0, 240, 255),   Color::rgb255(204, 255, 0),   Color::rgb255(255, 229, 0),
@@ -101,10 +103,10 @@ TEST_F(DimScreenTest, ThePercentageDriftsTwoAcrossAndOneDownAStepAndTurnsAtTheWa
         Point centre, step;
         int colour;  // rotatingTextColorNum; before the first wall the text keeps its first colour, that of 1
     };
-    // Right wall after 86 steps, left after 248, bottom after 328.
+    // Right wall after 86 steps, left after 248, bottom (above the hint) after 260.
     const Case cases[] = {{85, {320, 217.5f}, {2, 1}, 0},      {86, {322, 218.5f}, {-2, 1}, 1},
                           {247, {0, 379.5f}, {-2, 1}, 1},      {248, {-2, 380.5f}, {2, 1}, 2},
-                          {328, {158, 460.5f}, {2, -1}, 3}};
+                          {259, {20, 391.5f}, {2, 1}, 2},      {260, {22, 392.5f}, {2, -1}, 3}};
     int taken = 0;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.steps);
@@ -115,14 +117,14 @@ TEST_F(DimScreenTest, ThePercentageDriftsTwoAcrossAndOneDownAStepAndTurnsAtTheWa
         EXPECT_EQ(c.batteryPercentageNightViewText->textColor(), kColours[std::max(k.colour, 1)]);
     }
     // A corner turns both ways and moves the colour on by two.
-    night.setCenter({319, 459.5f});
+    night.setCenter({319, 391.5f});
     c.percentageAnimatePos = {2, 1};
     c.fastTimerTasks();
     EXPECT_EQ(c.percentageAnimatePos, (Point{-2, -1}));
     EXPECT_EQ(c.rotatingTextColorNum, 5);
 }
 
-TEST_F(DimScreenTest, EveryWallChangesTheColourOnceAndThePercentageNeverLeavesTheScreen) {
+TEST_F(DimScreenTest, EveryWallChangesTheColourOnceAndThePercentageNeitherLeavesTheScreenNorCoversTheHint) {
     auto& c = launchCharging();
     raise(c);
     const View& night = *c.batteryPercentageNightView;
@@ -135,7 +137,8 @@ TEST_F(DimScreenTest, EveryWallChangesTheColourOnceAndThePercentageNeverLeavesTh
         walls += turned;
         ASSERT_EQ(c.rotatingTextColorNum, (colour + turned) % 11) << "at step " << step;
         const Point p = night.center();
-        ASSERT_TRUE(p.x >= -2 && p.x <= 322 && p.y >= -1 && p.y <= 461) << p.x << ", " << p.y;
+        ASSERT_TRUE(p.x >= -2 && p.x <= 322 && p.y >= -1) << p.x << ", " << p.y;
+        ASSERT_LT(night.frame().maxY(), kHintTop) << "the percentage covers the hint at " << p.x << ", " << p.y;
     }
     EXPECT_GT(walls, 20);  // the colours wrap: cyan again after the eleventh
     EXPECT_EQ(c.batteryPercentageNightViewText->textColor(), kColours[c.rotatingTextColorNum]);

@@ -1,14 +1,18 @@
 // The main screen: the percentage digits, its three sizes and its drag, the
-// battery filler's scale, the reflection, and the nav strip's switches.
+// battery filler's scale, the reflection, the wheel's rows as drawn, and the
+// nav strip's switches.
 #include "ControllerFixture.h"
 
 #include "app/SettingsKeys.h"
 #include "platform/ui/UiContext.h"
+#include "unit/RenderTarget.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace zvp;
 using zvp::testing::ControllerFixture;
+using zvp::testing::RenderTarget;
 
 namespace {
 
@@ -154,10 +158,33 @@ TEST_F(ControllerFixture, TheReflectionMirrorsTheBottomRowsAndFadesDownwards) {
     EXPECT_EQ(c.reflectionView->image().pixels->height, 50);
 }
 
+TEST_F(ControllerFixture, TheWheelsRightAlignedValuesEndInsideTheirSlots) {
+    auto& c = launchAndSettle({"iPad", "iPad2,1", "4.2"});  // its value "iPad 2nd Gen" runs widest
+    dismissAlerts();
+    c.pickerView->selectRow(0, 0, false);
+    RenderTarget target(paths.resources, 1);
+    ui->animator.updatePresentation();
+    target.renderer->drawScene({c.view().get()});
+    target.flush();
+    // The middle row of the wheel, y 322 on the screen: its slot spans x 14
+    // to 306, with its rim a point and a half inside that.
+    const auto* pixels = static_cast<const uint32_t*>(target.surface->pixels);
+    const int stride = target.surface->pitch / 4;
+    int rightmostInk = -1;
+    for (int y = 308; y < 336; ++y)
+        for (int x = 160; x < 306; ++x) {
+            const uint32_t p = pixels[y * stride + x];
+            if (std::max({(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff}) < 60) rightmostInk = std::max(rightmostInk, x);
+        }
+    EXPECT_GT(rightmostInk, 250) << "no value drawn";
+    EXPECT_LE(rightmostInk, 301) << "the value runs into the slot's rim";
+}
+
 TEST_F(ControllerFixture, TheNavStripAnswersInsideItsButtonsOnceStartUpHasFinished) {
     auto& c = launch();
     dismissAlerts();
     c.touchesBegan(at(185, 455));  // Tips, before the opening animation has ended
+    c.keyPressed(U'4');            // nor by its key
     EXPECT_TRUE(c.mainScreenActive());
     wait(2.5);
 
@@ -175,6 +202,21 @@ TEST_F(ControllerFixture, TheNavStripAnswersInsideItsButtonsOnceStartUpHasFinish
         EXPECT_EQ(c.buttonPushedWas, k.screen == 0 ? 1 : k.screen);
         dismissAlerts();
     }
+    // The keys 1 to 6 choose the same screens, with the click and the log
+    // line of a tap; other keys choose nothing.
+    for (const char32_t key : {U'1', U'2', U'3', U'4', U'5', U'6', U'0', U'7', U'p'}) {
+        c.navButtonPushed(1, 0);
+        const int clicked = c.buttonPushSoundIdx;
+        c.keyPressed(key);
+        const bool nav = key >= U'1' && key <= U'6';
+        EXPECT_EQ(c.buttonPushedWas, nav ? int(key - U'0') : 1) << char(key);
+        EXPECT_EQ(c.buttonPushSoundIdx != clicked, nav) << char(key);
+        dismissAlerts();
+    }
+    // While a song sample plays the strip is locked, for its keys too.
+    c.playSongSampleNow = true;
+    c.keyPressed(U'4');
+    EXPECT_EQ(c.buttonPushedWas, 1);
 }
 
 TEST_F(ControllerFixture, ReadingsFasterThanTheOpeningAnimationStillEndTheStartInThreeSeconds) {

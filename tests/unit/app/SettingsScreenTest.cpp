@@ -167,7 +167,7 @@ TEST_F(SettingsScreenTest, TheChosenSongsTitleShowsOnItsPictureCutToFitWithAnEll
     store->setInteger(0, key::alarmUsesSoundFile);
     const std::string title = "夜明けの歌 — A Very Long Song Title That Runs On and On";
     store->setObject(title, key::alarmSongTitle);
-    store->synchronize();
+    ASSERT_TRUE(store->synchronize());
     auto& c = openSettings();
     const Label& shown = *c.settingsDashView_selectedSongTitleView;
     EXPECT_FALSE(shown.isHidden());

@@ -135,6 +135,8 @@ TEST_F(AppFixture, EveryStoredKeyIsLoadedIntoItsField) {
         {key::rapidChargeAlarmOffOnRepeat, &C::rapidChargeAlertOffOnRepeat},
         {key::fullChargeAlarmOffOnRepeat, &C::fullChargeAlertOffOnRepeat},
         {key::alarmVol, &C::alarmVol},
+        {key::runInBackground, &C::runInBackground},
+        {key::runInBackgroundTold, &C::runInBackgroundTold},
     };
     ASSERT_EQ(fieldOf.size(), settingKeys().size()) << "a key without a row here";
 
@@ -155,6 +157,8 @@ TEST_F(AppFixture, EveryStoredKeyIsLoadedIntoItsField) {
         {key::rapidChargeAlarmOffOnRepeat, 2},
         {key::fullChargeAlarmOffOnRepeat, 2},
         {key::alarmVol, 9},
+        {key::runInBackground, 0},
+        {key::runInBackgroundTold, 1},
     };
     std::map<std::string, int> valueOf;
     {
@@ -242,6 +246,10 @@ TEST_F(AppFixture, MissingKeysAfterTheLayoutCheckReadAsZeroOrNothing) {
     // Read as 0, which is no size: brought into range like any stored index.
     EXPECT_EQ(c.percentFontSize, 2);
     EXPECT_EQ(c.alarmSongTitle, "");
+    // Keys younger than the layout, missing from a store written before
+    // them, read as their first-launch values: closing leaves the tray icon.
+    EXPECT_EQ(c.runInBackground, 1);
+    EXPECT_EQ(c.runInBackgroundTold, 0);
 }
 
 // A text without a number is row 0; a number that is no row of the

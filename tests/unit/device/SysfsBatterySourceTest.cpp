@@ -349,3 +349,105 @@ TEST(SysfsBatterySource, SampleGivesTheTimeLeftWhereTheBatteriesTellIt) {
         EXPECT_EQ(SysfsBatterySource::sample(fake.folder(), fake.productNameFile("")).time, c.expected);
     }
 }
+
+// What a battery that reports its capacity measures, in watt-hours and
+// watts; a battery without one (or with a charge but no design voltage to
+// put it in watt-hours) measures nothing.
+TEST(SysfsBatterySource, SampleMeasuresTheBatteryWhenItReportsItsCapacity) {
+    const Attributes energy = with(energyBattery("30000000", "50000000", "Discharging"),
+                                   {{"energy_full_design", "60000000"}, {"voltage_now", "11400000"}});
+    const Attributes charge = with(chargeBattery("2000000", "4000000", "Charging"),
+                                   {{"charge_full_design", "5000000"}, {"voltage_min_design", "11000000"}});
+    BatteryMeasurement energyFigures;
+    energyFigures.energyFullWh = 50;
+    energyFigures.energyFullDesignWh = 60;
+    energyFigures.energyNowWh = 30;
+    energyFigures.voltageV = 11.4;
+    energyFigures.levelPercent = 60;
+    BatteryMeasurement chargeFigures;
+    chargeFigures.energyFullWh = 44;
+    chargeFigures.energyFullDesignWh = 55;
+    chargeFigures.energyNowWh = 22;
+    chargeFigures.levelPercent = 50;
+    auto plus = [](BatteryMeasurement m, auto change) {
+        change(m);
+        return m;
+    };
+    const struct {
+        const char* what;
+        std::vector<Supply> supplies;
+        BatteryMeasurement expected;
+    } cases[] = {
+        {"energies", {{"BAT0", energy}}, energyFigures},
+        {"energies with power, cycles and its own estimate",
+         {{"BAT0", with(energy, {{"power_now", "9500000"}, {"cycle_count", "312"}, {"time_to_empty_now", "11368"}})}},
+         plus(energyFigures, [](BatteryMeasurement& m) {
+             m.rateW = 9.5;
+             m.cycleCount = 312;
+             m.ownTime.toEmptySeconds = 11368;
+         })},
+        {"charges through the design voltage, current as power",
+         {{"BAT0", with(charge, {{"current_now", "-2000000"}, {"time_to_full_now", "3600"}})}},
+         plus(chargeFigures, [](BatteryMeasurement& m) {
+             m.rateW = 22;
+             m.ownTime.toFullSeconds = 3600;
+         })},
+        {"a charge without a design voltage", {{"BAT0", without(charge, "voltage_min_design")}}, {}},
+        {"a capacity of 0", {{"BAT0", with(energy, {{"energy_full", "0"}})}}, {}},
+        {"a capacity percent alone", {{"BAT0", battery("50", "Discharging")}}, {}},
+        {"a design capacity of 0, a negative cycle count, a voltage that is no number",
+         {{"BAT0", with(energy, {{"energy_full_design", "0"}, {"cycle_count", "-1"}, {"voltage_now", "nan"}})}},
+         plus(energyFigures, [](BatteryMeasurement& m) {
+             m.energyFullDesignWh.reset();
+             m.voltageV.reset();
+         })},
+        {"two batteries: sums, the most cycles, no one battery's voltage",
+         {{"BAT0", with(energy, {{"power_now", "6000000"}, {"cycle_count", "100"}})},
+          {"BAT1", with(energyBattery("10000000", "30000000", "Discharging"),
+                        {{"energy_full_design", "40000000"}, {"cycle_count", "250"}})}},
+         plus({}, [](BatteryMeasurement& m) {
+             m.energyFullWh = 80;
+             m.energyFullDesignWh = 100;
+             m.energyNowWh = 40;
+             m.rateW = 6;
+             m.cycleCount = 250;
+             m.levelPercent = 50;
+         })},
+        {"two batteries, one without a capacity",
+         {{"BAT0", energy}, {"BAT1", battery("40", "Discharging")}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePowerSupply fake;
+        for (const Supply& s : c.supplies) fake.add(s.name, s.attributes);
+        const BatteryMeasurement m = SysfsBatterySource::sample(fake.folder(), fake.productNameFile("")).measurement;
+        EXPECT_EQ(m.energyFullWh, c.expected.energyFullWh);
+        EXPECT_EQ(m.energyFullDesignWh, c.expected.energyFullDesignWh);
+        EXPECT_EQ(m.energyNowWh, c.expected.energyNowWh);
+        EXPECT_EQ(m.rateW, c.expected.rateW);
+        EXPECT_EQ(m.voltageV, c.expected.voltageV);
+        EXPECT_EQ(m.cycleCount, c.expected.cycleCount);
+        EXPECT_EQ(m.levelPercent, c.expected.levelPercent);
+        EXPECT_EQ(m.ownTime, c.expected.ownTime);
+    }
+}
+
+// On a virtual clock a headless run reads the folder on the loop at each
+// tick of the timer: the change is there when the time has come, with no
+// thread to wait for.
+TEST(SysfsBatterySource, TimerOnlyReadsTheFolderOnTheLoopAtEachTick) {
+    FakePowerSupply fake;
+    fake.add("BAT0", with(energyBattery("30000000", "50000000", "Discharging"), {{"power_now", "10000000"}}));
+    VirtualClock clock{1'700'000'000.0};
+    RunLoop loop{clock};
+    SysfsBatterySource source(fake.folder(), fake.productNameFile(""), SysfsBatterySource::Watching::TimerOnly);
+    int calls = 0;
+    source.start(loop, [&](BatteryReading) { ++calls; });
+    fake.set("BAT0", "power_now", "12000000");
+    loop.advanceBy(SysfsBatterySource::kFallbackIntervalSeconds - 1);
+    EXPECT_EQ(source.currentSample().measurement.rateW, 10);
+    loop.advanceBy(1);
+    EXPECT_EQ(source.currentSample().measurement.rateW, 12);
+    EXPECT_EQ(calls, 1);
+    source.stop();
+}

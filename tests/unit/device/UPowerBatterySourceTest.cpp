@@ -60,6 +60,7 @@ struct FakeDisplayDevice {
     const char* nativePath = "BAT0";  // a property the source does not read
     int64_t timeToEmpty = 0;          // seconds; 0 is UPower's "unknown"
     int64_t timeToFull = 0;
+    double energy = 0, energyFull = 0, energyRate = 0;  // Wh, W; 0 is "unknown"
 };
 
 const sd_bus_vtable kDisplayDeviceVtable[] = {
@@ -75,6 +76,11 @@ const sd_bus_vtable kDisplayDeviceVtable[] = {
     SD_BUS_PROPERTY("TimeToEmpty", "x", nullptr, offsetof(FakeDisplayDevice, timeToEmpty),
                     SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE),
     SD_BUS_PROPERTY("TimeToFull", "x", nullptr, offsetof(FakeDisplayDevice, timeToFull),
+                    SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE),
+    SD_BUS_PROPERTY("Energy", "d", nullptr, offsetof(FakeDisplayDevice, energy), SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE),
+    SD_BUS_PROPERTY("EnergyFull", "d", nullptr, offsetof(FakeDisplayDevice, energyFull),
+                    SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE),
+    SD_BUS_PROPERTY("EnergyRate", "d", nullptr, offsetof(FakeDisplayDevice, energyRate),
                     SD_BUS_VTABLE_PROPERTY_EMITS_CHANGE),
     SD_BUS_VTABLE_END};
 
@@ -245,22 +251,20 @@ TEST_F(UPowerOnFakeBus, ReadOnceGivesTheTimeThatFitsTheState) {
     EXPECT_EQ(failure, "UPower reports no battery");
 }
 
-// The time moves every few seconds while the level stays: no new reading.
-TEST_F(UPowerOnFakeBus, AChangeOfTheTimeAloneIsNoNewReading) {
+// The time moves every few seconds while the level stays: the sample that
+// carries it comes with the same reading (the device announces no change).
+TEST_F(UPowerOnFakeBus, AChangeOfTheTimeAloneComesWithTheSameReading) {
     UPowerBatterySource source;
     std::vector<BatteryReading> readings;
     source.start(loop, [&](BatteryReading r) { readings.push_back(r); });
     bus.call([this](sd_bus* b) {
         fake.timeToEmpty = 7000;
         sd_bus_emit_properties_changed(b, kPath, kInterface, "TimeToEmpty", nullptr);
-        // Signals arrive in order: once this one is in, the first was seen.
-        fake.percentage = 41.0;
-        sd_bus_emit_properties_changed(b, kPath, kInterface, "Percentage", nullptr);
     });
-    zvp::testing::runLoopUntil(loop, [&] { return !readings.empty(); });
+    zvp::testing::runLoopUntil(loop, [&] { return source.currentSample().time.toEmptySeconds == 7000; });
     source.stop();
-    ASSERT_EQ(readings.size(), 1u);
-    EXPECT_EQ(readings[0], (BatteryReading{0.41f, BatteryState::Unplugged}));
+    EXPECT_EQ(source.currentSample().time.toEmptySeconds, 7000);
+    for (const BatteryReading& r : readings) EXPECT_EQ(r, (BatteryReading{0.42f, BatteryState::Unplugged}));
 }
 
 TEST_F(UPowerOnFakeBus, MissingServiceIsUnavailable) {
@@ -278,6 +282,8 @@ struct FakeBattery {
     uint32_t type = 2;  // battery
     int powerSupply = 1;
     int present = 0;
+    double energyFullDesign = 0;
+    int32_t chargeCycles = -1;  // UPower's "unknown"
 };
 
 const sd_bus_vtable kBatteryVtable[] = {
@@ -285,6 +291,8 @@ const sd_bus_vtable kBatteryVtable[] = {
     SD_BUS_PROPERTY("Type", "u", nullptr, offsetof(FakeBattery, type), 0),
     SD_BUS_PROPERTY("PowerSupply", "b", nullptr, offsetof(FakeBattery, powerSupply), 0),
     SD_BUS_PROPERTY("IsPresent", "b", nullptr, offsetof(FakeBattery, present), 0),
+    SD_BUS_PROPERTY("EnergyFullDesign", "d", nullptr, offsetof(FakeBattery, energyFullDesign), 0),
+    SD_BUS_PROPERTY("ChargeCycles", "i", nullptr, offsetof(FakeBattery, chargeCycles), 0),
     SD_BUS_VTABLE_END};
 
 constexpr const char* kBatteryPath = "/org/freedesktop/UPower/devices/battery_BAT0";
@@ -333,4 +341,42 @@ TEST_F(UPowerOnFakeBus, AReadingThatIsNoBatteryLevelIsUnknown) {
         EXPECT_EQ(source.current(), c.expected);
         source.stop();
     }
+}
+
+// What UPower knows of the battery's condition: the DisplayDevice's
+// energies and rate, the design capacity and cycles of the battery behind
+// it; nothing while it does not know the capacity.
+TEST_F(UPowerOnFakeBus, ReadOnceMeasuresTheBatteryWhileUPowerKnowsItsCapacity) {
+    FakeBattery battery;
+    battery.present = 1;
+    battery.energyFullDesign = 60;
+    battery.chargeCycles = 312;
+    bus.call([&](sd_bus* b) {
+        ASSERT_GE(sd_bus_add_object_vtable(b, nullptr, kBatteryPath, kInterface, kBatteryVtable, &battery), 0);
+        ASSERT_GE(sd_bus_add_object_vtable(b, nullptr, "/org/freedesktop/UPower", "org.freedesktop.UPower",
+                                           kDaemonVtable, nullptr),
+                  0);
+    });
+    std::string failure;
+    std::optional<BatterySample> sample = UPowerBatterySource::readOnce(&failure);
+    ASSERT_TRUE(sample) << failure;
+    EXPECT_FALSE(sample->measurement.hasCapacity()) << "no EnergyFull yet";
+
+    bus.call([this](sd_bus*) {
+        fake.percentage = 60.5;
+        fake.energy = 30.25;
+        fake.energyFull = 50;
+        fake.energyRate = 9.5;
+        fake.timeToEmpty = 11400;
+    });
+    sample = UPowerBatterySource::readOnce(&failure);
+    ASSERT_TRUE(sample) << failure;
+    const BatteryMeasurement& m = sample->measurement;
+    EXPECT_EQ(m.energyFullWh, 50);
+    EXPECT_EQ(m.energyNowWh, 30.25);
+    EXPECT_EQ(m.rateW, 9.5);
+    EXPECT_EQ(m.energyFullDesignWh, 60);
+    EXPECT_EQ(m.cycleCount, 312);
+    EXPECT_EQ(m.levelPercent, 60.5);
+    EXPECT_EQ(m.ownTime.toEmptySeconds, 11400);
 }

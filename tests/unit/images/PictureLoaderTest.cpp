@@ -115,18 +115,18 @@ TEST_F(Pictures, ClearingDropsTheWorkUnderWayAndThePictureToEditIsMadeSmall) {
     // back, a thumbnail it was making when the loader was cleared has come
     // back too, and was dropped.
     std::optional<ImageResult> edited;
-    loader.loadForEditing(dir / "large.png", [&](ImageResult r) { edited = std::move(r); });
+    loader.loadForEditing(dir / "large.png", DecodeSize::covering(400, 100), [&](ImageResult r) { edited = std::move(r); });
     ASSERT_TRUE(runUntil(loop, [&] { return edited.has_value(); }));
     loop.runPending();
     for (const fs::path& file : files) EXPECT_EQ(loader.thumbnail(file), nullptr) << file;
     ASSERT_TRUE(edited->ok()) << edited->error.message;
-    EXPECT_EQ(edited->image.width, PictureLoader::kEditingMaxSide);
-    EXPECT_EQ(edited->image.height, 533);
+    EXPECT_EQ(edited->image.width, 400) << "just covering 400 x 100";
+    EXPECT_EQ(edited->image.height, 133);
 
     // A later picture to edit replaces one still waiting.
     std::vector<std::string> done;
-    loader.loadForEditing(dir / "p1.png", [&](ImageResult) { done.push_back("first"); });
-    loader.loadForEditing(dir / "p2.png", [&](ImageResult) { done.push_back("second"); });
+    loader.loadForEditing(dir / "p1.png", DecodeSize::full(), [&](ImageResult) { done.push_back("first"); });
+    loader.loadForEditing(dir / "p2.png", DecodeSize::full(), [&](ImageResult) { done.push_back("second"); });
     ASSERT_TRUE(runUntil(loop, [&] { return !done.empty() && done.back() == "second"; }));
     EXPECT_LE(done.size(), 2u);
 }

@@ -6,7 +6,11 @@
 #include "platform/images/ThemeFolder.h"
 #include "platform/images/ThemeImage.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace zvp;
@@ -199,4 +203,30 @@ TEST_F(Themes, DeleteRemovesOnlyARegularThemeFileDirectlyInDocuments) {
     EXPECT_TRUE(fs::is_symlink(documents / "IMAGE_0003.PNG"));
     EXPECT_EQ(readAll(documents / "sub" / "IMAGE_0004.PNG"), "keep");
     EXPECT_EQ(readAll(documents / "notes.txt"), "keep");
+}
+
+TEST_F(Themes, DraftsAKilledSaveLeftGoAtStartOnceAMinuteOld) {
+    const fs::path kept = save(40);
+    const auto now = std::chrono::system_clock::now();
+    const auto twoMinutesAgo = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+    // A draft linked to its number before the kill is a second name of the theme.
+    fs::create_hard_link(kept, documents / ".IMAGE.k1Ll3d");
+    writeBytes(documents / ".IMAGE.a1b2c3", "half a theme");
+    writeBytes(documents / ".IMAGE.fresh1", "a save under way");
+    writeBytes(documents / ".IMAGE.toolong7", "not a draft's name");
+    writeBytes(documents / ".notes", "the user's");
+    fs::create_directory(documents / ".IMAGE.folder");
+    fs::create_symlink(kept, documents / ".IMAGE.link00");
+    for (const char* old : {".IMAGE.k1Ll3d", ".IMAGE.a1b2c3", ".IMAGE.toolong7", ".notes", ".IMAGE.folder"})
+        fs::last_write_time(documents / old, twoMinutesAgo);
+    const timespec linkTime[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (documents / ".IMAGE.link00").c_str(), linkTime, AT_SYMLINK_NOFOLLOW), 0);
+
+    std::vector<std::string> removed = removeStaleThemeDrafts(documents, now);
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::string>{".IMAGE.a1b2c3", ".IMAGE.k1Ll3d"}));
+    EXPECT_EQ(everything(documents), (std::vector<std::string>{".IMAGE.folder", ".IMAGE.fresh1", ".IMAGE.link00",
+                                                                ".IMAGE.toolong7", ".notes", "IMAGE_0001.PNG"}));
+    EXPECT_TRUE(readImageFile(kept).ok()) << "the theme keeps its picture";
+    EXPECT_TRUE(removeStaleThemeDrafts(dir / "missing").empty());
 }

@@ -112,6 +112,9 @@ public:
     // beyond the store (a writer of other files checks them here); the
     // problems found, none when all is well.
     virtual std::vector<std::string> checkHome(const std::filesystem::path& /*home*/) { return {}; }
+    // Whether a run that ends by itself has gone through the program's start
+    // (its tidying of the home included), as every run of the window's code does.
+    virtual bool startsTheProgram() const { return true; }
 };
 
 // Every writer the kill test uses. A writer is added with one file:

@@ -280,7 +280,6 @@ struct RunningSource : ::testing::Test {
     std::unique_ptr<Device> device;
     std::shared_ptr<Timer> tick;
     int ticks = 0;
-    std::chrono::microseconds longestSecond{0};
 
     void start() {
         device = std::make_unique<Device>(
@@ -299,15 +298,11 @@ struct RunningSource : ::testing::Test {
 
     // The program's seconds until the fallback read has come in and the
     // device reports `expected` (a guard of a few seconds of real time
-    // against a hang, never a bound on how long it takes). The wall time of
-    // each second's work is kept for the campaign's figure.
+    // against a hang, never a bound on how long it takes).
     bool reaches(BatteryReading expected) {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (std::chrono::steady_clock::now() < giveUp) {
-            const auto start = std::chrono::steady_clock::now();
             loop.advanceBy(1.0);
-            longestSecond = std::max(longestSecond, std::chrono::duration_cast<std::chrono::microseconds>(
-                                                        std::chrono::steady_clock::now() - start));
             if (BatteryReading{device->batteryLevel(), device->batteryState()} == expected) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -352,8 +347,6 @@ TEST_F(RunningSource, FollowsABatteryThatComesLateChangesShapeAndGoes) {
                                             << batteryStateName(device->batteryState());
     }
     EXPECT_GT(ticks, 0);
-    zvp::testing::reportFigure("longest second of the loop with a changing battery",
-                               std::to_string(longestSecond.count()) + " us");
 }
 
 // Files that vanish and come back while the watcher reads them: every read

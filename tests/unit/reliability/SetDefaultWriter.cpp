@@ -12,6 +12,7 @@ namespace {
 class SetDefaultWriter final : public HomeWriter {
 public:
     std::string name() const override { return "--set-default"; }
+    bool startsTheProgram() const override { return false; }  // the store tool only
 
     Attempt plan(const SettingsModel& now, std::mt19937& random) override {
         Attempt attempt;

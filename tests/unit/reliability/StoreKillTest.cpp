@@ -138,6 +138,25 @@ private:
             if (entry.path().filename().string().find(".unreadable-") != std::string::npos)
                 tally_.failures.push_back(what + ": the store was set aside as " + entry.path().string());
         for (const std::string& problem : writer.checkHome(home_)) tally_.failures.push_back(what + ": " + problem);
+        checkNoDraftOutlivesAStart(what, end == ChildProcess::End::Exited && writer.startsTheProgram());
+    }
+
+    // A kill during an import may leave its hidden draft of a theme; a start
+    // removes the drafts that are a minute old. Every draft seen after a run
+    // is made a minute old here, so the next run that starts the program and
+    // ends by itself must leave none of them.
+    void checkNoDraftOutlivesAStart(const std::string& what, bool ranAStart) {
+        std::error_code ec;
+        if (ranAStart)
+            for (const fs::path& draft : agedDrafts_)
+                if (fs::exists(draft, ec))
+                    tally_.failures.push_back(what + ": the stale draft " + draft.string() + " outlived a start");
+        agedDrafts_.clear();
+        for (fs::directory_iterator it(home_ / "Documents", ec), end; !ec && it != end; it.increment(ec)) {
+            if (it->path().filename().string().rfind(".IMAGE.", 0) != 0) continue;
+            fs::last_write_time(it->path(), fs::file_time_type::clock::now() - std::chrono::minutes(2), ec);
+            agedDrafts_.push_back(it->path());
+        }
     }
 
     fs::path home_;
@@ -146,6 +165,7 @@ private:
     std::vector<std::chrono::microseconds> duration_;
     SettingsModel model_;
     Tally tally_;
+    std::vector<fs::path> agedDrafts_;  // drafts of themes made stale after the last run
 };
 
 // The seed of every choice the runs make (writer, plan, moment of the kill):

@@ -91,7 +91,9 @@ std::vector<ImageGroup> imageGroups() {
             "ibooks_app.png", "pages_app.png", "numbers_app.png", "kindle_app.png", "text_messaging.png",
             "readwrite_email.png", "aol_messenger.png", "pandora.png", "facebook.png", "youtube.png",
             "take_photos.png", "record_video.png", "standby_time.png", "movie_recharge.png",
-            "location_services.png", "disk_capacity.png", "available_disk_space.png", "song_capacity_avail.png"},
+            "location_services.png", "disk_capacity.png", "available_disk_space.png", "song_capacity_avail.png",
+            // this computer's rows
+            "current_use.png", "idle_screen_on.png", "battery_health.png", "charge_cycles.png", "battery_capacity.png"},
            35, 35);
     groups.push_back(activity);
 
@@ -268,6 +270,41 @@ TEST(Resources, PicturesOverTheNavBarShowTheBarWithTheirHighlightInPlace) {
             EXPECT_LE(worst, kAllowableError) << "differs by " << worst << " at (" << worstX << ", " << worstY
                                               << ") of the bar";
         }
+}
+
+// The charging dashboard's "1" is one whole bar, and in the hundreds place,
+// whose frame (x 53, 14 wide) overlaps the tens' (x 64), it keeps clear of
+// the digit beside it as the other digits keep clear of each other.
+TEST(Resources, TheChargingOneIsOneBarClearOfTheDigitBesideIt) {
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        auto file = [scale](const std::string& name) {
+            return kResources / (scale == 1 ? name : withDoubleSuffix(name));
+        };
+        Surface one = loadArgb(file("charging_1.png")), zero = loadArgb(file("charging_0.png"));
+        ASSERT_TRUE(one && zero) << IMG_GetError();
+        // Lit segments are opaque; the unlit ones show only faintly.
+        auto lit = [](const SDL_Surface* s, int x, int y) { return (pixelAt(s, x, y) >> 24) >= 128; };
+        int top = -1, bottom = -1, oneRight = -1, zeroLeft = zero->w;
+        for (int y = 0; y < one->h; ++y) {
+            bool any = false;
+            for (int x = 0; x < one->w; ++x)
+                if (lit(one.get(), x, y)) any = true, oneRight = std::max(oneRight, x);
+            for (int x = 0; x < zero->w; ++x)
+                if (lit(zero.get(), x, y)) zeroLeft = std::min(zeroLeft, x);
+            if (any && top < 0) top = y;
+            if (any) bottom = y;
+        }
+        ASSERT_GE(top, 0);
+        for (int y = top; y <= bottom; ++y) {
+            bool any = false;
+            for (int x = 0; x < one->w; ++x) any = any || lit(one.get(), x, y);
+            EXPECT_TRUE(any) << "the bar breaks at row " << y;
+        }
+        EXPECT_GE(bottom - top + 1, 14 * scale) << "one bar, top to bottom";
+        const int gap = (64 * scale + zeroLeft) - (53 * scale + oneRight) - 1;
+        EXPECT_GE(gap, 3 * scale) << "100 % reads I00";
+    }
 }
 
 // The desktop finds the icon in the icon theme tree the build writes beside

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 
 using namespace zvp;
 using namespace zvp::testing;
@@ -152,32 +153,42 @@ TEST_F(DesktopNotificationsTest, ANewNotificationReplacesTheOneShowingAndCloseTa
     EXPECT_EQ(server.closedIds(), std::vector<uint32_t>{second.id});
 }
 
-TEST_F(DesktopNotificationsTest, OnlyTheUsersDismissalReachesTheHandlerAndOnlyOnce) {
+TEST_F(DesktopNotificationsTest, OnlyTheUsersAnswerReachesTheHandlerAndOnlyOnce) {
     // What the desktop does with each notification, sent right after the
     // reply: the client sees it all in this order.
     server.afterNotify = [](sd_bus* b, uint32_t id, size_t index) {
         auto closed = [&](uint32_t reason) {
             sd_bus_emit_signal(b, kPath, kInterface, "NotificationClosed", "uu", id, reason);
         };
+        auto action = [&](const char* key) { sd_bus_emit_signal(b, kPath, kInterface, "ActionInvoked", "us", id, key); };
         switch (index) {
         case 0:  // the action, then the close that servers send after it
-            sd_bus_emit_signal(b, kPath, kInterface, "ActionInvoked", "us", id, "dismiss");
+            action("dismiss");
             closed(2);
             break;
         case 1: closed(1); break;  // expired
         case 2: closed(3); break;  // closed by a CloseNotification call
         case 3: closed(2); break;  // closed by the user
+        case 4: action("quit"); break;  // no such button: not an answer
+        case 5: action("open"); closed(2); break;
         }
     };
     startServer();
     DesktopNotifications notifications(loop, DesktopNotifications::Mode::Bus);
-    std::vector<std::string> dismissed;
-    notifications.setDismissHandler([&](const std::string& title) { dismissed.push_back(title); });
+    using Answer = std::pair<DesktopNotifications::NoticeId, std::string>;
+    std::vector<Answer> answers;
+    notifications.setActionHandler(
+        [&](DesktopNotifications::NoticeId id, const std::string& action) { answers.emplace_back(id, action); });
 
-    for (const char* title : {"A", "B", "C", "D"}) notifications.show(title, "message");
-    ASSERT_TRUE(pumpUntil(loop, [&] { return dismissed.size() >= 2; }));
-    // A wrong dismissal of A, B or C would stand before D's.
-    EXPECT_EQ(dismissed, (std::vector<std::string>{"A", "D"}));
+    std::vector<DesktopNotifications::NoticeId> shown;
+    for (const char* title : {"A", "B", "C", "D", "E"}) shown.push_back(notifications.show(title, "message"));
+    shown.push_back(notifications.show("F", "message", {"Dismiss", "Open"}));
+    EXPECT_EQ(awaitNotify(5).actions, (std::vector<std::string>{"dismiss", "Dismiss", "open", "Open"}));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return answers.size() >= 3; }));
+    // Each answer names its own notification; a wrong one for B, C or E
+    // would stand between these.
+    EXPECT_EQ(answers, (std::vector<Answer>{{shown[0], "Dismiss"}, {shown[3], "Dismiss"}, {shown[5], "Open"}}));
+    EXPECT_EQ(std::set<DesktopNotifications::NoticeId>(shown.begin(), shown.end()).size(), 6u) << "ids are unique";
 }
 
 TEST_F(DesktopNotificationsTest, ABusThreadRunsOnlyWhileANotificationShows) {
@@ -215,10 +226,11 @@ TEST_F(DesktopNotificationsTest, QuittingClosesTheNotificationShowing) {
 // other, and reach no handler.
 TEST_F(DesktopNotificationsTest, WithoutAServiceOrABusNothingHappens) {
     const int before = threadCount();
-    std::vector<std::string> dismissed;
+    std::vector<DesktopNotifications::NoticeId> dismissed;
     auto showNowhere = [&](const char* why) {
         DesktopNotifications notifications(loop, DesktopNotifications::Mode::Bus);
-        notifications.setDismissHandler([&](const std::string& title) { dismissed.push_back(title); });
+        notifications.setActionHandler(
+            [&](DesktopNotifications::NoticeId id, const std::string&) { dismissed.push_back(id); });
         for (const char* title : {"A", "B"}) {
             notifications.show(title, why);
             EXPECT_TRUE(pumpUntil(loop, [&] { return threadCount() == before; }))
@@ -245,6 +257,19 @@ TEST_F(DesktopNotificationsTest, TraceOnlyTracesAndLeavesTheBusAlone) {
     tracing.close();
     trace::setEnabled(false);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "trace notify Topping Charge Completed\n");
+    EXPECT_FALSE(tracing.invokeAction("Dismiss")) << "closed: nothing to answer";
+
+    // A script answers the notification showing as the user would, once.
+    std::vector<std::string> answers;
+    tracing.setActionHandler([&](DesktopNotifications::NoticeId id, const std::string& action) {
+        answers.push_back(std::to_string(id) + " " + action);
+    });
+    const DesktopNotifications::NoticeId t = tracing.show("T", "m", {"Dismiss", "Open"});
+    EXPECT_FALSE(tracing.invokeAction("Quit")) << "no such button";
+    EXPECT_TRUE(tracing.invokeAction("Open"));
+    EXPECT_FALSE(tracing.invokeAction("Open")) << "answered already";
+    loop.runPending();
+    EXPECT_EQ(answers, std::vector<std::string>{std::to_string(t) + " Open"});
 
     DesktopNotifications onTheBus(loop, DesktopNotifications::Mode::Bus);
     onTheBus.show("B", "b");

@@ -14,9 +14,14 @@
 #include <taglib/wavfile.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <csignal>
 #include <cstdint>
+#include <mutex>
 
 using namespace zvp;
 using namespace zvp::testing;
@@ -87,6 +92,16 @@ std::vector<std::string> titles(const std::vector<Song>& songs) {
 class MusicLibraryTest : public ::testing::Test {
 protected:
     std::filesystem::path music() const { return folder / "Music"; }
+
+    // Runs the loop, its clock and all, until done() holds (a guard of tens
+    // of seconds against a hang, never a bound on how long it takes).
+    template <typename Done>
+    bool runUntil(Done done) {
+        return waitFor([&] {
+            loop.advanceBy(MusicLibrary::kDeliveryIntervalSeconds);
+            return done();
+        });
+    }
 
     TempFolder folder;
     VirtualClock clock{1'700'000'000.0};
@@ -204,34 +219,185 @@ TEST_F(MusicLibraryTest, ScansThousandsOfFilesOffTheMainThreadAndDeliversOnTheLo
         writeFile(music() / name, wav);
     }
     MusicLibrary library(loop, music());
-    int done = 0;
-    library.scan([&] { ++done; });
+    std::vector<size_t> sizes;  // the list at each change
+    library.setChangeHandler([&] { sizes.push_back(library.songs().size()); });
+    library.scan();
     EXPECT_FALSE(library.scanned()) << "the songs arrive through the loop, not inside scan()";
-    ASSERT_TRUE(pumpUntil(loop, [&] { return done > 0; }));
-    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(library.songs().empty());
+    ASSERT_TRUE(runUntil([&] { return library.scanned(); }));
     ASSERT_EQ(library.songs().size(), 2000u);
     EXPECT_EQ(library.songs().front().title, "track-0000");
     EXPECT_EQ(library.songs().back().title, "track-1999");
+    EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end())) << "the first scan's list only grows";
 
     // A new scan sees a new song; the old list stays until it is in place.
     writeWav(music() / "new.wav", "Zulu");
-    library.scan([&] { ++done; });
-    EXPECT_EQ(library.songs().size(), 2000u);
-    ASSERT_TRUE(pumpUntil(loop, [&] { return done > 1; }));
-    EXPECT_EQ(library.songs().size(), 2001u);
+    sizes.clear();
+    library.scan();
+    ASSERT_TRUE(runUntil([&] { return library.scanned() && !library.scanning(); }));
+    EXPECT_EQ(sizes, std::vector<size_t>{2001}) << "one change, once the new list is whole";
     EXPECT_EQ(library.songs().back().title, "Zulu");
+}
+
+TEST_F(MusicLibraryTest, AHugeFileNamedLikeASongCostsOnlyItsFirstBytes) {
+    writeWav(music() / "a.wav", "Alpha");
+    writeWav(music() / "z.wav", "Zulu");
+    // A gigabyte of zeros, and one behind what looks like an MPEG frame
+    // (TagLib would walk either end to end looking for a tag): sparse, so
+    // they cost no disk.
+    for (const auto& [name, head] : {std::pair{"zeros.mp3", std::string()},
+                                     std::pair{"frame.mp3", std::string("\xFF\xFB\x90\x00", 4)}}) {
+        writeFile(music() / name, head);
+        ASSERT_EQ(truncate((music() / name).c_str(), off_t(1) << 30), 0);
+    }
+    MusicLibrary library(loop, music());
+    library.scan();
+    ASSERT_TRUE(runUntil([&] { return library.scanned(); })) << "the scan is still in the big files";
+    EXPECT_EQ(titles(library.songs()), (std::vector<std::string>{"Alpha", "Zulu"}));
+}
+
+// The bytes of a literal, NULs and all.
+template <size_t N>
+std::string bytes(const char (&literal)[N]) {
+    return std::string(literal, N - 1);
+}
+
+TEST(AudioContainer, IsKnownByTheFirstBytesWhateverTheName) {
+    const struct {
+        std::string head;
+        const char* file;
+        const char* extension;
+    } cases[] = {
+        {bytes("ID3\x04\x00"), "song.mp3", ".mp3"},
+        {bytes("ID3\x04\x00"), "song.flac", ".flac"},  // a tag before FLAC
+        {bytes("ID3\x04\x00"), "song.ogg", ".mp3"},
+        {bytes("\xFF\xFB\x90\x00"), "song.mp3", ".mp3"},
+        {bytes("\xFF\xF3\x48\xC4"), "SONG.MP3", ".mp3"},  // MPEG-2
+        {bytes("\xFF\xEB\x90\x00"), "song.mp3", ""},      // a reserved version
+        {bytes("\xFF\xF9\x90\x00"), "song.mp3", ""},      // a reserved layer
+        {bytes("\xFF\xFB\xF0\x00"), "song.mp3", ""},      // bitrate index 15
+        {bytes("\xFF\xFB\x9C\x00"), "song.mp3", ""},      // sample rate index 3
+        {bytes("fLaC\x00\x00\x00\x22"), "song.flac", ".flac"},
+        {bytes("OggS\x00\x02"), "song.opus", ".opus"},
+        {bytes("OggS\x00\x02"), "song.OGG", ".ogg"},
+        {bytes("OggS\x00\x02"), "song.mp3", ".oga"},
+        {bytes("RIFF\x24\x00\x00\x00WAVEfmt "), "song.wav", ".wav"},
+        {bytes("RIFF\x24\x00\x00\x00" "AVI LIST"), "song.wav", ""},
+        {bytes("FORM\x00\x00\x00\x10" "AIFC"), "song.aif", ".aif"},
+        {bytes("FORM\x00\x00\x00\x10" "AIFF"), "song.wav", ".aiff"},
+        {std::string(12, '\0'), "song.mp3", ""},
+        {"RIFF", "song.wav", ""},  // cut short
+        {"", "song.mp3", ""},
+        {"<html>", "song.mp3", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(audioContainerExtension(c.head, c.file), c.extension) << c.file << " " << c.head;
+}
+
+namespace {
+
+// A point a scan's thread stops at until the test opens it.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reached = false;
+    bool open = false;
+
+    void pass() {
+        std::unique_lock lock(mutex);
+        reached = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return open; });
+    }
+    bool isReached() {
+        std::lock_guard lock(mutex);
+        return reached;
+    }
+    void release() {
+        std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+};
+
+// Reads songs with TagLib, but takes until the gate opens over slow.mp3, as
+// a file on a hung disk or a huge one would.
+class SlowFileReader final : public SongReader {
+public:
+    explicit SlowFileReader(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
+    std::optional<Song> readSong(const std::filesystem::path& file) const override {
+        if (file.filename() == "slow.mp3") gate_->pass();
+        return tags_.readSong(file);
+    }
+
+private:
+    std::shared_ptr<Gate> gate_;
+    TagReader tags_;
+};
+
+}  // namespace
+
+TEST_F(MusicLibraryTest, ASlowFileHoldsUpNeitherTheSongsFoundNorANewScanNorTheEnd) {
+    writeWav(music() / "a.wav", "Alpha");
+    writeWav(music() / "b.wav", "Beta");
+    writeMp3(music() / "slow.mp3", "Slow");
+    writeWav(music() / "z.wav", "Zulu");
+    const int threadsBefore = threadCount();
+    auto gate = std::make_shared<Gate>();
+    int changes = 0;
+    {
+        MusicLibrary library(loop, music(), [gate] { return std::make_unique<SlowFileReader>(gate); });
+        library.setChangeHandler([&] { ++changes; });
+        library.scan();
+        ASSERT_TRUE(runUntil([&] { return gate->isReached() && library.songs().size() == 2; }));
+        EXPECT_EQ(titles(library.songs()), (std::vector<std::string>{"Alpha", "Beta"}));
+        EXPECT_FALSE(library.scanned());
+        EXPECT_TRUE(library.scanning());
+
+        // Neither a new scan nor the library's end waits for the file.
+        library.scan();
+        EXPECT_TRUE(library.songs().empty() || library.songs().size() == 2);
+    }
+    const int changesAtTheEnd = changes;
+    gate->release();
+    EXPECT_TRUE(waitFor([&] { return threadCount() == threadsBefore; })) << "an abandoned scan did not end";
+    loop.advanceBy(1);
+    EXPECT_EQ(changes, changesAtTheEnd) << "an abandoned scan delivered";
+}
+
+TEST_F(MusicLibraryTest, AProcessEndsWithAScanStuckInAFile) {
+    writeWav(music() / "a.wav", "Alpha");
+    writeMp3(music() / "slow.mp3", "Slow");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The program's end, with its scan stuck for good: the library goes,
+        // then everything else, as main returns.
+        auto gate = std::make_shared<Gate>();
+        {
+            MusicLibrary library(loop, music(), [gate] { return std::make_unique<SlowFileReader>(gate); });
+            library.scan();
+            while (!gate->isReached()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::exit(0);
+    }
+    int status = -1;
+    EXPECT_TRUE(waitFor([&] { return waitpid(child, &status, WNOHANG) == child; })) << "the process did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    if (!WIFEXITED(status) && !WIFSIGNALED(status)) kill(child, SIGKILL), waitpid(child, nullptr, 0);
 }
 
 TEST_F(MusicLibraryTest, DestroyingDuringAScanStopsItAndDeliversNothing) {
     const std::string wav = silentWav();
     for (int i = 0; i < 2000; ++i) writeFile(music() / ("song-" + std::to_string(i) + ".wav"), wav);
-    int done = 0;
+    int changes = 0;
     {
         MusicLibrary library(loop, music());
-        library.scan([&] { ++done; });
+        library.setChangeHandler([&] { ++changes; });
+        library.scan();
     }
-    loop.runPending();
-    EXPECT_EQ(done, 0);
+    loop.advanceBy(1);
+    EXPECT_EQ(changes, 0);
 
     MusicLibrary missing(loop, folder / "no-such-folder");
     missing.scan();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
@@ -95,6 +96,51 @@ TEST_F(RenderTest, RealWindowShowsTheSameAsHeadless) {
     Shot shot(shoot(*window, "windowed"));
     ASSERT_TRUE(shot.ok());
     EXPECT_EQ(shot.width(), 320);
+    checkOverlapScene(shot, 1);
+}
+
+// Hidden, the window lets go of SDL video and all it drew with; shown
+// again, it draws its views as before. Closing it asks the close handler.
+// The display must stay as a desktop's does when its last client leaves
+// (./dev's Xvfb does not reset).
+TEST_F(RenderTest, AHiddenWindowLetsGoOfVideoAndDrawsItsViewsWhenShownAgain) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    buildOverlapScene();
+    auto window = openWindow({false, 1});
+    window->setRootViewController(&controller);
+    int closes = 0;
+    window->setCloseHandler([&] { ++closes; });
+    // The time is a guard against a hang, not a bound on how long it takes.
+    auto awaitFirstFrame = [&] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (window->firstFrameTime() < 0 && std::chrono::steady_clock::now() < giveUp) {
+            window->wait(0.05);
+            loop.runPending();
+        }
+        return window->firstFrameTime() >= 0;
+    };
+    window->makeKeyAndVisible();
+    ASSERT_TRUE(awaitFirstFrame());
+
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    window->handleEvent(close);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(loop.quitRequested()) << "closing is the handler's to decide";
+
+    window->hide();
+    EXPECT_FALSE(window->isShown());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "SDL video stays up while hidden";
+    std::string error;
+    EXPECT_FALSE(window->screenshot((dir / "hidden.png").string(), &error));
+    EXPECT_NE(window->dumpViews().dump().find(R"("window": "hidden")"), std::string::npos);
+
+    ASSERT_TRUE(window->show(&error)) << error;
+    EXPECT_TRUE(window->isShown());
+    ASSERT_TRUE(awaitFirstFrame()) << "no first frame after showing";
+    Shot shot(shoot(*window, "shown-again"));
+    ASSERT_TRUE(shot.ok());
     checkOverlapScene(shot, 1);
 }
 
@@ -357,3 +403,68 @@ TEST_F(RenderTest, ScreenshotMidAnimationShowsTheInterpolatedValue) {
     Shot end(shoot(*window, "end"));
     EXPECT_TRUE(pixelIs(end, 50, 50, {255, 255, 255}));
 }
+
+namespace {
+
+// A row of black text on white, as the program's wheels show.
+std::shared_ptr<View> textRow(Rect frame) {
+    auto row = solid(frame, Color::white());
+    auto label = std::make_shared<Label>(Rect{0, 0, 280, 42});
+    label->setText("367hr 12min");
+    label->setFont("Arial", 19);
+    label->setAlignment(TextAlignment::Right);
+    row->addSubview(label);
+    return row;
+}
+
+struct TextRows : PickerViewDataSource, PickerViewDelegate {
+    int numberOfComponentsInPickerView(PickerView&) override { return 1; }
+    int numberOfRowsInComponent(PickerView&, int) override { return 8; }
+    std::shared_ptr<View> viewForRow(PickerView&, int, int) override { return textRow({0, 0, 292, 42}); }
+    void didSelectRow(PickerView&, int, int) override {}
+};
+
+// The dark pixels (text on white) of the rows y0 .. y1 - 1 inside the
+// wheel's dark frame.
+Ink darkInkIn(const Shot& shot, int y0, int y1) {
+    Ink ink;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 14; x < 306; ++x)
+            if (shot.brightness(x, y) < 60) {
+                ink.minX = std::min(ink.minX, x);
+                ink.maxX = std::max(ink.maxX, x);
+                ++ink.count;
+            }
+    return ink;
+}
+
+}  // namespace
+
+// The rows of a wheel are as wide as they are made, however far round the
+// drum (a narrowed text loses whole columns of pixels, its spaces first), and
+// the selection band over the middle row leaves its text as dark as the
+// others'.
+TEST_F(RenderTest, AWheelsRowsKeepTheirWidthAndTheSelectedOneStaysDark) {
+    TextRows rows;
+    auto picker = std::make_shared<PickerView>(Rect{0, 264, 0, 0});
+    picker->setShowsSelectionIndicator(true);
+    picker->setDataSource(&rows);
+    picker->setDelegate(&rows);
+    picker->selectRow(2, 0, false);
+    root().addSubview(picker);
+    root().addSubview(textRow({14, 100, 292, 42}));  // the same row, flat, where a wheel's rows sit across
+    auto window = openWindow();
+    window->setRootViewController(&controller);
+    Shot shot(shoot(*window, "wheel"));
+    // The middle row rests at y 372; two rows on, the drum shows the row
+    // about 78 points lower, at three quarters of its height.
+    const Ink flat = darkInkIn(shot, 100, 142), selected = darkInkIn(shot, 358, 386),
+              lower = darkInkIn(shot, 438, 462);
+    ASSERT_TRUE(flat.any());
+    EXPECT_GE(selected.count * 10, flat.count * 7) << "the band washes the selected text out";
+    for (const Ink& row : {selected, lower}) {
+        EXPECT_EQ(row.minX, flat.minX);
+        EXPECT_EQ(row.maxX, flat.maxX);
+    }
+}
+

@@ -36,6 +36,8 @@ struct Recorder : ViewController, PickerViewDataSource, PickerViewDelegate, Aler
         moveXs.push_back(t.at(0).location.x);
     }
     void touchesEnded(const TouchSet& t) override { note("ended", t); }
+    void keyPressed(char32_t key) override { keys.push_back(key); }
+    std::vector<char32_t> keys;
 
     int numberOfComponentsInPickerView(PickerView&) override { return 1; }
     int numberOfRowsInComponent(PickerView&, int) override { return 5; }
@@ -113,6 +115,13 @@ TEST_F(ScreenCommandsTest, SelectTurnsTheNamedPickerAsTheUserWould) {
     EXPECT_EQ(recorder.picked, (std::vector<int>{3}));
 }
 
+TEST_F(ScreenCommandsTest, KeyPressesAKeyByItsSdlNameAndEscapeQuitsAsInAWindow) {
+    // Down turns the screen's wheel; with no alert up, Escape ends the script there.
+    ASSERT_EQ(run("key Down\nwait 2\nkey 3\nkey Escape\nkey Down\nwait 2\n"), 0);
+    EXPECT_EQ(recorder.picked, (std::vector<int>{1}));
+    EXPECT_EQ(recorder.keys, std::vector<char32_t>{U'3'});
+}
+
 TEST_F(ScreenCommandsTest, AlertPressesAButtonOfTheFrontAlert) {
     auto back = std::make_shared<AlertView>(ui, "Back", "", &recorder, std::vector<std::string>{"OK"});
     auto front = std::make_shared<AlertView>(ui, "Rapid Charge\nComplete", "Unplug now", &recorder,
@@ -147,7 +156,7 @@ TEST_F(ScreenCommandsTest, ViewsPrintsTheTreeOnOneLine) {
              R"("name": "levelLabels[1]", "type": "label")",
              R"("text": "42%", "font": "Verdana-Bold", "fontSize": 12, "textColor": [0, 0, 0, 1])",
              R"("name": "pickerView", "type": "picker")",
-             R"("alerts": [], "modal": "songPicker"})",
+             R"("alerts": [], "modal": "songPicker", "window": "shown"})",
          })
         EXPECT_NE(out.find(part), std::string::npos) << part << "\nin " << out;
 }
@@ -164,7 +173,7 @@ TEST_F(ScreenCommandsTest, ScreenshotWritesThePicture) {
 TEST_F(ScreenCommandsTest, BadArgumentsStopTheScript) {
     for (const char* line : {"tap 1", "tap x 2", "down 1 2 3", "drag 1 2 3", "drag 1 2 3 4 -1", "select pickerView",
                              "select nowhere 1", "select pickerView 5", "select badgeView 0", "alert 0", "views now",
-                             "screenshot"}) {
+                             "screenshot", "key", "key NoSuchKey", "key Up Down"}) {
         ::testing::internal::CaptureStderr();
         EXPECT_NE(run(std::string(line) + "\n"), 0) << line;
         ::testing::internal::GetCapturedStderr();

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
 
@@ -45,6 +46,11 @@ struct Pad : View {
         log_.push_back({debugName(), "wheel", p, notches});
         return true;
     }
+    bool arrowKeyPressed(ArrowKey key) override {
+        static const char* names[] = {"Up", "Down", "Left", "Right"};
+        log_.push_back({debugName(), std::string("arrow ") + names[int(key)], {}});
+        return true;
+    }
     std::vector<Event>& log_;
 };
 
@@ -56,8 +62,56 @@ struct RecordingController : ViewController {
     void touchesCancelled(const TouchSet& t) override {
         log_.push_back({"controller", "cancelled", t.at(0).location});
     }
+    void keyPressed(char32_t key) override { log_.push_back({"controller", std::string("key ") + char(key), {}}); }
     std::vector<Event>& log_;
 };
+
+// SDL's events, made as SDL would deliver them.
+SDL_Event buttonEvent(Uint32 type, Uint8 which, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+SDL_Event motionEvent(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+SDL_Event wheelEvent(int x, int y, float preciseY, Uint32 direction) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = y;
+    e.wheel.preciseY = preciseY;
+    e.wheel.direction = direction;
+    return e;
+}
+SDL_Event windowEvent(Uint8 event, int data1 = 0, int data2 = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.data1 = data1;
+    e.window.data2 = data2;
+    return e;
+}
+SDL_Event dropEvent(Uint32 type, const char* text) {
+    SDL_Event e{};
+    e.type = type;
+    e.drop.file = SDL_strdup(text);  // SDL's to free, as a real drop's
+    return e;
+}
+SDL_Event keyEvent(SDL_Keycode sym, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat;
+    return e;
+}
 
 struct TouchRoutingTest : UiFixture {
     std::vector<Event> log;
@@ -204,66 +258,22 @@ TEST_F(TouchRoutingTest, SdlEventsArriveInCanvasPointsAtTheWindowScale) {
     window->setKeyHandler([&](char32_t key) { keys.push_back(key); });
 
     auto send = [&](SDL_Event e) { window->handleEvent(e); };
-    auto button = [](Uint32 type, Uint8 which, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = which;
-        e.button.x = x;
-        e.button.y = y;
-        return e;
-    };
-    auto motion = [](int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = x;
-        e.motion.y = y;
-        return e;
-    };
-    auto wheel = [](int x, int y, float preciseY, Uint32 direction) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEWHEEL;
-        e.wheel.mouseX = x;
-        e.wheel.mouseY = y;
-        e.wheel.preciseY = preciseY;
-        e.wheel.direction = direction;
-        return e;
-    };
-    auto focusLost = [] {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-        return e;
-    };
-    auto drop = [](Uint32 type, const char* text) {
-        SDL_Event e{};
-        e.type = type;
-        e.drop.file = SDL_strdup(text);  // SDL's to free, as a real drop's
-        return e;
-    };
-    auto key = [](SDL_Keycode sym, Uint8 repeat) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = sym;
-        e.key.repeat = repeat;
-        return e;
-    };
-
     // A touch on a widget, from press to release.
-    send(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 40));
-    send(motion(60, 100));
-    send(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 160));
+    send(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 40));
+    send(motionEvent(60, 100));
+    send(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 160));
     // The other buttons, and motion with no button down, are no touch.
-    send(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 20, 40));
-    send(motion(30, 30));
+    send(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 20, 40));
+    send(motionEvent(30, 30));
     // A touch of the controller, cancelled where it last was when the focus goes.
-    send(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 300, 940));
-    send(motion(200, 600));
-    send(focusLost());
-    send(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 200, 600));  // that touch is over
+    send(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 300, 940));
+    send(motionEvent(200, 600));
+    send(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    send(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 200, 600));  // that touch is over
     // The wheel, either way round, at the pointer.
-    send(wheel(40, 40, 1, SDL_MOUSEWHEEL_NORMAL));
-    send(wheel(40, 40, 1, SDL_MOUSEWHEEL_FLIPPED));
-    send(wheel(40, 40, 0, SDL_MOUSEWHEEL_NORMAL));  // sideways only
+    send(wheelEvent(40, 40, 1, SDL_MOUSEWHEEL_NORMAL));
+    send(wheelEvent(40, 40, 1, SDL_MOUSEWHEEL_FLIPPED));
+    send(wheelEvent(40, 40, 0, SDL_MOUSEWHEEL_NORMAL));  // sideways only
     EXPECT_EQ(lines(log), (std::vector<std::string>{
                               "plain began 10,20",
                               "plain moved 30,50",
@@ -276,12 +286,100 @@ TEST_F(TouchRoutingTest, SdlEventsArriveInCanvasPointsAtTheWindowScale) {
                           }));
 
     // Files dropped are handed on; dropped text is not a file.
-    send(drop(SDL_DROPFILE, "/pictures/holiday.png"));
-    send(drop(SDL_DROPTEXT, "some text"));
+    send(dropEvent(SDL_DROPFILE, "/pictures/holiday.png"));
+    send(dropEvent(SDL_DROPTEXT, "some text"));
     EXPECT_EQ(drops, std::vector<std::string>{"/pictures/holiday.png"});
     // A printable key once, not its repeats nor keys without a character.
-    send(key(SDLK_p, 0));
-    send(key(SDLK_p, 1));
-    send(key(SDLK_F1, 0));
+    send(keyEvent(SDLK_p, 0));
+    send(keyEvent(SDLK_p, 1));
+    send(keyEvent(SDLK_F1, 0));
     EXPECT_EQ(keys, std::vector<char32_t>{U'p'});
 }
+
+struct Answers : AlertViewDelegate {
+    std::vector<int> pressed;
+    void alertViewClickedButtonAtIndex(AlertView&, int index) override { pressed.push_back(index); }
+};
+
+// The keyboard, as SDL delivers it and as the driver's `key` command presses it.
+TEST_F(TouchRoutingTest, KeysGoWhereThePointerIsElseToTheScreenAndNeverBelowAnAlert) {
+    std::vector<char32_t> handled;
+    window->setKeyHandler([&](char32_t key) { handled.push_back(key); });
+    auto send = [&](SDL_Event e) { window->handleEvent(e); };
+    send(motionEvent(50, 50));  // over "plain", no button down
+    send(keyEvent(SDLK_DOWN));
+    send(keyEvent(SDLK_DOWN, 1));  // held down: the arrows repeat
+    send(windowEvent(SDL_WINDOWEVENT_LEAVE));               // the pointer is off the window: the screen's first widget, front to back
+    EXPECT_TRUE(window->injectKey("Up"));
+    EXPECT_TRUE(window->injectKey("3"));
+    send(keyEvent(SDLK_3, 1));  // a character key's repeats are not presses
+    EXPECT_FALSE(window->injectKey("NoSuchKey"));
+    EXPECT_EQ(lines(log), (std::vector<std::string>{"plain arrow Down 0,0", "plain arrow Down 0,0",
+                                                    "front arrow Up 0,0", "controller key 3 0,0"}));
+
+    // An alert up: Return and Escape answer it; nothing below hears a key,
+    // but the program-wide handler does.
+    log.clear();
+    Answers answers;
+    for (int i = 0; i < 2; ++i) {
+        auto alert = std::make_shared<AlertView>(ui, "Rate", "", &answers, std::vector<std::string>{"No", "Yes", "Later"});
+        alert->setKeyButtons(1, 2);
+        alert->show();
+        send(keyEvent(SDLK_LEFT));
+        window->injectKey("4");
+        send(keyEvent(i == 0 ? SDLK_RETURN : SDLK_ESCAPE));
+    }
+    EXPECT_EQ(answers.pressed, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(log.empty()) << lines(log).front();
+    EXPECT_EQ(handled, (std::vector<char32_t>{U'3', U'4', U'4'}));
+    // With no alert up, Escape quits.
+    EXPECT_FALSE(loop.quitRequested());
+    send(keyEvent(SDLK_ESCAPE));
+    EXPECT_TRUE(loop.quitRequested());
+}
+
+// A window manager that gives the window another size: the canvas scales to
+// fit it, whole or fractional, centred on black, nothing drawn past its
+// edges, and the mouse comes back through the same scale and offset.
+TEST_F(TouchRoutingTest, AWindowOfAnotherSizeShowsTheCanvasScaledToFitAndMapsTheMouseBack) {
+    View& root = *controller.view();
+    root.setBackgroundColor(Color::white());
+    auto parked = std::make_shared<View>(Rect{0, 480, 320, 480});  // below the screen, as the night view waits
+    parked->setBackgroundColor({0, 1, 0, 1});
+    root.addSubview(parked);
+    auto resize = [&](int w, int h) { window->handleEvent(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, w, h)); };
+    auto press = [&](int x, int y) {
+        window->handleEvent(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y));
+        window->handleEvent(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y));
+    };
+    struct Case {
+        int width, height;
+        float scale;
+        Point canvasAt;         // the canvas's top left corner in the window
+        Point black[2], white;  // window pixels
+    };
+    const Case cases[] = {
+        // Twice as tall: the whole scale 1, black above and below, where the parked view would show.
+        {320, 960, 1, {0, 240}, {{160, 100}, {160, 900}}, {160, 600}},
+        // Wider and a little taller: the scale 1.25, black at the sides.
+        {640, 600, 1.25f, {120, 0}, {{60, 300}, {600, 590}}, {320, 590}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.width) + " x " + std::to_string(k.height));
+        resize(k.width, k.height);
+        EXPECT_FLOAT_EQ(window->pixelScale(), k.scale);
+        Shot shot(shoot(*window, "fit"));
+        ASSERT_TRUE(shot.ok());
+        EXPECT_EQ(shot.width(), k.width);
+        EXPECT_EQ(shot.height(), k.height);
+        for (Point p : k.black) EXPECT_TRUE(pixelIs(shot, int(p.x), int(p.y), {0, 0, 0}));
+        EXPECT_TRUE(pixelIs(shot, int(k.white.x), int(k.white.y), {255, 255, 255}));
+        // The canvas's point (100, 200) is where the scale and the offset put it.
+        log.clear();
+        press(int(std::lround(k.canvasAt.x + 100 * k.scale)), int(std::lround(k.canvasAt.y + 200 * k.scale)));
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_NEAR(log[0].at.x, 100, 0.5f);
+        EXPECT_NEAR(log[0].at.y, 200, 0.5f);
+    }
+}
+

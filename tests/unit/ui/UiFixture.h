@@ -116,6 +116,9 @@ struct UiFixture : ::testing::Test {
         auto window = std::make_unique<Window>(ui, options);
         std::string error;
         EXPECT_TRUE(window->open(&error)) << error;
+        // Off screen it is shown at once, as the delegate shows it; a real
+        // window's test shows it itself, to see the first frame come.
+        if (options.headless) window->makeKeyAndVisible();
         return window;
     }
 

@@ -85,15 +85,36 @@ TEST_F(Alerts, ShownAlertsStackNewestInFrontAndAPressTellsTheDelegateAfterRemova
     EXPECT_GT(first->backgroundColor().a, 0) << "the front alert darkens the screen";
 }
 
-TEST_F(Alerts, OnlyTheFrontAlertDarkensAndTakesTouches) {
+TEST_F(Alerts, OnlyTheFrontAlertShowsAndTakesTouchesAndTheOneBehindShowsWhenItGoes) {
     auto back = make("Back", {"OK"});
     auto front = make("Front", {"OK"});
     back->show();
     front->show();
-    EXPECT_EQ(back->backgroundColor().a, 0);
+    EXPECT_TRUE(back->isHidden()) << "a queued box would show around the edges of the front one";
+    EXPECT_FALSE(front->isHidden());
     EXPECT_GT(front->backgroundColor().a, 0);
     EXPECT_EQ(touchTarget(*layer, {10, 10}), front.get()) << "the backdrop takes touches off the box too";
     EXPECT_EQ(touchTarget(*layer, buttonCentre(*back, "OK")), front.get());
+    front->pressButton(0);
+    EXPECT_FALSE(back->isHidden());
+    EXPECT_GT(back->backgroundColor().a, 0);
+}
+
+TEST_F(Alerts, ADismissedAlertGoesUnansweredFromWhereverItWaits) {
+    auto first = make("First", {"OK"});
+    auto second = make("Second\nNotice", {"OK"});
+    auto third = make("Third", {"OK"});
+    for (auto* alert : {&first, &second, &third}) (*alert)->show();
+    trace::setEnabled(true);
+    ::testing::internal::CaptureStdout();
+    second->dismiss();
+    second->dismiss();  // no longer up: nothing
+    const std::string traced = ::testing::internal::GetCapturedStdout();
+    trace::setEnabled(false);
+    EXPECT_EQ(traced, "trace alert dismissed Second\\nNotice\n");
+    EXPECT_TRUE(clicks.heard.empty());
+    EXPECT_EQ(ui.alerts.visibleAlerts(), (std::vector<std::shared_ptr<AlertView>>{first, third}));
+    EXPECT_EQ(second->superview(), nullptr);
 }
 
 TEST_F(Alerts, ButtonsSitSideBySideForTwoAndStackedForThree) {

@@ -85,6 +85,7 @@ struct ImagePickerTest : WidgetFixture {
         std::string error;
         ASSERT_TRUE(window->open(&error)) << error;
         window->setRootViewController(&screen);
+        window->makeKeyAndVisible();  // shown, as the delegate shows it
         imagePicker = std::make_shared<ImagePicker>(ui, pictures, PictureLoader::Mode::Inline);
         ZVP_NAMED(imagePicker);
         imagePicker->setDelegate(&heard);

@@ -45,6 +45,28 @@ struct Picker : WidgetFixture {
         picker->setShowsSelectionIndicator(true);
     }
     float rowCentreY(int row) const { return centreOnCanvas(*rows.views[size_t(row)]).y; }
+
+    // What an action from a resting row comes to rest on, and what it reports
+    // (only on arrival).
+    struct Turn {
+        const char* what;
+        std::function<void(Picker&)> act;
+        int selected;
+        std::vector<int> reported;
+    };
+    void expectTurns(int from, const std::vector<Turn>& turns) {
+        for (const Turn& turn : turns) {
+            SCOPED_TRACE(turn.what);
+            picker->selectRow(from, 0, false);
+            rows.chosen.clear();
+            turn.act(*this);
+            EXPECT_TRUE(rows.chosen.empty()) << "reported before the wheel came to rest";
+            settle();
+            EXPECT_EQ(picker->selectedRowInComponent(0), turn.selected);
+            EXPECT_EQ(rows.chosen, turn.reported);
+            EXPECT_NEAR(rowCentreY(turn.selected), middleY, 0.01);
+        }
+    }
 };
 
 }  // namespace
@@ -90,13 +112,7 @@ TEST_F(Picker, FlingCoastsPastTheRowUnderTheFingerAtRelease) {
 }
 
 TEST_F(Picker, OnlyTheUsersChangesAreReported) {
-    struct Case {
-        const char* what;
-        std::function<void(Picker&)> act;
-        int selected;
-        std::vector<int> reported;
-    };
-    const std::vector<Case> cases = {
+    expectTurns(0, {
         {"program, at once", [](Picker& t) { t.picker->selectRow(4, 0, false); }, 4, {}},
         {"program, animated", [](Picker& t) { t.picker->selectRow(4, 0, true); }, 4, {}},
         {"drag away and back", [](Picker& t) {
@@ -111,17 +127,47 @@ TEST_F(Picker, OnlyTheUsersChangesAreReported) {
         {"tap on the row below", [](Picker& t) { Finger(*t.picker).tap({160, t.middleY + 42}); }, 1, {1}},
         {"user turns to another row", [](Picker& t) { t.picker->userSelectRow(5); }, 5, {5}},
         {"user turns to the selected row", [](Picker& t) { t.picker->userSelectRow(0); }, 0, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        picker->selectRow(0, 0, false);
-        rows.chosen.clear();
-        c.act(*this);
-        settle();
-        EXPECT_EQ(picker->selectedRowInComponent(0), c.selected);
-        EXPECT_EQ(rows.chosen, c.reported);
-        EXPECT_NEAR(rowCentreY(c.selected), middleY, 0.01);
-    }
+    });
+}
+
+TEST_F(Picker, TheWheelAndTheArrowKeysTurnARowAtATimeAndReportOnArrival) {
+    expectTurns(2, {
+        {"a notch towards the user", [](Picker& t) { t.picker->wheelTurned({}, -1); }, 3, {3}},
+        {"a notch away", [](Picker& t) { t.picker->wheelTurned({}, 1); }, 1, {1}},
+        {"notches in quick succession add up", [](Picker& t) {
+             for (int i = 0; i < 3; ++i) t.picker->wheelTurned({}, -1);
+         }, 5, {5}},
+        {"half notches of a touchpad", [](Picker& t) {
+             t.picker->wheelTurned({}, -0.5f);
+             t.picker->wheelTurned({}, -0.6f);
+         }, 3, {3}},
+        {"a part of a notch one way leaves the other whole", [](Picker& t) {
+             t.picker->wheelTurned({}, -0.5f);
+             t.picker->wheelTurned({}, 1);
+         }, 1, {1}},
+        {"past the last row", [](Picker& t) { t.picker->wheelTurned({}, -20); }, 9, {9}},
+        {"there and back", [](Picker& t) {
+             t.picker->wheelTurned({}, -1);
+             t.picker->wheelTurned({}, 1);
+         }, 2, {}},
+        {"Down", [](Picker& t) { EXPECT_TRUE(t.picker->arrowKeyPressed(ArrowKey::Down)); }, 3, {3}},
+        {"Up twice", [](Picker& t) {
+             t.picker->arrowKeyPressed(ArrowKey::Up);
+             t.picker->arrowKeyPressed(ArrowKey::Up);
+         }, 0, {0}},
+        {"Left and Right are not the wheel's", [](Picker& t) {
+             EXPECT_FALSE(t.picker->arrowKeyPressed(ArrowKey::Left));
+             EXPECT_FALSE(t.picker->arrowKeyPressed(ArrowKey::Right));
+         }, 2, {}},
+    });
+    // While a finger holds the wheel, the mouse wheel and the keys leave it there.
+    Finger finger(*picker);
+    finger.down({160, middleY});
+    EXPECT_TRUE(picker->wheelTurned({}, -1));
+    picker->arrowKeyPressed(ArrowKey::Down);
+    finger.up();
+    settle();
+    EXPECT_EQ(picker->selectedRowInComponent(0), 2);
 }
 
 TEST_F(Picker, ATouchDuringATurnStopsItWhereItIs) {

@@ -2,6 +2,7 @@
 
 #include "WidgetTestSupport.h"
 
+#include <functional>
 #include <vector>
 
 using namespace zvp;
@@ -55,6 +56,50 @@ TEST_F(Pages, SwipeTurnsOnePageAndReportsOnceAtRest) {
         EXPECT_FLOAT_EQ(offsetX(), c.restsAt * kPage);
         EXPECT_EQ(ends.count, 1);
     }
+}
+
+TEST_F(Pages, TheWheelAndTheSideArrowsTurnWholePagesAsASwipeWould) {
+    struct Case {
+        const char* what;
+        std::function<void(ScrollView&)> act;
+        float restsAt;  // page
+        int reports;
+    };
+    const std::vector<Case> cases = {
+        {"a notch towards the user", [](ScrollView& s) { EXPECT_TRUE(s.wheelTurned({}, -1)); }, 2, 1},
+        {"a notch away", [](ScrollView& s) { s.wheelTurned({}, 1); }, 0, 1},
+        {"two notches in quick succession", [](ScrollView& s) {
+             s.wheelTurned({}, -1);
+             s.wheelTurned({}, -1);
+         }, 3, 1},
+        {"less than a notch", [](ScrollView& s) { s.wheelTurned({}, -0.4f); }, 1, 0},
+        {"past the first page", [](ScrollView& s) { s.wheelTurned({}, 5); }, 0, 1},
+        {"Right", [](ScrollView& s) { EXPECT_TRUE(s.arrowKeyPressed(ArrowKey::Right)); }, 2, 1},
+        {"Left", [](ScrollView& s) { s.arrowKeyPressed(ArrowKey::Left); }, 0, 1},
+        {"Up and Down: nothing scrolls that way", [](ScrollView& s) {
+             EXPECT_FALSE(s.arrowKeyPressed(ArrowKey::Up));
+             EXPECT_FALSE(s.arrowKeyPressed(ArrowKey::Down));
+         }, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scroll->setContentOffset({kPage, 0}, false);
+        ends.count = 0;
+        c.act(*scroll);
+        EXPECT_EQ(ends.count, 0) << "reported before the content came to rest";
+        settle();
+        EXPECT_FLOAT_EQ(offsetX(), c.restsAt * kPage);
+        EXPECT_EQ(ends.count, c.reports);
+    }
+    // Without paging the wheel and the keys scroll at once and report nothing.
+    scroll->setPagingEnabled(false);
+    scroll->setContentOffset({kPage, 0}, false);
+    scroll->wheelTurned({}, -1);
+    EXPECT_GT(offsetX(), kPage);
+    scroll->arrowKeyPressed(ArrowKey::Left);
+    EXPECT_FLOAT_EQ(offsetX(), kPage);
+    settle();
+    EXPECT_EQ(ends.count, 0);
 }
 
 TEST_F(Pages, ContentFollowsTheFingerAndRubberBandsPastTheEdge) {

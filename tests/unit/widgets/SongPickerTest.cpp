@@ -44,6 +44,7 @@ struct SongPickerTest : WidgetFixture {
         std::string error;
         ASSERT_TRUE(window->open(&error)) << error;
         window->setRootViewController(&screen);
+        window->makeKeyAndVisible();  // shown, as the delegate shows it
         ZVP_NAMED(songPicker);
         songPicker->setDelegate(&heard);
         songPicker->setPrompt("Please pick a song to play for charge alarm");
@@ -149,6 +150,12 @@ TEST_F(SongPickerTest, TheListSaysWhenItIsLookingAndWhenTheLibraryIsEmpty) {
         songPicker->describe(dump);
         return dump.dump();
     };
+    EXPECT_NE(message().find("Looking for songs"), std::string::npos);
+    // A scan's first songs are listed while it goes on.
+    songPicker->setSongs(library(2), SongPicker::Listing::SoFar);
+    EXPECT_EQ(songPicker->selectableRowCount(), 2);
+    EXPECT_EQ(message().find("Looking"), std::string::npos) << message();
+    songPicker->setSongs({}, SongPicker::Listing::SoFar);
     EXPECT_NE(message().find("Looking for songs"), std::string::npos);
     songPicker->setSongs({});
     EXPECT_NE(message().find("No songs found"), std::string::npos);

@@ -1,6 +1,10 @@
 // The tag module (see TagModule.h): TagLib reads the tags of one song
 // through a descriptor the program opened and checked, so a FIFO or a
-// device never stalls it and it reads nothing else.
+// device never stalls it and it reads nothing else. The audio properties
+// are read in TagLib's fast style, enough to tell audio from something else
+// behind the right first bytes, and the stream ends for TagLib once it has
+// read zvp::kTagModuleReadBudget bytes: a search for a tag or a frame
+// through a huge file of something else stops there.
 #include "platform/media/TagModule.h"
 
 #include <taglib/fileref.h>
@@ -26,6 +30,7 @@ public:
         // A corrupt header may ask for far more than the file holds.
         const long remaining = std::max(0L, size() - tell());
         length = std::min<unsigned long>(length, static_cast<unsigned long>(remaining));
+        length = std::min<unsigned long>(length, zvp::kTagModuleReadBudget - read_);
         TagLib::ByteVector block(static_cast<unsigned int>(length), '\0');
         size_t done = 0;
         while (done < length) {
@@ -34,6 +39,7 @@ public:
             done += static_cast<size_t>(n);
         }
         block.resize(static_cast<unsigned int>(done));
+        read_ += done;
         return block;
     }
 
@@ -60,6 +66,7 @@ private:
 
     int fd_;
     std::string name_;
+    unsigned long read_ = 0;  // bytes read so far, up to the budget
 };
 
 std::string trimmed(const TagLib::String& text) { return text.stripWhiteSpace().to8Bit(true); }
