@@ -119,6 +119,7 @@ struct Renderer::Impl {
         uint64_t stamp = 0;
         PixelRect rect, opaque;
         std::vector<PixelRect> whole;  // its primitives drawn whole
+        std::vector<ImageSource> images;  // the images it draws
         uint64_t pass = 0;
     };
 
@@ -133,6 +134,9 @@ struct Renderer::Impl {
             frame[index].rect = m.rect;
             frame[index].opaque = m.opaque;
             for (const PixelRect& r : m.whole) recorder.whole.push_back({index, r});
+            // Its images count as drawn this frame: the image cache keeps
+            // what the last frame drew.
+            for (const ImageSource& image : m.images) images.lookup(image);
             m.pass = measurePass;
             return;
         }
@@ -143,7 +147,7 @@ struct Renderer::Impl {
         frame[index].rect = recorder.bounds;
         frame[index].opaque = recorder.opaque;
         Measured& m = measured[&view];
-        m = {key, recorder.stamp, recorder.bounds, recorder.opaque, {}, measurePass};
+        m = {key, recorder.stamp, recorder.bounds, recorder.opaque, {}, recorder.images, measurePass};
         for (size_t i = wholeBefore; i < recorder.whole.size(); ++i) m.whole.push_back(recorder.whole[i].rect);
     }
 

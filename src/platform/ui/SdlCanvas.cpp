@@ -119,6 +119,7 @@ void SdlCanvas::drawImage(const ImageSource& image, Rect rect) {
     // view): it is not decoded for nothing.
     if (!mayShow(rect)) return;
     const Texture* t = images_.lookup(image);
+    if (recorder) recorder->images.push_back(image);
     if (!t) return;
     const SDL_Color c = toSdl(Color::white(), opacity);
     quad(rect, c, c, t);

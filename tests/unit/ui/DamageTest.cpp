@@ -335,6 +335,47 @@ TEST_F(PartialRedrawTest, FrameAfterFrameOnlyWhatChangedIsMeasuredAgainAndThePix
     }
 }
 
+TEST_F(PartialRedrawTest, AViewKeptFromTheLastFrameKeepsItsImageInTheCache) {
+    // A small picture in sight all along, a box that moves away from it, and
+    // four large pictures past the cache's budget, drawn small in a corner
+    // for one frame and hidden again.
+    auto root = Scene::solid({0, 0, 320, 480}, {0, 0, 0, 1});
+    root->setUiContext(&ui);
+    auto kept = Scene::image({10, 10, 40, 30}, ImageSource::resource("skin.png"));
+    root->addSubview(kept);
+    auto mover = Scene::solid({200, 400, 20, 20}, {1, 1, 0, 1});
+    root->addSubview(mover);
+    std::vector<std::shared_ptr<ImageView>> pages;
+    for (int k = 0; k < 4; ++k) {
+        const std::string name = "page" + std::to_string(k) + ".png";
+        writeSolidPng(dir / "res" / name, 320, 480, {90, uint8_t(40 * k), 200, 255});
+        pages.push_back(Scene::image({300, 10.0f * k, 10, 10}, ImageSource::resource(name)));
+        pages.back()->setHidden(true);
+        root->addSubview(pages.back());
+    }
+    Target target(dir / "res", 1);
+    target.renderer->drawScene({root.get()});
+    animator.beginAnimations("Slide", 1.0);
+    mover->setCenter({250, 420});
+    animator.commitAnimations();
+    auto frame = [&] {
+        loop.advanceBy(0.1);
+        animator.updatePresentation();
+        target.renderer->drawChanges({root.get()});
+    };
+    frame();
+    frame();
+    for (auto& page : pages) page->setHidden(false);
+    frame();
+    for (auto& page : pages) page->setHidden(true);
+    frame();
+    frame();
+    // Over the budget the pictures no frame drew go, drawn longest ago
+    // first: one page; the picture in sight, drawn in every frame, stays.
+    const size_t page = 320 * 480 * 4, picture = 40 * 30 * 4;
+    EXPECT_EQ(target.renderer->imageBytesHeld(), 3 * page + picture);
+}
+
 TEST_F(PartialRedrawTest, ChangesUnderAnOpaqueViewAreRedrawnOnlyOnceItMovesOff) {
     Scene scene;
     auto cover = Scene::image({90, 90, 60, 60}, ImageSource::resource("other.png"));  // opaque, over the red box
