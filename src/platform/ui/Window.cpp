@@ -522,9 +522,10 @@ void Window::wait(double timeoutSeconds) {
     const int ms = timeoutSeconds < 0 ? -1 : wanted >= double(INT_MAX) ? INT_MAX : int(wanted);
     SDL_Event event;
     if (impl_->x11) {
-        // While the screen saver is held off, SDL's pump keeps that alive,
-        // which wants a pump at least every half minute: one every few
-        // seconds then. Otherwise only input or a deadline wakes the wait.
+        // While SDL holds the screen saver off (the idle timer asks the
+        // desktop on the bus instead), SDL's pump keeps that alive, which
+        // wants a pump at least every half minute: one every few seconds
+        // then. Otherwise only input or a deadline wakes the wait.
         const double now = loop_.clock().monotonicSeconds();
         const bool keepsScreenAwake = !SDL_IsScreenSaverEnabled();
         const bool pumpDue = impl_->lastPump < 0 || (keepsScreenAwake && now - impl_->lastPump >= kPumpSeconds);
