@@ -3,10 +3,12 @@
 // virtual clock, on the default device (the tablet class, a tenth of a
 // percent every 21 s), with a battery reading at each whole percent as
 // UPower gives them. A normal charge from half full, and a full-cycle one
-// from 30 %. This binary's fdatasync takes the place of the C library's for
-// the code linked into it.
+// from 30 %.
 //
 //   zvp_bench_disk [--resources DIR]
+#include "HeadlessSetup.h"
+#include "unit/DataSyncCount.h"
+
 #include "app/Program.h"
 #include "app/ZelvoraProViewController.h"
 #include "platform/device/ScriptBatterySource.h"
@@ -15,25 +17,14 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/UiContext.h"
 
-#include <dlfcn.h>
-
-#include <atomic>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 using namespace zvp;
+using zvp::testing::dataSyncs;
 namespace fs = std::filesystem;
-
-namespace {
-std::atomic<int> dataSyncs{0};
-}  // namespace
-
-extern "C" int fdatasync(int fd) {
-    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
-    ++dataSyncs;
-    return real(fd);
-}
 
 namespace {
 
@@ -50,17 +41,9 @@ int flushesInAnHourOfCharge(const fs::path& resources, float level) {
         paths.createFolders();
         auto source = std::make_unique<ScriptBatterySource>(BatteryReading{level, BatteryState::Unplugged});
         ScriptBatterySource& battery = *source;
-        ProgramSetup setup;
-        setup.headless = true;
-        setup.startTime = 1'766'000'000.0;
+        ProgramSetup setup = bench::headlessSetup(home);
         setup.battery = std::move(source);
         setup.device = {"iPad", "4.2", "iPad2,1", "bench"};
-        setup.services.seed = 1;
-        setup.services.musicFolder = home / "Music";
-        setup.services.picturesFolder = home / "Pictures";
-        setup.services.networkUp = false;
-        setup.services.mail = MailHandoff::HandOff::None;
-        setup.services.asoundFolder = "/nonexistent";
         Program program(paths, Config{}, UserDefaults::open(paths.storeFile), std::move(setup));
         if (!program.launch()) return -1;
         RunLoop& loop = program.loop();

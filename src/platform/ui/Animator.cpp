@@ -242,42 +242,46 @@ Animator::~Animator() {
             if (auto view = track.view.lock()) view->setPresentation(std::nullopt);
 }
 
-double Animator::easeInOut(double p) {
-    // The cubic Bezier (0.42, 0) (0.58, 1): solve x(s) = p for s, return y(s).
-    if (p <= 0) return 0;
-    if (p >= 1) return 1;
-    auto bezier = [](double s, double p1, double p2) {
-        const double u = 1 - s;
-        return 3 * u * u * s * p1 + 3 * u * s * s * p2 + s * s * s;
-    };
-    double lo = 0, hi = 1, s = p;
+namespace {
+
+// The easing curve, the cubic Bezier (0.42, 0) (0.58, 1): one coordinate at
+// parameter s, given its two inner control values (the ends are 0 and 1).
+double bezier(double s, double p1, double p2) {
+    const double u = 1 - s;
+    return 3 * u * u * s * p1 + 3 * u * s * s * p2 + s * s * s;
+}
+
+// The parameter at which that coordinate reaches value (0 < value < 1),
+// found by halving; lo and hi end on either side of it.
+double bezierParameter(double value, double p1, double p2, double* hi = nullptr) {
+    double lo = 0, up = 1, s = value;
     for (int k = 0; k < 40; ++k) {
-        s = (lo + hi) / 2;
-        if (bezier(s, 0.42, 0.58) < p)
+        s = (lo + up) / 2;
+        if (bezier(s, p1, p2) < value)
             lo = s;
         else
-            hi = s;
+            up = s;
     }
-    return bezier(s, 0.0, 1.0);
+    if (hi) *hi = up;
+    return s;
+}
+
+}  // namespace
+
+double Animator::easeInOut(double p) {
+    // Progress is the curve's x, the eased value its y.
+    if (p <= 0) return 0;
+    if (p >= 1) return 1;
+    return bezier(bezierParameter(p, 0.42, 0.58), 0.0, 1.0);
 }
 
 double Animator::progressAtEased(double eased) {
-    // The same curve solved the other way: y(s) = eased for s, return x(s).
+    // The same curve solved the other way, taking the upper end: at that
+    // progress the value has surely reached `eased`.
     if (eased <= 0) return 0;
     if (eased >= 1) return 1;
-    auto bezier = [](double s, double p1, double p2) {
-        const double u = 1 - s;
-        return 3 * u * u * s * p1 + 3 * u * s * s * p2 + s * s * s;
-    };
-    double lo = 0, hi = 1, s = eased;
-    for (int k = 0; k < 40; ++k) {
-        s = (lo + hi) / 2;
-        if (bezier(s, 0.0, 1.0) < eased)
-            lo = s;
-        else
-            hi = s;
-    }
-    // The upper end: at that progress the value has surely reached `eased`.
+    double hi = 1;
+    bezierParameter(eased, 0.0, 1.0, &hi);
     return bezier(hi, 0.42, 0.58);
 }
 

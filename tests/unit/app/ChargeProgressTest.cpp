@@ -2,30 +2,18 @@
 // tenth of a percent but made durable at most every five minutes, and at
 // once when the machine is about to sleep, at an unplug and at the quit;
 // a user's change is durable at once all the same. The disk's flushes are
-// counted where SQLite makes them: this binary's fdatasync takes the place
-// of the C library's for the code linked into it.
+// counted where SQLite makes them.
 #include "ControllerFixture.h"
+#include "unit/DataSyncCount.h"
 
 #include "app/SettingsKeys.h"
 #include "platform/foundation/UserDefaults.h"
 
-#include <dlfcn.h>
-
-#include <atomic>
 #include <memory>
 
 using namespace zvp;
 using zvp::testing::ControllerFixture;
-
-namespace {
-std::atomic<int> dataSyncs{0};
-}  // namespace
-
-extern "C" int fdatasync(int fd) {
-    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
-    ++dataSyncs;
-    return real(fd);
-}
+using zvp::testing::dataSyncs;
 
 namespace {
 
