@@ -23,6 +23,9 @@ WINDOW_SECONDS=${ZVP_BENCH_SECONDS:-20}
 # its tick sleeps through the seconds that only count and wakes for the due
 # check of every 61st (and once when the first minute ends).
 IDLE_SECONDS=$(( WINDOW_SECONDS > 122 ? WINDOW_SECONDS : 122 ))
+# The charging screen over one minute at least: the simulated battery's
+# percent, with its refresh, and the tenths that write the charge's progress.
+CHARGE_SECONDS=$(( WINDOW_SECONDS > 60 ? WINDOW_SECONDS : 60 ))
 # Idle is measured once start-up is over: the start-up sound's device and
 # audio stack go four quiet seconds after it.
 SETTLE_SECONDS=6
@@ -192,7 +195,7 @@ measure() {
 RESOURCES=$BUILD/resources
 results=$SCRATCH/results
 : >"$results"
-echo "bench: measuring ${WINDOW_SECONDS} s per case (the main screen ${IDLE_SECONDS} s) on DISPLAY=$DISPLAY" >&2
+echo "bench: measuring ${WINDOW_SECONDS} s per case (the main screen ${IDLE_SECONDS} s, charging ${CHARGE_SECONDS} s) on DISPLAY=$DISPLAY" >&2
 measure baseline "$BASELINE_BIN" --resources "$RESOURCES" --scale 1 >>"$results"
 measure baseline-animating "$BASELINE_BIN" --resources "$RESOURCES" --scale 1 --animate >>"$results"
 if [ -x "$PROGRAM_BIN" ]; then
@@ -208,9 +211,9 @@ if [ -x "$PROGRAM_BIN" ]; then
     --scale 1 --home "$SCRATCH/home-main" >>"$results"
   # Plugged in: the countdown, the stage bullet's glow and a reading every
   # minute; as a start shows it, under the plug-in tip, and without the tip.
-  measure charging-screen "$PROGRAM_BIN" --battery sim --sim-plugged --sim-level 0.5 --scale 1 \
+  MEASURE_SECONDS=$CHARGE_SECONDS measure charging-screen "$PROGRAM_BIN" --battery sim --sim-plugged --sim-level 0.5 --scale 1 \
     --home "$SCRATCH/home-charging" >>"$results"
-  measure charging-dash "$PROGRAM_BIN" --battery sim --sim-plugged --sim-level 0.5 --scale 1 \
+  MEASURE_SECONDS=$CHARGE_SECONDS measure charging-dash "$PROGRAM_BIN" --battery sim --sim-plugged --sim-level 0.5 --scale 1 \
     --home "$SCRATCH/home-dash" >>"$results"
 else
   echo "bench: $PROGRAM_BIN is not built; only the baseline is measured" >&2
