@@ -11,6 +11,8 @@
 // pass does before every frame).
 //
 //   zvp_bench_refresh [--resources DIR] [--runs N]
+#include "HeadlessSetup.h"
+
 #include "app/Program.h"
 #include "app/ZelvoraProViewController.h"
 #include "platform/device/ScriptBatterySource.h"
@@ -81,19 +83,11 @@ void measure(const Profile& profile, const std::string& resources, int runs, boo
     {
         AppPaths paths = AppPaths::resolve(home, fs::path(resources));
         paths.createFolders();
-        ProgramSetup setup;
-        setup.headless = true;
-        setup.startTime = 1'766'000'000.0;
+        ProgramSetup setup = bench::headlessSetup(home);
         auto battery = std::make_unique<ScriptBatterySource>();
         battery->setSample(profile.battery);
         setup.battery = std::move(battery);
         setup.device = profile.device;
-        setup.services.seed = 1;
-        setup.services.musicFolder = home / "Music";
-        setup.services.picturesFolder = home / "Pictures";
-        setup.services.networkUp = false;
-        setup.services.mail = MailHandoff::HandOff::None;
-        setup.services.asoundFolder = "/nonexistent";
         std::unique_ptr<UserDefaults> store = UserDefaults::open(paths.storeFile);
         Program program(paths, Config{}, std::move(store), std::move(setup));
         RunLoop& loop = program.loop();

@@ -11,13 +11,21 @@
 # time per minute and voluntary context switches (wake-ups) per second over
 # ZVP_BENCH_SECONDS (default 20) after start-up settles, resident memory and
 # threads at the end. Cases with an animation add the X server's CPU share,
-# since it does half the work of every frame.
+# since it does half the work of every frame. Then the disk flushes of an
+# hour of a steady charge, one screen refresh, the tray and --status.
 # Runs under the current $DISPLAY, or starts Xvfb when there is none.
 set -euo pipefail
 
 BUILD=${1:?usage: bench/run.sh BUILD_DIR}
 BUILD=$(cd "$BUILD" && pwd)
 WINDOW_SECONDS=${ZVP_BENCH_SECONDS:-20}
+# The main screen is measured over two of its minute-long rounds at least:
+# its tick sleeps through the seconds that only count and wakes for the due
+# check of every 61st (and once when the first minute ends).
+IDLE_SECONDS=$(( WINDOW_SECONDS > 122 ? WINDOW_SECONDS : 122 ))
+# The charging screen over one minute at least: the simulated battery's
+# percent, with its refresh, and the tenths that write the charge's progress.
+CHARGE_SECONDS=$(( WINDOW_SECONDS > 60 ? WINDOW_SECONDS : 60 ))
 # Idle is measured once start-up is over: the start-up sound's device and
 # audio stack go four quiet seconds after it.
 SETTLE_SECONDS=6
@@ -29,11 +37,13 @@ done
 BASELINE_BIN=$BUILD/bench/zvp_bench_window
 REFRESH_BIN=$BUILD/bench/zvp_bench_refresh
 STATUS_BIN=$BUILD/bench/zvp_bench_status
+DISK_BIN=$BUILD/bench/zvp_bench_disk
 FAKE_UPOWER_BIN=$BUILD/bench/zvp_bench_fake_upower
 MAP_WATCH_BIN=$BUILD/bench/zvp_bench_map_watch
 PROGRAM_BIN=$BUILD/zelvora-pro
 TRAY_BIN=$BUILD/bench/zvp_bench_tray
-for target in zvp_bench_window zvp_bench_refresh zvp_bench_status zvp_bench_tray zvp_bench_fake_upower zvp_bench_map_watch; do
+for target in zvp_bench_window zvp_bench_refresh zvp_bench_status zvp_bench_disk zvp_bench_tray zvp_bench_fake_upower \
+              zvp_bench_map_watch; do
   [ -x "$BUILD/bench/$target" ] || cmake --build "$BUILD" --target "$target" >/dev/null
 done
 
@@ -126,7 +136,8 @@ mapped_ms() { # t0 pid
 # "NAME first_ms cpu_ms_per_min wakeups_per_s rss_mb threads x_cpu_percent mapped_ms".
 # The program and the baseline report their first frame; a peer's first
 # frame is taken as its window's map, and a peer without a window (a tray
-# icon where no tray is) has neither.
+# icon where no tray is) has neither. MEASURE_SECONDS, when set, is how long
+# this case is measured instead of ZVP_BENCH_SECONDS.
 measure() {
   local sign=frame
   case $1 in --peer) sign=map; shift ;; --peer-without-window) sign=none; shift ;; esac
@@ -164,7 +175,7 @@ measure() {
   local x0 x1 s0 s1 c w
   s0=$(now_ns); thread_counts "$pid" >"$SCRATCH/$name.t0"
   x0=$( [ -n "$X_PID" ] && thread_counts "$X_PID" | awk '{ s += $2 } END { print s + 0 }' || echo 0 )
-  sleep "$WINDOW_SECONDS"
+  sleep "${MEASURE_SECONDS:-$WINDOW_SECONDS}"
   s1=$(now_ns); thread_counts "$pid" >"$SCRATCH/$name.t1"
   x1=$( [ -n "$X_PID" ] && thread_counts "$X_PID" | awk '{ s += $2 } END { print s + 0 }' || echo 0 )
   read -r c w < <(thread_deltas "$SCRATCH/$name.t0" "$SCRATCH/$name.t1")
@@ -184,20 +195,26 @@ measure() {
 RESOURCES=$BUILD/resources
 results=$SCRATCH/results
 : >"$results"
-echo "bench: measuring ${WINDOW_SECONDS} s per case on DISPLAY=$DISPLAY" >&2
+echo "bench: measuring ${WINDOW_SECONDS} s per case (the main screen ${IDLE_SECONDS} s, charging ${CHARGE_SECONDS} s) on DISPLAY=$DISPLAY" >&2
 measure baseline "$BASELINE_BIN" --resources "$RESOURCES" --scale 1 >>"$results"
 measure baseline-animating "$BASELINE_BIN" --resources "$RESOURCES" --scale 1 --animate >>"$results"
 if [ -x "$PROGRAM_BIN" ]; then
   # Measure ordinary starts: a first launch also writes and syncs every setting once.
-  for home in home-main home-charging; do
+  for home in home-main home-charging home-dash; do
     echo quit | "$PROGRAM_BIN" --headless --home "$SCRATCH/$home" --script - >/dev/null 2>&1
   done
+  # The dashboard once its plug-in tip has been answered for good.
+  "$PROGRAM_BIN" --home "$SCRATCH/home-dash" --set-default show_howto_start_fullcycle=0 >/dev/null
   # Unplugged at a laptop's pace (1 % in 5 minutes): the tick, and now and
   # then a level change with its two-second battery animation.
-  measure main-screen "$PROGRAM_BIN" --battery sim --sim-level 0.6 --sim-speed 0.3 --scale 1 \
-    --home "$SCRATCH/home-main" >>"$results"
-  measure charging-screen "$PROGRAM_BIN" --battery sim --sim-plugged --sim-level 0.5 --scale 1 \
+  MEASURE_SECONDS=$IDLE_SECONDS measure main-screen "$PROGRAM_BIN" --battery sim --sim-level 0.6 --sim-speed 0.3 \
+    --scale 1 --home "$SCRATCH/home-main" >>"$results"
+  # Plugged in: the countdown, the stage bullet's glow and a reading every
+  # minute; as a start shows it, under the plug-in tip, and without the tip.
+  MEASURE_SECONDS=$CHARGE_SECONDS measure charging-screen "$PROGRAM_BIN" --battery sim --sim-plugged --sim-level 0.5 --scale 1 \
     --home "$SCRATCH/home-charging" >>"$results"
+  MEASURE_SECONDS=$CHARGE_SECONDS measure charging-dash "$PROGRAM_BIN" --battery sim --sim-plugged --sim-level 0.5 --scale 1 \
+    --home "$SCRATCH/home-dash" >>"$results"
 else
   echo "bench: $PROGRAM_BIN is not built; only the baseline is measured" >&2
 fi
@@ -252,7 +269,7 @@ awk '
     printf "%-24s %8s %12s %10s %10s %10s %8s %16s\n", "budget", "", "<= 50", "<= 50", "<= 2", "<= 20", "", "<= 1.5 (glow)"
     for (i = 1; i <= NR; i++) {
       if (name[i] == "baseline") base = i
-      else if (name[i] == "main-screen" || name[i] == "charging-screen") program[++programs] = i
+      else if (name[i] == "main-screen" || name[i] ~ /^charging-/) program[++programs] = i
       else if (name[i] !~ /^baseline/ && cpu[i] != "-") peer[++peers] = i  # a battery tool that ran
     }
     for (p = 1; p <= programs; p++) {
@@ -266,6 +283,14 @@ awk '
       }
     }
     if (!peers) print "peers: none ran"
+    for (p = 1; p <= programs; p++) {
+      i = program[p]
+      if (cpu[i] == "-") continue
+      if (name[i] == "main-screen")
+        printf "%-24s %s ms of CPU a minute (budget <= 1.5), %s wake-ups a second (budget <= 0.2)\n", name[i], cpu[i], wake[i]
+      else
+        printf "%-24s %s wake-ups a second (budget <= 12), %s %% of a core with the X server (budget <= 0.15)\n", name[i], wake[i], xcpu[i]
+    }
   }' "$results"
 sed 's/^/peers: did not run: /' "$SCRATCH/peers-not-run"
 
@@ -275,6 +300,16 @@ if [ -x "$REFRESH_BIN" ]; then
   echo "refresh: budget <= 1 ms; the history panel's opening <= 30 ms"
 fi
 
+
+# The disk flushes of an hour of a steady charge (the program headless).
+if [ -x "$DISK_BIN" ]; then
+  if disk=$("$DISK_BIN" --resources "$RESOURCES" 2>"$SCRATCH/disk.err"); then
+    echo "$disk" | sed 's/^/disk: /'
+  else
+    echo "disk: did not run: $(tail -1 "$SCRATCH/disk.err")"
+  fi
+  echo "disk: budget <= 1 fdatasync per 5 minutes of a steady charge"
+fi
 
 # The program hidden in a tray of its own (a watcher on a private session
 # bus), and shown again from it; the icon's redraw.

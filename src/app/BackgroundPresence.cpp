@@ -72,6 +72,7 @@ BackgroundPresence::~BackgroundPresence() {
 
 void BackgroundPresence::start() {
     parts_.idleTimer.setWindowShown(parts_.window.isShown());  // --background: no window yet
+    parts_.controller.windowShownChanged(parts_.window.isShown());
     refresh();
     parts_.tray.start();
 }
@@ -88,12 +89,14 @@ void BackgroundPresence::showWindow() {
         return;
     }
     parts_.idleTimer.setWindowShown(true);
+    parts_.controller.windowShownChanged(true);
     showMenu();
 }
 
 void BackgroundPresence::hideWindow() {
     parts_.window.hide();
     parts_.idleTimer.setWindowShown(false);
+    parts_.controller.windowShownChanged(false);
     showMenu();
 }
 

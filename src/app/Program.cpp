@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include "app/ZelvoraProViewController.h"
+
 #include "platform/automation/BackgroundCommands.h"
 #include "platform/automation/CoreCommands.h"
 #include "platform/automation/DeviceCommands.h"
@@ -54,6 +56,11 @@ bool Program::launch() {
         return false;
     Window& window = *delegate_.window();
     services_.startMusicScan();
+    // What waits for a durable commit reaches the disk before the machine sleeps.
+    services_.sleepWatcher().setHandler([this] {
+        if (ZelvoraProViewController* controller = delegate_.viewController()) controller->systemWillSleep();
+    });
+    services_.startSleepWatch();
     if (auto* simulated = dynamic_cast<SimulatedBatterySource*>(&device_.batterySource()))
         window.setKeyHandler([simulated](char32_t key) {
             if (key == U'p') simulated->togglePlugged();
@@ -73,7 +80,8 @@ bool Program::launch() {
 void Program::registerScriptCommands(ScriptRunner& runner) {
     Window* window = delegate_.window();
     assert(window && "script commands need a launched program");
-    registerCoreCommands(runner, loop_, dynamic_cast<ScriptBatterySource*>(&device_.batterySource()));
+    registerCoreCommands(runner, loop_, dynamic_cast<ScriptBatterySource*>(&device_.batterySource()),
+                         &services_.sleepWatcher());
     registerDeviceCommands(runner, device_);
     registerScreenCommands(runner, *window, loop_);
     registerPickerCommands(runner, *window, loop_);

@@ -43,6 +43,7 @@ ProgramServices::ProgramServices(RunLoop& loop, NotificationCenter& center, User
       mail_(loop.clock(), paths.home, mailHandOff(choices), &loop),
       photoLibrary_{choices.picturesFolder,
                     choices.headless ? PictureLoader::Mode::Inline : PictureLoader::Mode::Background},
+      sleepWatcher_(loop),
       services_{loop,          center,         store,    device,        paths,          config,
                 random_,       audioSession_,  systemSounds_, ui_,      locationServices_, idleTimer_,
                 ratingPrompt_, promotion_,     audioOutput_,  musicLibrary_, notifications_, mail_,
@@ -51,6 +52,10 @@ ProgramServices::ProgramServices(RunLoop& loop, NotificationCenter& center, User
 void ProgramServices::startMusicScan() {
     musicLibrary_.scan();
     if (headless_) musicLibrary_.finishScan();
+}
+
+void ProgramServices::startSleepWatch() {
+    if (!headless_) sleepWatcher_.start();
 }
 
 }  // namespace zvp

@@ -23,6 +23,7 @@
 #include "platform/services/LocationServices.h"
 #include "platform/services/MailHandoff.h"
 #include "platform/services/NetworkReachability.h"
+#include "platform/services/SleepWatcher.h"
 #include "platform/services/StatusNotifierItem.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/UiContext.h"
@@ -76,6 +77,10 @@ public:
     // window is open (app/ProgramModule.cpp). Headless, it waits for the songs, so
     // that a script sees the same library every time.
     void startMusicScan();
+    // Starts following the machine's sleep on the system bus, on a thread
+    // of its own, once the window is open; headless, only a script's
+    // `suspend` says the machine would sleep.
+    void startSleepWatch();
 
     UiContext& ui() { return ui_; }
     RatingPrompt& ratingPrompt() { return ratingPrompt_; }
@@ -85,6 +90,7 @@ public:
     IdleTimer& idleTimer() { return idleTimer_; }
     SystemSounds& systemSounds() { return systemSounds_; }
     AudioOutput& audioOutput() { return audioOutput_; }
+    SleepWatcher& sleepWatcher() { return sleepWatcher_; }
     StatusNotifierItem& tray() { return tray_; }
     AutostartEntry& autostart() { return autostart_; }
 
@@ -109,6 +115,7 @@ private:
     AutostartEntry autostart_;
     MailHandoff mail_;
     const PhotoLibrary photoLibrary_;
+    SleepWatcher sleepWatcher_;
     AppServices services_;
 };
 

@@ -97,6 +97,16 @@ public:
     void readStoredSettings();
     // Ends every write of the settings: one durable commit of the changes.
     void saveDefaults();
+    // Ends a write of the charge's progress (the resume record, the full
+    // cycle's last sign): a hint for a restart, so its durable commit waits
+    // up to five minutes, or for the next saveDefaults (a user's change, a
+    // stage end, an unplug, the machine going to sleep, the quit).
+    void saveChargeProgress();
+    // A stage end, the quit, a sleep: what waits for a durable commit (the
+    // charge's progress, the history's samples) is made durable now.
+    void commitWhatWaits();
+    // The machine is about to sleep (logind's PrepareForSleep).
+    void systemWillSleep();
 
     // --- Device profile (core.cpp) ---
     void buildDeviceProfile();
@@ -128,7 +138,7 @@ public:
     void chargingUpdateOfOneSecond();
     void setBatteryPercentageIsCharging();
     void setChargingTimeRemaining(int seconds);
-    // Writes the four keys of the resume record (the caller synchronizes).
+    // Writes the four keys of the resume record (the caller saves).
     void storeChargingResumeRecord();
 
     // --- Full-cycle charges (full_cycle.cpp) ---
@@ -137,7 +147,15 @@ public:
     void isFullChargeDue();
 
     // --- One-second tick (tick.cpp) ---
+    // Starts the repeating one-second timer, which runs the tick only on
+    // the ticks that do more than count (nextTickWithWork).
+    void startOneSecondTimer();
     void oneSecondTimerTasks();
+    // The number of the next tick (counted from 1 since the timer started)
+    // that does more than count the due check and the program's age; the
+    // loop sleeps through the ones before it, and the tick that runs counts
+    // them. Reads only the controller's state.
+    uint64_t nextTickWithWork() const;
 
     // --- History (history.cpp) ---
     // When the next sample of the level is due, in the clock's monotonic
@@ -350,6 +368,8 @@ public:
     // alarm sounds (its lifetime, the vibration). Hidden, the program needs
     // the tick for nothing else: no view is on screen to animate.
     bool needsTickWhileHidden() const;
+    // The window was hidden or shown again: the tick and the glow follow.
+    void windowShownChanged(bool shown);
     // Whether the charge still has something to say: a tracked charge's
     // stages to end, an alarm that sounds, a stage-done notice on the
     // desktop not yet answered.
@@ -366,8 +386,10 @@ public:
     // --- Platform services (set by the constructor) ---
     AppServices& services;
     // The shared settings store, the controller's one handle to it: every
-    // read and write goes through here, and each write ends with saveDefaults().
+    // read and write goes through here, and each write ends with saveDefaults()
+    // (saveChargeProgress() for the charge's progress).
     UserDefaults& defaults;
+    double defaultsSavedAt = -1e300;  // when saveDefaults() ran last (monotonic seconds)
 
     // --- Start-up and lifecycle (set by init) ---
     Rect bounds{0, 0, 320, 480};  // the screen's application frame (the status bar is hidden)
@@ -540,6 +562,9 @@ public:
     // --- Periodic tasks ---
     std::shared_ptr<Timer> oneSecondTimer;      // the tick; started by the late loading, never stopped
     std::shared_ptr<Timer> lateLoadingDeadlineTimer;  // the late loading at the latest (loadView to lateLoading)
+    // Both count the ticks: brought up to the timer's count whenever a tick
+    // runs. Ticks with nothing to do are slept through, never the 60th, so
+    // the first minute's tests (secondsSinceAppLaunch > 59) read it right.
     int isFullChargeDueticks = 0;
     int secondsSinceAppLaunch = 0;
 
@@ -723,6 +748,7 @@ public:
     bool appsScreenActive() const { return currentScreen == Screen::Apps; }
     int buttonPushedWas = 0;                    // the nav button pushed last; 0 before the first switch
     bool batteryGlowing = false;                // the glow loop runs
+    bool windowOnScreen = true;                 // the window is shown (windowShownChanged): the glow may run
 
     // --- Tips slide show (built by loadTipSlides on the first visit) ---
     std::shared_ptr<ImageView> tipsBackDropView;

@@ -10,11 +10,13 @@ expect_contains "$out" "trace battery level 0.42" "a level change"
 expect_contains "$out" "trace battery state 2" "a state change"
 expect_contains "$out" "trace battery state 3" "full"
 expect_contains "$out" "trace battery level 0.5" "level of a combined change"
+expect_contains "$(printf 'suspend 60\nquit\n' | "$BIN" --headless --home "$HOME_DIR" --script - --trace)" \
+  "trace sleep prepare" "suspend: the machine about to sleep"
 
 # Values outside their meaning, and a NUL byte inside a number (printf turns \0 into one).
 for bad in "bogus 1 2" "battery 2.5x charging" "battery 0.5 plugged" "wait" "wait -1" \
            "battery 1.5 charging" "battery -2 unknown" "battery 0.4\\0junk charging" "wait 1e300" \
-           "tap 1e30 5" "drag 0 0 10 10 601" "screenshot /dev/full"; do
+           "tap 1e30 5" "drag 0 0 10 10 601" "screenshot /dev/full" "suspend now"; do
   set +e
   printf "wait 0\n$bad\n" | "$BIN" --headless --home "$HOME_DIR" --script - 2>"$WORK/err"
   status=$?

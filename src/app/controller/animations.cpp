@@ -87,7 +87,7 @@ void ZelvoraProViewController::animationHasFinished(const std::string& animation
     } else if (animationID == "BatteryFadeOut") {
         batteryFadeIn();
     } else if (animationID == "BatteryFadeIn") {
-        if (deviceIsCharging) {
+        if (deviceIsCharging && windowOnScreen) {
             batteryGlowing = true;
             batteryFadeOut();
         } else {
@@ -164,7 +164,7 @@ void ZelvoraProViewController::pulseSongSampleBadge(const char* name, double dur
 // ============================================================================
 
 void ZelvoraProViewController::batteryGrowEnded() {
-    if (deviceIsCharging && !batteryGlowing) batteryFadeIn();  // the glow starts
+    if (deviceIsCharging && !batteryGlowing && windowOnScreen) batteryFadeIn();  // the glow starts
     if (!lateLoadingDone) lateLoading();
 }
 
@@ -218,10 +218,7 @@ void ZelvoraProViewController::lateLoading() {
     // The nav strip answers from now on; the tick starts.
     lateLoadingDone = true;
     isFullChargeDue();
-    std::weak_ptr<int> alive = lifetime_;
-    oneSecondTimer = Timer::scheduled(services.loop, 1.0, TimerRepeat::Repeating, [this, alive](Timer&) {
-        if (alive.lock()) oneSecondTimerTasks();
-    });
+    startOneSecondTimer();
 }
 
 }  // namespace zvp

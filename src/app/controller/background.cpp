@@ -6,7 +6,8 @@
 //
 // Index of this file
 //   [SECTION] The tray's battery    trayBattery, tellBackground
-//   [SECTION] While hidden          needsTickWhileHidden, chargeNeedsWatching, stopSoundingAlarm
+//   [SECTION] While hidden          needsTickWhileHidden, windowShownChanged, chargeNeedsWatching,
+//                                   stopSoundingAlarm
 //   [SECTION] Settings              runInBackgroundToggle, rememberRunInBackgroundTold
 #include "app/ZelvoraProViewController.h"
 
@@ -57,6 +58,20 @@ void ZelvoraProViewController::tellBackground() {
 
 bool ZelvoraProViewController::needsTickWhileHidden() const {
     return deviceIsCharging || chargedUpAlarmPlaying || vibrateAlarmOn;
+}
+
+void ZelvoraProViewController::windowShownChanged(bool shown) {
+    if (shown == windowOnScreen) return;
+    windowOnScreen = shown;
+    if (!isViewLoaded()) return;
+    if (!shown) {
+        // The glow has nobody to show to: its fades stop (the skin shown
+        // whole ends them) and it starts again with the window.
+        imageViewSkin->setAlpha(1.0f);
+        reflectionView->setAlpha(1.0f);
+    } else if (deviceIsCharging && !batteryGlowing) {
+        batteryFadeIn();
+    }
 }
 
 bool ZelvoraProViewController::chargeNeedsWatching() const {

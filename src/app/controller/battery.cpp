@@ -110,6 +110,7 @@ void ZelvoraProViewController::batteryStateDidChange() {
         navButtonPushed(5, 0);
     }
     loadScreen();
+    saveDefaults();  // a plug-in or an unplug: the charge's progress is made durable
 }
 
 void ZelvoraProViewController::handleHeldBatteryChanges() {
@@ -137,7 +138,7 @@ void ZelvoraProViewController::batteryLevelDidChange() {
     if (startedFullChargeCycle && fullChargeCycleProgressUnixTime != 0) {
         fullChargeCycleProgressUnixTime = now;
         defaults.setInteger(int64_t(fullChargeCycleProgressUnixTime), key::fullChargeCycleProgressUnixTime);
-        saveDefaults();
+        saveChargeProgress();
     }
     if (deviceIsCharging) {
         secondsInThisOnePercentCharging = 0;
@@ -299,7 +300,7 @@ void ZelvoraProViewController::loadScreen() {
             startedFullChargeCycle = true;
             fullChargeCycleProgressUnixTime = now;
             defaults.setInteger(int64_t(fullChargeCycleProgressUnixTime), key::fullChargeCycleProgressUnixTime);
-            saveDefaults();
+            saveChargeProgress();
         }
         if (limit) startedFullChargeCycle = false;  // a limit turned on during a full cycle ends it
         services.idleTimer.setIdleTimerDisabled(true);
@@ -364,7 +365,7 @@ void ZelvoraProViewController::loadScreen() {
     // The rapid charge completed
     if (stageOneChargeDoneBeep) {
         stageOneChargeDoneBeep = false;
-        flushHistorySamples();
+        commitWhatWaits();  // a stage end
         setStepLineColours(Color::gray(), Color::black());
         showRapidChargingDoneAlert();
         if (rapidChargeAlertOffOnRepeat > 0) startChargeAlarm(rapidChargeAlertOffOnRepeat);
@@ -381,7 +382,7 @@ void ZelvoraProViewController::loadScreen() {
         if (stageTwoChargeDoneBeep) {
             showRechargeDash();
             stageTwoChargeDoneBeep = false;
-            flushHistorySamples();
+            commitWhatWaits();  // a stage end
             setStepLineColours(Color::black(), Color::black());
             showToppingChargeDoneAlert();
             if (fullChargeAlertOffOnRepeat > 0) startChargeAlarm(fullChargeAlertOffOnRepeat);

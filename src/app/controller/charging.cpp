@@ -124,7 +124,7 @@ void ZelvoraProViewController::setBatteryPercentageIsCharging() {
         lastTimeAppOpenedWhileChargingBatteryLevel1Percents = batteryLevel % 5;
         lastTimeAppOpenedWhileChargingSecondsInThisOnePercentCharging = secondsInThisOnePercentCharging;
         storeChargingResumeRecord();
-        saveDefaults();
+        saveChargeProgress();
     }
     drawChargingLevel();
 }

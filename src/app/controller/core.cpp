@@ -4,7 +4,8 @@
 //   [SECTION] Construction and lifecycle   ZelvoraProViewController, init, shouldAutorotate..., didReceiveMemoryWarning
 //   [SECTION] Start-up steps               setUpAudioSession, measureDisk, scanCustomThemes, registerBatteryObservers
 //   [SECTION] Settings store               writeFirstLaunchSettings, loadSettings, readStoredSettings,
-//                                          bringStoredValuesIntoRange, saveDefaults
+//                                          bringStoredValuesIntoRange, saveDefaults, saveChargeProgress, commitWhatWaits,
+//                                          systemWillSleep
 //   [SECTION] Device profile               buildDeviceProfile
 #include "app/ZelvoraProViewController.h"
 
@@ -21,6 +22,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NumberText.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Timer.h"
 #include "platform/images/ThemeFolder.h"
@@ -43,6 +45,12 @@ namespace fs = std::filesystem;
 
 namespace zvp {
 
+namespace {
+// The longest the charge's progress waits for a durable commit: a restart
+// resumes a charge saved less than ten minutes ago, and each durable commit
+// keeps a laptop's disk from sleeping.
+constexpr double kChargeProgressDurableSeconds = 300;
+}  // namespace
 
 float leadingFloat(const std::string& text) {
     errno = 0;
@@ -58,8 +66,8 @@ ZelvoraProViewController::ZelvoraProViewController(AppServices& s)
     : ViewController(s.ui), services(s), defaults(s.defaults), batteryHistory(s.defaults) {}
 
 ZelvoraProViewController::~ZelvoraProViewController() {
-    // The program quits: the samples kept in memory go to the store.
-    flushHistorySamples();
+    // The quit: what waits for a durable commit goes now.
+    commitWhatWaits();
     // Only at process end; observers would otherwise call into a dead controller.
     services.notificationCenter.removeObserver(levelObserver_);
     services.notificationCenter.removeObserver(stateObserver_);
@@ -319,7 +327,19 @@ void ZelvoraProViewController::saveDefaults() {
     // its first refused commit) and keeps them in memory, tried again with
     // the next change; the program goes on with them, as the user set them.
     (void)defaults.synchronize();
+    defaultsSavedAt = services.loop.clock().monotonicSeconds();
 }
+
+void ZelvoraProViewController::saveChargeProgress() {
+    if (services.loop.clock().monotonicSeconds() - defaultsSavedAt >= kChargeProgressDurableSeconds) saveDefaults();
+}
+
+void ZelvoraProViewController::commitWhatWaits() {
+    flushHistorySamples();
+    saveDefaults();
+}
+
+void ZelvoraProViewController::systemWillSleep() { commitWhatWaits(); }
 
 // ============================================================================
 // [SECTION] Device profile

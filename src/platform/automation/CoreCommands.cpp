@@ -5,6 +5,7 @@
 #include "platform/device/ScriptBatterySource.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/services/SleepWatcher.h"
 
 namespace zvp {
 
@@ -15,7 +16,8 @@ namespace {
 constexpr double kLongestWaitSeconds = 366 * 24 * 3600;
 }  // namespace
 
-void registerCoreCommands(ScriptRunner& runner, RunLoop& loop, ScriptBatterySource* battery) {
+void registerCoreCommands(ScriptRunner& runner, RunLoop& loop, ScriptBatterySource* battery,
+                          SleepWatcher* sleepWatcher) {
     runner.addCommand("battery", "battery <fraction> <state>", [&loop, battery](const ScriptRunner::Args& args) {
         ScriptRunner::expectCount(args, 2, 2, "battery <fraction> <state>");
         // A negative fraction is the unknown level, which the device reports as -1.
@@ -30,11 +32,13 @@ void registerCoreCommands(ScriptRunner& runner, RunLoop& loop, ScriptBatterySour
         ScriptRunner::expectCount(args, 1, 1, "wait <seconds>");
         loop.advanceBy(ScriptRunner::number(args, 0, "seconds", 0, kLongestWaitSeconds));
     });
-    runner.addCommand("suspend", "suspend <seconds>", [&loop](const ScriptRunner::Args& args) {
+    runner.addCommand("suspend", "suspend <seconds>", [&loop, sleepWatcher](const ScriptRunner::Args& args) {
         ScriptRunner::expectCount(args, 1, 1, "suspend <seconds>");
         const double seconds = ScriptRunner::number(args, 0, "seconds", 0, kLongestWaitSeconds);
         auto* clock = dynamic_cast<VirtualClock*>(&loop.clock());
         if (!clock) throw ScriptError("suspend needs the virtual clock of a headless run");
+        // As logind says it before the machine goes to sleep.
+        if (sleepWatcher) sleepWatcher->prepareForSleep();
         clock->sleepFor(seconds);
     });
     runner.addCommand("quit", "quit", [&runner](const ScriptRunner::Args& args) {

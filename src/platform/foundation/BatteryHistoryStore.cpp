@@ -124,7 +124,7 @@ bool BatteryHistoryStore::flush(double now) {
     std::string failure;
     store_.withDatabase([&](UserDefaults::Database& db) {
         if (!db.writable()) return;
-        failure = inTransaction(db, [&] {
+        failure = db.unflushed([&] { return inTransaction(db, [&] {
             int rc = db.exec(kSamplesSchema);
             Statement insert, forget;
             if (rc == SQLITE_OK) rc = db.prepare(kInsertSample, &insert.handle);
@@ -141,7 +141,7 @@ bool BatteryHistoryStore::flush(double now) {
                 rc = run(db, forget.handle);
             }
             return rc;
-        });
+        }); });
         outcome = failure.empty() ? Outcome::Written : Outcome::Refused;
     });
     if (outcome == Outcome::NotWritable) return false;

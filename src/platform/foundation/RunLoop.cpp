@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <thread>
 
 namespace zvp {
 
@@ -21,7 +22,9 @@ void RunLoop::post(std::function<void()> task) {
     // be replaced, and its owner go, between reading it and waking it.
     std::lock_guard lock(postMutex_);
     posted_.push_back(std::move(task));
-    waiter_->wake();
+    // A task the loop posts to itself during a turn runs before it sleeps:
+    // waking the wait would only bring an empty turn after it.
+    if (std::this_thread::get_id() != turnThread_) waiter_->wake();
 }
 
 void RunLoop::setWaiter(EventWaiter* waiter) {
@@ -70,7 +73,7 @@ bool RunLoop::runPostedTasks() {
 std::optional<double> RunLoop::nextDeadline() const {
     std::optional<double> earliest;
     for (const auto& timer : timers_)
-        if (!earliest || timer->fireTime_ < *earliest) earliest = timer->fireTime_;
+        if (const double t = timer->nextRunTime(); !earliest || t < *earliest) earliest = t;
     for (const DeadlineSource* source : sources_)
         if (auto d = source->nextDeadline(); d && (!earliest || *d < *earliest)) earliest = d;
     return earliest;
@@ -78,12 +81,18 @@ std::optional<double> RunLoop::nextDeadline() const {
 
 bool RunLoop::fireOneDue() {
     const double now = clock_.monotonicSeconds();
+    // Firings without work that came by now pass by, as their owners said
+    // before whatever ran since could change their answer.
+    for (const auto& timer : timers_) timer->passOverIdleFirings(now);
     std::shared_ptr<Timer> due;
+    double dueTime = 0;
     for (const auto& timer : timers_) {
-        if (timer->fireTime_ > now) continue;
-        if (!due || timer->fireTime_ < due->fireTime_ ||
-            (timer->fireTime_ == due->fireTime_ && timer->sequence_ < due->sequence_))
+        const double t = timer->nextRunTime();
+        if (t > now) continue;
+        if (!due || t < dueTime || (t == dueTime && timer->sequence_ < due->sequence_)) {
             due = timer;
+            dueTime = t;
+        }
     }
     DeadlineSource* dueSource = nullptr;
     double sourceDeadline = 0;
@@ -94,7 +103,7 @@ bool RunLoop::fireOneDue() {
             sourceDeadline = *d;
         }
     }
-    if (dueSource && (!due || sourceDeadline < due->fireTime_)) {
+    if (dueSource && (!due || sourceDeadline < dueTime)) {
         dueSource->service(now);
         return true;
     }
@@ -130,6 +139,10 @@ void RunLoop::advanceBy(double seconds) {
 }
 
 void RunLoop::run() {
+    {
+        std::lock_guard lock(postMutex_);
+        turnThread_ = std::this_thread::get_id();
+    }
     while (!quitRequested()) {
         runPending();
         if (quitRequested()) break;
@@ -138,9 +151,14 @@ void RunLoop::run() {
         {
             std::lock_guard lock(postMutex_);
             if (!posted_.empty()) timeout = 0;
+            turnThread_ = {};
         }
         waiter_->wait(timeout);
+        std::lock_guard lock(postMutex_);
+        turnThread_ = std::this_thread::get_id();
     }
+    std::lock_guard lock(postMutex_);
+    turnThread_ = {};
 }
 
 void RunLoop::DefaultWaiter::wait(double timeoutSeconds) {

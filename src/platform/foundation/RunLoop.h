@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace zvp {
@@ -109,6 +110,7 @@ private:
     mutable std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     bool quit_ = false;
+    std::thread::id turnThread_;  // run()'s thread while it is in a turn, not waiting
 
     std::vector<std::shared_ptr<Timer>> timers_;
     std::vector<DeadlineSource*> sources_;

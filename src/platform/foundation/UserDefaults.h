@@ -133,6 +133,17 @@ public:
         int exec(const char* sql) { return store_.exec(sql); }
         // Whether changes reach the disk: the store is Durable.
         bool writable() const { return store_.condition_ == StoreCondition::Durable; }
+        // Runs writes whose commits need not reach the disk on their own
+        // (samples, worth little one by one): in the store's write-ahead log
+        // such a commit is kept whole or lost whole at a crash, and the next
+        // commit of the settings, which is flushed, flushes the log with it.
+        template <typename Writes>
+        auto unflushed(Writes writes) {
+            store_.exec("PRAGMA synchronous=NORMAL");
+            auto result = writes();
+            store_.exec("PRAGMA synchronous=FULL");
+            return result;
+        }
         // SQLite's words for the last failure.
         std::string errorMessage() const;
 

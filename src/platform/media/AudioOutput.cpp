@@ -3,6 +3,7 @@
 #include "platform/media/MixerLibrary.h"
 
 #include "platform/foundation/FreeMemory.h"
+#include "platform/foundation/SharedLibrary.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
@@ -10,6 +11,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace zvp {
 
@@ -18,6 +20,23 @@ constexpr double kQuietSecondsBeforeClose = 4.0;
 constexpr int kChannels = 16;
 
 int mixerVolume(float volume) { return int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME); }
+
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes lines of its own to standard error for every device it fails
+// to open (eight on a machine without a sound card): the program says what
+// went wrong itself, once. SDL loads ALSA when it chooses that driver; its
+// error handler is taken from the copy SDL loaded, never linked.
+void silenceAlsaMessages() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::string_view(driver) != "alsa") return;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    int (*setHandler)(Handler) = nullptr;
+    if (resolveSymbol(alsa, "snd_lib_error_set_handler", setHandler)) setHandler(&ignoreAlsaMessage);
+    dlclose(alsa);  // SDL holds ALSA while its audio runs
+}
 
 // Our loops count the repetitions after the first playing, as a sound
 // channel's do; music counts the playings, 0 and 1 both meaning once.
@@ -59,22 +78,32 @@ void AudioOutput::logFailure(const std::string& what) {
     failureLogged_ = true;
 }
 
+void AudioOutput::stayMuted(const std::string& why) {
+    logFailure("cannot open the sound device: " + why + "; sounds stay silent");
+    muted_ = true;
+    if (closeTimer_) closeTimer_->invalidate();
+    close();  // SDL's audio goes at once, and with it ALSA's device watch
+}
+
 bool AudioOutput::ensureOpen() {
-    if (!enabled_) return false;
+    if (!enabled_ || muted_) return false;
     if (open_) return true;
     // Whether the device opens or not, what is loaded for it now goes again
     // after a few quiet seconds; sounds tried meanwhile reuse it.
     scheduleClose();
     if (!audioStarted_) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            logFailure(std::string("cannot open the sound device: ") + SDL_GetError());
+            stayMuted(SDL_GetError());
             return false;
         }
         audioStarted_ = true;
+        silenceAlsaMessages();
     }
     if (!mixer_) {
+        // No device at all: no later sound is likely to find one, and each
+        // try would start SDL's audio (and its device watch) again.
         if (!deviceOpens()) {
-            logFailure(std::string("cannot open the sound device: ") + SDL_GetError());
+            stayMuted(SDL_GetError());
             return false;
         }
         std::string why;

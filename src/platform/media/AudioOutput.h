@@ -2,8 +2,10 @@
 // a sound-server thread waking many times a second, so it is closed again
 // after a few quiet seconds, and with it SDL's audio subsystem and SDL_mixer
 // with its decoders are let go: an idle program carries none of the audio
-// stack. The next sound loads and opens everything again. Headless runs
-// never open it.
+// stack. A burst of sounds shares one opening; the next sound after it
+// loads and opens everything again. On a machine where no sound device
+// opens, the first sound says so once and the output stays silent for the
+// run, without starting SDL's audio again. Headless runs never open it.
 //
 // Sounds play on mixer channels, which SDL_mixer hands to the next sound as
 // soon as one ends. What play() returns is therefore a voice: the channel
@@ -75,6 +77,8 @@ private:
     bool ensureOpen();
     bool deviceOpens();
     void logFailure(const std::string& what);
+    // No device opens: says why, closes everything and plays nothing more.
+    void stayMuted(const std::string& why);
     // Closes the device and lets go of SDL_mixer and SDL's audio subsystem.
     void close();
     void scheduleClose();
@@ -90,6 +94,7 @@ private:
     bool open_ = false;  // the device is open (through mixer_)
     bool deviceOpened_ = false;  // a device has opened in this process
     bool failureLogged_ = false;
+    bool muted_ = false;  // no sound device opened: silent for the run
     std::map<std::string, Mix_Chunk*> chunks_;
     std::vector<uint64_t> channelSerial_;  // the serial of what each channel plays, 0 for nothing
     Mix_Music* music_ = nullptr;

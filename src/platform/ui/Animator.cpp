@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace zvp {
@@ -11,6 +12,9 @@ namespace {
 
 // Frames while something moves on a real clock: at most 30 a second.
 constexpr double kFrameInterval = 1.0 / 30.0;
+// The smallest change of alpha a pixel shows.
+constexpr double kAlphaStep = 1.0 / 255.0;
+constexpr double kNever = std::numeric_limits<double>::infinity();
 
 bool sameView(const std::weak_ptr<View>& weak, const View& view) {
     auto locked = weak.lock();
@@ -50,6 +54,45 @@ void interpolate(PresentationState& target, const PresentationState& from, const
     }
 }
 
+// How far from the anchor point the view's pixels reach, in points: its
+// bounds and its subviews' frames. A change of the 2-D transform moves no
+// point of them more than these distances times the change.
+Point reachFromAnchor(const View& view) {
+    const Rect b = view.bounds();
+    const Point anchor{b.x + view.anchorPoint().x * b.width, b.y + view.anchorPoint().y * b.height};
+    Point reach{std::max(anchor.x - b.minX(), b.maxX() - anchor.x), std::max(anchor.y - b.minY(), b.maxY() - anchor.y)};
+    for (const auto& child : view.subviews()) {
+        const Rect f = child->frame();
+        reach.x = std::max({reach.x, std::fabs(f.minX() - anchor.x), std::fabs(f.maxX() - anchor.x)});
+        reach.y = std::max({reach.y, std::fabs(f.minY() - anchor.y), std::fabs(f.maxY() - anchor.y)});
+    }
+    return reach;
+}
+
+// How many display steps (alpha steps, or pixels of movement) the whole of
+// a property's change from `from` to `to` makes at most on view, which
+// draws `pixels` pixels a point. Only the transform's 2-D part is drawn.
+double displaySteps(const View& view, AnimatableProperty property, const PresentationState& from,
+                    const PresentationState& to, float pixels) {
+    switch (property) {
+        case AnimatableProperty::Alpha: return std::fabs(to.alpha - from.alpha) / kAlphaStep;
+        case AnimatableProperty::Center:
+            return pixels * std::max(std::fabs(to.center.x - from.center.x), std::fabs(to.center.y - from.center.y));
+        case AnimatableProperty::Bounds:
+            return pixels * std::max({std::fabs(to.bounds.x - from.bounds.x), std::fabs(to.bounds.y - from.bounds.y),
+                                      std::fabs(to.bounds.width - from.bounds.width),
+                                      std::fabs(to.bounds.height - from.bounds.height)});
+        case AnimatableProperty::Transform: {
+            const AffineTransform a = from.transform.affine(), b = to.transform.affine();
+            const Point reach = reachFromAnchor(view);
+            const double dx = std::fabs(b.a - a.a) * reach.x + std::fabs(b.c - a.c) * reach.y + std::fabs(b.tx - a.tx);
+            const double dy = std::fabs(b.b - a.b) * reach.x + std::fabs(b.d - a.d) * reach.y + std::fabs(b.ty - a.ty);
+            return pixels * std::max(dx, dy);
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 struct Animator::Impl {
@@ -66,6 +109,7 @@ struct Animator::Impl {
         double start = 0;
         double end = 0;
         std::vector<Track> tracks;
+        double shownEased = 0;  // the eased progress the last frame showed
     };
     struct PendingChange {
         std::weak_ptr<View> view;
@@ -138,6 +182,22 @@ struct Animator::Impl {
         });
     }
 
+    // When a frame of the group next looks different from the last one: when
+    // its eased progress has moved one display step of its fastest track
+    // that can show. Never, when none can show anything before its end.
+    double nextVisibleChange(const Group& group) const {
+        double steps = 0;  // display steps over the whole animation, of the track that makes most
+        for (const Track& track : group.tracks) {
+            auto view = track.view.lock();
+            if (!view || (showsChange && !showsChange(*view, track.property))) continue;
+            steps = std::max(steps, displaySteps(*view, track.property, track.from, track.to, pixelsPerPoint));
+        }
+        if (steps <= 0) return kNever;
+        const double eased = group.shownEased + 1 / steps;
+        if (eased >= 1) return group.end;
+        return group.start + (group.end - group.start) * progressAtEased(eased);
+    }
+
     // Ends the group at index `index` now (finished or cut short).
     void endGroup(size_t index, bool finished) {
         Group group = std::move(running[index]);
@@ -163,9 +223,12 @@ struct Animator::Impl {
     std::vector<Group> running;       // in start order
     std::shared_ptr<CompletionQueue> queue;
     bool drainPosted = false;
-    double nextFrame = 0;             // real clock only: when the next frame is due
+    double nextFrame = 0;             // real clock only: the earliest time of the next frame
     bool framesDrawn = true;          // a window draws the frames in between (setFramesDrawn)
     uint64_t nextGroupId = 1;
+    uint64_t framesMade = 0;
+    ShowsChange showsChange;          // none: every change shows
+    float pixelsPerPoint = 1;
 };
 
 Animator::Animator(RunLoop& loop) : impl_(std::make_unique<Impl>(loop)) { loop.addSource(this); }
@@ -179,24 +242,52 @@ Animator::~Animator() {
             if (auto view = track.view.lock()) view->setPresentation(std::nullopt);
 }
 
-double Animator::easeInOut(double p) {
-    // The cubic Bezier (0.42, 0) (0.58, 1): solve x(s) = p for s, return y(s).
-    if (p <= 0) return 0;
-    if (p >= 1) return 1;
-    auto bezier = [](double s, double p1, double p2) {
-        const double u = 1 - s;
-        return 3 * u * u * s * p1 + 3 * u * s * s * p2 + s * s * s;
-    };
-    double lo = 0, hi = 1, s = p;
+namespace {
+
+// The easing curve, the cubic Bezier (0.42, 0) (0.58, 1): one coordinate at
+// parameter s, given its two inner control values (the ends are 0 and 1).
+double bezier(double s, double p1, double p2) {
+    const double u = 1 - s;
+    return 3 * u * u * s * p1 + 3 * u * s * s * p2 + s * s * s;
+}
+
+// The parameter at which that coordinate reaches value (0 < value < 1),
+// found by halving; lo and hi end on either side of it.
+double bezierParameter(double value, double p1, double p2, double* hi = nullptr) {
+    double lo = 0, up = 1, s = value;
     for (int k = 0; k < 40; ++k) {
-        s = (lo + hi) / 2;
-        if (bezier(s, 0.42, 0.58) < p)
+        s = (lo + up) / 2;
+        if (bezier(s, p1, p2) < value)
             lo = s;
         else
-            hi = s;
+            up = s;
     }
-    return bezier(s, 0.0, 1.0);
+    if (hi) *hi = up;
+    return s;
 }
+
+}  // namespace
+
+double Animator::easeInOut(double p) {
+    // Progress is the curve's x, the eased value its y.
+    if (p <= 0) return 0;
+    if (p >= 1) return 1;
+    return bezier(bezierParameter(p, 0.42, 0.58), 0.0, 1.0);
+}
+
+double Animator::progressAtEased(double eased) {
+    // The same curve solved the other way, taking the upper end: at that
+    // progress the value has surely reached `eased`.
+    if (eased <= 0) return 0;
+    if (eased >= 1) return 1;
+    double hi = 1;
+    bezierParameter(eased, 0.0, 1.0, &hi);
+    return bezier(hi, 0.42, 0.58);
+}
+
+void Animator::setShowsChange(ShowsChange showsChange) { impl_->showsChange = std::move(showsChange); }
+
+void Animator::setPixelsPerPoint(float pixels) { impl_->pixelsPerPoint = pixels > 0 ? pixels : 1; }
 
 void Animator::beginAnimations(std::string name, double duration) {
     Impl::Block block;
@@ -247,6 +338,8 @@ void Animator::commitAnimations() {
 
 void Animator::setFramesDrawn(bool drawn) { impl_->framesDrawn = drawn; }
 
+uint64_t Animator::framesMade() const { return impl_->framesMade; }
+
 bool Animator::isAnimating() const {
     for (const auto& group : impl_->running)
         for (const auto& track : group.tracks)
@@ -256,9 +349,11 @@ bool Animator::isAnimating() const {
 
 void Animator::updatePresentation() {
     const double now = impl_->now();
-    for (const auto& group : impl_->running)
+    for (auto& group : impl_->running) {
+        group.shownEased = Impl::progress(group, now);
         for (const auto& track : group.tracks)
             if (auto view = track.view.lock()) view->setPresentation(impl_->shownState(*view, now));
+    }
 }
 
 std::optional<double> Animator::nextDeadline() const {
@@ -268,7 +363,10 @@ std::optional<double> Animator::nextDeadline() const {
     // A virtual clock needs no frames in between, nor a hidden window:
     // whoever looks at the views mid-animation computes the values from the clock.
     if (impl_->loop.clock().isVirtual() || !impl_->framesDrawn || !isAnimating()) return earliest;
-    return std::min(earliest, impl_->nextFrame);
+    // A frame whose pixels would be the last one's is no frame.
+    double change = kNever;
+    for (const auto& group : impl_->running) change = std::min(change, impl_->nextVisibleChange(group));
+    return std::min(earliest, std::max(change, impl_->nextFrame));
 }
 
 void Animator::service(double now) {
@@ -285,6 +383,7 @@ void Animator::service(double now) {
     }
     updatePresentation();
     impl_->nextFrame = now + kFrameInterval;
+    ++impl_->framesMade;
 }
 
 void Animator::viewPropertyWillChange(View& view, AnimatableProperty property) {

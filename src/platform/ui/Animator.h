@@ -50,6 +50,20 @@ public:
     // duration before it completes, but does not count here.
     bool isAnimating() const;
 
+    // Frames on a real clock come only when what is drawn changes by at
+    // least a step of the display: an alpha of 1/255, a pixel of movement.
+    // The window says how many pixels a point is, and which animated
+    // properties cannot show (a view it draws under an opaque one, a hidden
+    // one): those ask for no frames of their own. Every property counts by
+    // default.
+    using ShowsChange = std::function<bool(const View& view, AnimatableProperty property)>;
+    void setShowsChange(ShowsChange showsChange);
+    void setPixelsPerPoint(float pixels);
+
+    // Frames the animator has made (its deadlines serviced): the window
+    // draws when this moves, or when the scene changed.
+    uint64_t framesMade() const;
+
     // Writes the values shown at the clock's current time into the views'
     // presentation state. The window calls it before it draws, so a frame or
     // a screenshot taken between deadlines shows the interpolated values.
@@ -64,8 +78,10 @@ public:
     void viewPropertyWillChange(View& view, AnimatableProperty property);
     void viewPropertyDidChange(View& view, AnimatableProperty property);
 
-    // The easing curve of every animation: progress 0..1 in, eased 0..1 out.
+    // The easing curve of every animation: progress 0..1 in, eased 0..1 out;
+    // and back, the progress at which the curve reaches an eased value.
     static double easeInOut(double progress);
+    static double progressAtEased(double eased);
 
 private:
     struct Impl;

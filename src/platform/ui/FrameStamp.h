@@ -5,6 +5,7 @@
 // draw the same pixels as before.
 #pragma once
 
+#include "platform/images/Pixmap.h"
 #include "platform/ui/Damage.h"
 
 #include <SDL.h>
@@ -59,6 +60,7 @@ struct Recorder {
     PixelRect clip;
     size_t view = 0;  // the place in the frame's list of the view being recorded
     std::vector<WholePrimitive> whole;
+    std::vector<ImageSource> images;  // the images the view being recorded draws
 
     void begin(const PixelRect& c, size_t viewIndex) {
         clip = c;
@@ -66,6 +68,7 @@ struct Recorder {
         bounds = {};
         opaque = {};
         view = viewIndex;
+        images.clear();
     }
     // drawnWhole: see WholePrimitive; fullyOpaque: every pixel of it is
     // painted without any transparency (an opaque fill or image, unfaded).

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace zvp {
 
@@ -74,19 +76,16 @@ struct Renderer::Impl {
         // its drum): nothing of the view or its children can show.
         if (std::fabs(world.a * world.d - world.b * world.c) < 1e-6f) return;
 
-        if (measuring) canvas.recorder->begin(clip ? intersect(toPixelRect(*clip), whole) : whole, index);
-        if (drawOwn) {
-            canvas.transform = world;
-            canvas.opacity = alpha;
-            if (view.backgroundColor().a > 0) canvas.fillRect(b, view.backgroundColor());
-            view.drawContent(canvas);
-        }
+        const uint64_t ancestorsVersion = newestVersion;
+        newestVersion = std::max(newestVersion, view.drawnStateVersion());
         if (measuring) {
-            frame[index].stamp = canvas.recorder->stamp;
-            frame[index].rect = canvas.recorder->bounds;
-            frame[index].opaque = canvas.recorder->opaque;
+            measureOwn(view, {newestVersion, world, alpha, clip ? intersect(toPixelRect(*clip), whole) : whole, b},
+                       index);
+        } else if (drawOwn) {
+            drawOwnContent(view, world, alpha, b);
         }
         visitChildren(view, b, world, alpha, measuring);
+        newestVersion = ancestorsVersion;
         if (measuring) {
             Extent& e = extents[index];
             e.descendants = frame.size() - index - 1;
@@ -94,6 +93,62 @@ struct Renderer::Impl {
         } else if (culling && cull) {
             cursor = index + 1 + extents[index].descendants;
         }
+    }
+
+    void drawOwnContent(const View& view, const AffineTransform& world, float alpha, const Rect& b) {
+        canvas.transform = world;
+        canvas.opacity = alpha;
+        if (view.backgroundColor().a > 0) canvas.fillRect(b, view.backgroundColor());
+        view.drawContent(canvas);
+    }
+
+    // What a view draws by itself depends on its drawn state and its
+    // ancestors' (a list draws the cells of its content view), on where and
+    // how opaque it is drawn, the clip and the size it is given.
+    struct MeasureKey {
+        uint64_t newestVersion = 0;
+        AffineTransform world;
+        float alpha = 0;
+        PixelRect clip;
+        Rect bounds;
+        bool operator==(const MeasureKey&) const = default;
+    };
+    // What the measuring pass recorded of a view's own drawing, and when.
+    struct Measured {
+        MeasureKey key;
+        uint64_t stamp = 0;
+        PixelRect rect, opaque;
+        std::vector<PixelRect> whole;  // its primitives drawn whole
+        std::vector<ImageSource> images;  // the images it draws
+        uint64_t pass = 0;
+    };
+
+    // Records the view's own drawing into entry `index` of the frame: what
+    // the last pass recorded when nothing it depends on changed since (a
+    // frame of an animation re-measures what moves, not every view).
+    void measureOwn(const View& view, const MeasureKey& key, size_t index) {
+        auto found = reuseMeasured ? measured.find(&view) : measured.end();
+        if (found != measured.end() && found->second.key == key) {
+            Measured& m = found->second;
+            frame[index].stamp = m.stamp;
+            frame[index].rect = m.rect;
+            frame[index].opaque = m.opaque;
+            for (const PixelRect& r : m.whole) recorder.whole.push_back({index, r});
+            // Its images count as drawn this frame: the image cache keeps
+            // what the last frame drew.
+            for (const ImageSource& image : m.images) images.lookup(image);
+            m.pass = measurePass;
+            return;
+        }
+        canvas.recorder->begin(key.clip, index);
+        const size_t wholeBefore = recorder.whole.size();
+        drawOwnContent(view, key.world, key.alpha, key.bounds);
+        frame[index].stamp = recorder.stamp;
+        frame[index].rect = recorder.bounds;
+        frame[index].opaque = recorder.opaque;
+        Measured& m = measured[&view];
+        m = {key, recorder.stamp, recorder.bounds, recorder.opaque, {}, recorder.images, measurePass};
+        for (size_t i = wholeBefore; i < recorder.whole.size(); ++i) m.whole.push_back(recorder.whole[i].rect);
     }
 
     void visitChildren(const View& view, const Rect& b, const AffineTransform& world, float alpha, bool measuring) {
@@ -129,8 +184,10 @@ struct Renderer::Impl {
     // A view wholly under an opaque one drawn later is listed as drawing
     // nothing: a partial redraw skips it, and its changes are not redrawn
     // (a night view over every screen costs only what moves on it).
-    void measure(const std::vector<const View*>& roots) {
+    void measure(const std::vector<const View*>& roots, bool reuse) {
         images.beginFrame();
+        reuseMeasured = reuse;
+        ++measurePass;
         std::swap(previous, frame);
         frame.clear();
         extents.clear();
@@ -140,7 +197,11 @@ struct Renderer::Impl {
         for (const View* root : roots)
             if (root) visit(*root, toPixels(), 1);
         canvas.recorder = nullptr;
+        std::erase_if(measured, [this](const auto& entry) { return entry.second.pass != measurePass; });
         const std::vector<bool> covered = emptyCoveredViews(frame);
+        coveredViews.clear();
+        for (size_t i = 0; i < frame.size(); ++i)
+            if (covered[i]) coveredViews.insert(frame[i].view);
         recorder.whole.erase(std::remove_if(recorder.whole.begin(), recorder.whole.end(),
                                             [&](const WholePrimitive& w) { return covered[w.view]; }),
                              recorder.whole.end());
@@ -186,6 +247,11 @@ struct Renderer::Impl {
     std::vector<DrawnView> frame;     // this frame's views in drawing order
     std::vector<Extent> extents;      // and their subtrees
     std::vector<DrawnView> previous;  // the frame before, as the target shows it
+    std::unordered_set<const void*> coveredViews;  // this frame's views under an opaque one
+    std::unordered_map<const View*, Measured> measured;  // the views the last pass listed
+    uint64_t measurePass = 0;
+    bool reuseMeasured = false;     // this pass may take what the last one measured
+    uint64_t newestVersion = 0;     // while walking: the newest drawn-state version of the ancestors
     bool targetHoldsPrevious = false;
     const PixelRect* cull = nullptr;
     size_t cursor = 0;
@@ -203,6 +269,8 @@ Renderer::~Renderer() = default;
 
 float Renderer::pixelScale() const { return impl_->pixelScale; }
 
+bool Renderer::wasCovered(const View& view) const { return impl_->coveredViews.count(&view) > 0; }
+
 size_t Renderer::imageBytesHeld() const { return impl_->images.bytesHeld(); }
 
 PixelRect Renderer::canvasRect() const { return impl_->whole; }
@@ -212,10 +280,10 @@ void Renderer::drawScene(const std::vector<const View*>& roots) {
     // pass notes the ones it would draw, they are decoded together, and the
     // frame is measured again with them.
     impl_->images.deferNamedDecoding(true);
-    impl_->measure(roots);
+    impl_->measure(roots, false);
     impl_->images.deferNamedDecoding(false);
     impl_->images.decodeDeferred();
-    impl_->measure(roots);
+    impl_->measure(roots, false);
     impl_->paint(roots, nullptr);
     impl_->texts.endFrame();
     impl_->targetHoldsPrevious = true;
@@ -223,7 +291,7 @@ void Renderer::drawScene(const std::vector<const View*>& roots) {
 
 std::vector<PixelRect> Renderer::drawChanges(const std::vector<const View*>& roots) {
     Impl& m = *impl_;
-    m.measure(roots);
+    m.measure(roots, true);
     std::vector<PixelRect> damage;
     bool full = !m.targetHoldsPrevious;
     if (!full) {

@@ -19,7 +19,10 @@
 // what every view would draw (a stamp of the primitives and the box around
 // their pixels) and compares the list with the last frame's; the areas that
 // differ are cleared and redrawn with everything that overlaps them, back
-// to front, so the result is the pixels a full redraw gives.
+// to front, so the result is the pixels a full redraw gives. A view whose
+// drawn state and its ancestors' are as they were, drawn at the same place,
+// keeps what it listed last time, so a frame costs what changed (a picture
+// file changed on disk shows once its view changes or a full redraw comes).
 //
 // Owns its textures, not the SDL_Renderer nor the fonts (the UI context's,
 // shared with the text measurement). Main thread only.
@@ -69,6 +72,10 @@ public:
     // position, transform, alpha and hidden flag are not applied. Leaves the
     // target's content unknown to drawChanges.
     void drawViewAlone(const View& view, const AffineTransform& placement);
+
+    // Whether the last frame found the view wholly under an opaque view
+    // drawn after it (so that nothing it drew showed).
+    bool wasCovered(const View& view) const;
 
     float pixelScale() const;
     // The bytes of the decoded images it keeps (ImageCache's budget).

@@ -5,7 +5,9 @@
 #include "platform/ui/SdlCanvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace zvp {
 
@@ -27,34 +29,72 @@ void SdlCanvas::fillRect(Rect rect, Color color) {
     quad(rect, c, c, nullptr);
 }
 
+namespace {
+
+// The rim of a rounded rectangle: a fan around its centre through the four
+// corner arcs, each in kArcSteps steps, as unit offsets from the corners'
+// centres (taken once: every alert box and button draws several a frame).
+constexpr int kArcSteps = 8;
+constexpr int kRimPoints = 4 * (kArcSteps + 1);
+
+struct RimDirections {
+    std::array<float, kRimPoints> x{}, y{};
+    RimDirections() {
+        for (int corner = 0; corner < 4; ++corner) {
+            const double startAngle = -M_PI / 2 + corner * M_PI / 2;
+            for (int k = 0; k <= kArcSteps; ++k) {
+                const double a = startAngle + (M_PI / 2) * k / kArcSteps;
+                x[size_t(corner * (kArcSteps + 1) + k)] = float(std::cos(a));
+                y[size_t(corner * (kArcSteps + 1) + k)] = float(std::sin(a));
+            }
+        }
+    }
+};
+
+}  // namespace
+
 void SdlCanvas::fillRoundedRect(Rect rect, float radius, Color color) {
     radius = std::min({radius, rect.width / 2, rect.height / 2});
     if (radius <= 0) return fillRect(rect, color);
     if (color.a <= 0) return;
     const SDL_Color c = toSdl(color, opacity);
-    // A fan around the centre through the four corner arcs.
-    constexpr int kSteps = 8;
-    std::vector<SDL_Vertex> vertices;
-    vertices.push_back(vertex({rect.midX(), rect.midY()}, c, {}));
+    if (recorder) {
+        // The fan follows from the rectangle, the radius and the colour
+        // alone: those make the stamp (three corners carry the transform),
+        // and its box is the rectangle's.
+        const Point corners[4] = {transform.apply({rect.minX(), rect.minY()}), transform.apply({rect.maxX(), rect.minY()}),
+                                  transform.apply({rect.minX(), rect.maxY()}), transform.apply({rect.maxX(), rect.maxY()})};
+        uint64_t h = mix(recorder->stamp, bits(radius) << 32 | bits(c));
+        float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+        for (const Point& q : corners) {
+            h = mix(h, bits(q.x) << 32 | bits(q.y));
+            minX = std::min(minX, q.x);
+            maxX = std::max(maxX, q.x);
+            minY = std::min(minY, q.y);
+            maxY = std::max(maxY, q.y);
+        }
+        recorder->stamp = h;
+        const int x0 = int(std::floor(minX)) - 1, y0 = int(std::floor(minY)) - 1;  // the margin of geometry()
+        const int x1 = int(std::ceil(maxX)) + 1, y1 = int(std::ceil(maxY)) + 1;
+        recorder->add({x0, y0, x1 - x0, y1 - y0}, false);
+        return;
+    }
+    static const RimDirections rim;
+    std::array<SDL_Vertex, kRimPoints + 1> vertices;
+    vertices[0] = vertex({rect.midX(), rect.midY()}, c, {});
     const Point centres[4] = {{rect.maxX() - radius, rect.minY() + radius},
                               {rect.maxX() - radius, rect.maxY() - radius},
                               {rect.minX() + radius, rect.maxY() - radius},
                               {rect.minX() + radius, rect.minY() + radius}};
-    for (int corner = 0; corner < 4; ++corner) {
-        const double startAngle = -M_PI / 2 + corner * M_PI / 2;
-        for (int k = 0; k <= kSteps; ++k) {
-            const double a = startAngle + (M_PI / 2) * k / kSteps;
-            vertices.push_back(vertex({centres[corner].x + radius * float(std::cos(a)),
-                                       centres[corner].y + radius * float(std::sin(a))},
-                                      c, {}));
-        }
+    for (int i = 0; i < kRimPoints; ++i) {
+        const Point& centre = centres[i / (kArcSteps + 1)];
+        vertices[size_t(i + 1)] = vertex({centre.x + radius * rim.x[size_t(i)], centre.y + radius * rim.y[size_t(i)]}, c, {});
     }
-    std::vector<int> indices;
-    const int rim = int(vertices.size()) - 1;
-    for (int k = 1; k <= rim; ++k) {
-        indices.push_back(0);
-        indices.push_back(k);
-        indices.push_back(k == rim ? 1 : k + 1);
+    std::array<int, 3 * kRimPoints> indices;
+    for (int k = 1; k <= kRimPoints; ++k) {
+        indices[size_t(3 * (k - 1))] = 0;
+        indices[size_t(3 * (k - 1) + 1)] = k;
+        indices[size_t(3 * (k - 1) + 2)] = k == kRimPoints ? 1 : k + 1;
     }
     geometry(nullptr, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
 }
@@ -79,6 +119,7 @@ void SdlCanvas::drawImage(const ImageSource& image, Rect rect) {
     // view): it is not decoded for nothing.
     if (!mayShow(rect)) return;
     const Texture* t = images_.lookup(image);
+    if (recorder) recorder->images.push_back(image);
     if (!t) return;
     const SDL_Color c = toSdl(Color::white(), opacity);
     quad(rect, c, c, t);
@@ -167,7 +208,30 @@ void SdlCanvas::quad(Rect r, SDL_Color top, SDL_Color bottom, const Texture* ima
 // Triangles, drawn or, while measuring, recorded with the box around them.
 void SdlCanvas::geometry(const Texture* image, const SDL_Vertex* v, int count, const int* indices, int indexCount) {
     if (!recorder) {
-        SDL_RenderGeometry(renderer_, image ? image->texture : nullptr, v, count, indices, indexCount);
+        SDL_Rect clip;
+        if (image || !indices || !SDL_RenderIsClipEnabled(renderer_)) {
+            SDL_RenderGeometry(renderer_, image ? image->texture : nullptr, v, count, indices, indexCount);
+            return;
+        }
+        // A redraw of a small area: the software renderer sets up every
+        // triangle it is given, so those that miss the area are left out
+        // (a fan around an alert box is mostly outside it). They would draw
+        // nothing there; the triangles kept draw exactly as before.
+        SDL_RenderGetClipRect(renderer_, &clip);
+        std::vector<int> kept;
+        kept.reserve(size_t(indexCount));
+        for (int i = 0; i + 2 < indexCount; i += 3) {
+            const SDL_FPoint& a = v[indices[i]].position;
+            const SDL_FPoint& b = v[indices[i + 1]].position;
+            const SDL_FPoint& c = v[indices[i + 2]].position;
+            const float minX = std::min({a.x, b.x, c.x}) - 1, maxX = std::max({a.x, b.x, c.x}) + 1;
+            const float minY = std::min({a.y, b.y, c.y}) - 1, maxY = std::max({a.y, b.y, c.y}) + 1;
+            if (maxX < float(clip.x) || minX > float(clip.x + clip.w) || maxY < float(clip.y) ||
+                minY > float(clip.y + clip.h))
+                continue;
+            kept.insert(kept.end(), {indices[i], indices[i + 1], indices[i + 2]});
+        }
+        if (!kept.empty()) SDL_RenderGeometry(renderer_, nullptr, v, count, kept.data(), int(kept.size()));
         return;
     }
     if (count <= 0) return;

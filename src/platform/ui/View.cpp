@@ -3,12 +3,22 @@
 #include "platform/ui/UiContext.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 
 namespace zvp {
 
-View::View(Rect frame) { setFrame(frame); }
+namespace {
+// Drawn-state versions, new for every change of any view: a view made where
+// another was never takes its number.
+std::atomic<uint64_t> lastDrawnStateVersion{0};
+uint64_t newDrawnStateVersion() { return ++lastDrawnStateVersion; }
+}  // namespace
+
+View::View() : drawnStateVersion_(newDrawnStateVersion()) {}
+
+View::View(Rect frame) : View() { setFrame(frame); }
 
 View::~View() {
     for (auto& child : children_) child->parent_ = nullptr;
@@ -21,6 +31,7 @@ UiContext* View::uiContext() const {
 }
 
 void View::markSceneChanged() const {
+    drawnStateVersion_ = newDrawnStateVersion();
     if (UiContext* context = uiContext()) context->markSceneChanged();
 }
 
@@ -32,10 +43,8 @@ void View::willChange(AnimatableProperty property) {
 }
 
 void View::didChange(AnimatableProperty property) {
-    if (UiContext* context = uiContext()) {
-        context->markSceneChanged();
-        context->animator.viewPropertyDidChange(*this, property);
-    }
+    markSceneChanged();
+    if (UiContext* context = uiContext()) context->animator.viewPropertyDidChange(*this, property);
 }
 
 Rect View::frame() const {

@@ -50,7 +50,7 @@ struct PresentationState {
 
 class View : public std::enable_shared_from_this<View> {
 public:
-    View() = default;
+    View();
     explicit View(Rect frame);
     virtual ~View();
     View(const View&) = delete;
@@ -141,6 +141,10 @@ public:
     UiContext* uiContext() const;
     // Tells the context's window that something this view draws changed.
     void markSceneChanged() const;
+    // A number no other change of any view gets, new with every change of
+    // what this view draws (markSceneChanged): what it drew is the same as
+    // long as this and those of its ancestors stay.
+    uint64_t drawnStateVersion() const { return drawnStateVersion_; }
 
 private:
     void willChange(AnimatableProperty property);
@@ -160,6 +164,7 @@ private:
     View* parent_ = nullptr;
     UiContext* context_ = nullptr;  // set on tree tops only
     std::optional<PresentationState> presentation_;
+    mutable uint64_t drawnStateVersion_;
 };
 
 // Names a view after the field that holds it, the name scripts find it by

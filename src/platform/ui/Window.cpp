@@ -105,6 +105,7 @@ Window::~Window() {
             // No thread wakes this window once the waiter is replaced.
             loop_.setWaiter(nullptr);
             loop_.setIdleHook({});
+            ui_.animator.setShowsChange({});
         }
         ui_.alerts.setHost(nullptr);
         ui_.modals.setHost(nullptr);
@@ -227,6 +228,11 @@ bool Window::open(std::string* error) {
         loop_.setWaiter(this);
         loop_.setIdleHook([this] { drawIfNeeded(); });
         ui_.expectFirstFrame();
+        // Animation frames come when the pixels change, as this window draws them.
+        ui_.animator.setPixelsPerPoint(impl_->drawer->pixelScale());
+        ui_.animator.setShowsChange([this](const View& view, AnimatableProperty property) {
+            return changeOfViewShows(view, property);
+        });
     }
     ui_.alerts.setHost(alertLayer_);
     ui_.modals.setHost(modalLayer_);
@@ -389,7 +395,10 @@ bool Window::present(const std::vector<PixelRect>& rects, bool everything) {
 
 void Window::drawIfNeeded() {
     if (!impl_ || options_.headless || !visible_) return;
-    if (!needsFrame_ && !ui_.animator.isAnimating() && ui_.sceneGeneration() == drawnGeneration_) return;
+    // An animation asks for its frames through its deadlines, only when its
+    // pixels would change: a turn woken for anything else draws nothing new.
+    const bool animationFrame = ui_.animator.framesMade() != drawnAnimationFrame_;
+    if (!needsFrame_ && !animationFrame && ui_.sceneGeneration() == drawnGeneration_) return;
     const double now = loop_.clock().monotonicSeconds();
     if (exposeDeadline_ >= 0 && now < exposeDeadline_) {
         pendingFrame_ = exposeDeadline_;
@@ -423,6 +432,7 @@ void Window::drawIfNeeded() {
         if (!changed.empty()) shown = present(changed, false);
     }
     drawnGeneration_ = ui_.sceneGeneration();
+    drawnAnimationFrame_ = ui_.animator.framesMade();
     // A frame the display did not take is drawn again whole, a frame later.
     needsFrame_ = !shown;
     if (!shown) pendingFrame_ = now + kFrameInterval;
@@ -438,6 +448,14 @@ void Window::drawIfNeeded() {
         if (std::getenv("ZVP_REPORT_FIRST_FRAME"))
             std::fprintf(stderr, "first frame at %.6f\n", loop_.clock().wallSeconds());
     }
+}
+
+bool Window::changeOfViewShows(const View& view, AnimatableProperty property) const {
+    for (const View* v = &view; v; v = v->superview())
+        if (v->isHidden()) return false;  // until it is shown, which draws a frame anyway
+    // A view under an opaque one shows no change of its alpha; a move may
+    // take it out from under.
+    return !(property == AnimatableProperty::Alpha && impl_->drawer->wasCovered(view));
 }
 
 void Window::service(double now) {
@@ -467,6 +485,7 @@ bool Window::screenshot(const std::string& pngPath, std::string* error) {
         // The window shows the same frame as the file.
         if (!present({}, true)) needsFrame_ = true;
         drawnGeneration_ = ui_.sceneGeneration();
+        drawnAnimationFrame_ = ui_.animator.framesMade();
     }
     return ok;
 }
@@ -503,13 +522,20 @@ void Window::wait(double timeoutSeconds) {
     const int ms = timeoutSeconds < 0 ? -1 : wanted >= double(INT_MAX) ? INT_MAX : int(wanted);
     SDL_Event event;
     if (impl_->x11) {
-        // SDL's pump also keeps its screen saver inhibition alive, which
-        // wants a pump at least every half minute: one every few seconds.
+        // While SDL holds the screen saver off (the idle timer asks the
+        // desktop on the bus instead), SDL's pump keeps that alive, which
+        // wants a pump at least every half minute: one every few seconds
+        // then. Otherwise only input or a deadline wakes the wait.
         const double now = loop_.clock().monotonicSeconds();
-        const bool pumpDue = impl_->lastPump < 0 || now - impl_->lastPump >= kPumpSeconds;
+        const bool keepsScreenAwake = !SDL_IsScreenSaverEnabled();
+        const bool pumpDue = impl_->lastPump < 0 || (keepsScreenAwake && now - impl_->lastPump >= kPumpSeconds);
         if (!pumpDue && impl_->x11->nothingPending()) {
-            const int limit = int(std::ceil((impl_->lastPump + kPumpSeconds - now) * 1000));
-            if (!impl_->x11->wait(ms < 0 ? limit : std::min(ms, limit))) return;  // nothing came
+            int limit = ms;
+            if (keepsScreenAwake) {
+                const int untilPump = int(std::ceil((impl_->lastPump + kPumpSeconds - now) * 1000));
+                limit = ms < 0 ? untilPump : std::min(ms, untilPump);
+            }
+            if (!impl_->x11->wait(limit)) return;  // nothing came
         }
         impl_->lastPump = loop_.clock().monotonicSeconds();
         while (SDL_PollEvent(&event)) handleEvent(event);

@@ -20,7 +20,9 @@
 // event wait until the next deadline and handles input there) and draws in
 // the loop's idle hook only when the scene changed or an animation runs, at
 // most 30 frames a second; it redraws and sends to the display only the
-// parts of the canvas that changed (everything after an exposure).
+// parts of the canvas that changed (everything after an exposure). It tells
+// the animator which animated changes it would show, so that the loop wakes
+// only for frames that differ from the last.
 // Headless, it draws only for screenshots. Screenshots always draw the
 // whole scene.
 //
@@ -188,6 +190,9 @@ private:
     // with a resize): the caller draws the next frame whole.
     bool present(const std::vector<PixelRect>& rects, bool everything);
     std::vector<const View*> layers() const;
+    // Whether an animated change of this property of the view can show in
+    // the next frame, going by the last one.
+    bool changeOfViewShows(const View& view, AnimatableProperty property) const;
 
     // What a touch can reach now, for the router.
     TouchTargets touchTargets() const;
@@ -234,6 +239,7 @@ private:
     double exposeDeadline_ = -1;    // the first frame waits for the window's exposure until then
     bool firstFrameDrawn_ = false;  // the canvas holds the first frame, not yet sent
     uint64_t drawnGeneration_ = 0;  // the context's scene generation of the last frame
+    uint64_t drawnAnimationFrame_ = 0;  // the animator's frame count at the last frame
 
     double lastFrame_ = -1;
     std::optional<double> pendingFrame_;

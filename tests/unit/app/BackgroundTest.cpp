@@ -84,3 +84,34 @@ TEST_F(ControllerFixture, AChargeNeedsWatchingUntilItsAlarmHasSoundedAndItsNotic
     EXPECT_FALSE(c.chargedUpAlarmPlaying);
     EXPECT_EQ(c.soundingAlarm, AlarmSound::None);
 }
+
+// With the window closed, the program wakes for nothing on screen: a tracked
+// charge keeps its tick each second, but the glow waits for the window, and
+// the tips' slide show does not keep the tick awake.
+TEST_F(ControllerFixture, HiddenOnlyTheChargeWakesTheLoopAndTheGlowWaitsForTheWindow) {
+    auto& c = launchAndSettle(phone(), {0.5f, BatteryState::Charging});
+    dismissAlerts();
+    wait(3);  // the battery has grown and glows
+    ASSERT_TRUE(c.batteryGlowing);
+    c.windowShownChanged(false);
+    wait(1);  // the fade cut short reports its end
+    EXPECT_FALSE(c.batteryGlowing);
+    EXPECT_FLOAT_EQ(c.imageViewSkin->alpha(), 1.0f);
+    c.loadScreen();  // a refresh of the hidden screen, as a reading brings
+    wait(2.1);       // the battery has grown to its level
+    EXPECT_FALSE(c.services.ui.animator.isAnimating()) << "the grow that ends starts no glow while hidden";
+    EXPECT_FALSE(c.batteryGlowing);
+    EXPECT_EQ(wakeUpsWithin(10), 10) << "the charge's ticks, and no fade";
+    c.windowShownChanged(true);
+    wait(1);
+    EXPECT_TRUE(c.batteryGlowing) << "the glow comes back with the window";
+
+    setBattery(0.5f, BatteryState::Unplugged);
+    wait(3);
+    c.showingTipsSlideShow = true;
+    c.touchedSlideShowScreen = false;
+    const uint64_t last = uint64_t(c.secondsSinceAppLaunch);
+    EXPECT_EQ(c.nextTickWithWork(), last + 1) << "the slides advance while they show";
+    c.windowShownChanged(false);
+    EXPECT_GT(c.nextTickWithWork(), last + 1) << "hidden, nobody sees them";
+}

@@ -8,6 +8,8 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/UiContext.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,19 @@ protected:
     }
     // Ticks just after the whole second: the tick fires first.
     void ticks(int count) { wait(double(count)); }
+    // How often the loop wakes in the next `seconds`: each timer or animation
+    // deadline it meets, whatever runs there; after each, `atWake` if given.
+    int wakeUpsWithin(double seconds, const std::function<void()>& atWake = {}) {
+        const double end = clock().monotonicSeconds() + seconds;
+        int wakeUps = 0;
+        for (auto next = loop().nextDeadline(); next && *next <= end; next = loop().nextDeadline()) {
+            loop().advanceBy(std::max(0.0, *next - clock().monotonicSeconds()));
+            ++wakeUps;
+            if (atWake) atWake();
+        }
+        wait(end - clock().monotonicSeconds());
+        return wakeUps;
+    }
 
     // A touch that reaches the controller's dispatch, down and up at one point.
     void tap(float x, float y) {

@@ -32,18 +32,6 @@ bool contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-// How often the loop wakes in the next `seconds`: each timer or animation
-// deadline it meets, whatever runs there.
-int wakeUpsWithin(RunLoop& loop, Clock& clock, double seconds) {
-    const double end = clock.monotonicSeconds() + seconds;
-    int wakeUps = 0;
-    for (auto next = loop.nextDeadline(); next && *next <= end; next = loop.nextDeadline()) {
-        loop.advanceBy(std::max(0.0, *next - clock.monotonicSeconds()));
-        ++wakeUps;
-    }
-    return wakeUps;
-}
-
 PixelRect pixelsOf(Rect r) {
     const int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
     return {x0, y0, int(std::ceil(r.maxX())) - x0, int(std::ceil(r.maxY())) - y0};
@@ -159,14 +147,14 @@ TEST_F(DimScreenTest, EveryWallChangesTheColourOnceAndThePercentageNeitherLeaves
 TEST_F(DimScreenTest, TheDriftTimerRunsOnlyWhileTheNightViewIsUp) {
     auto& c = launchCharging();
     raise(c);
-    EXPECT_GE(wakeUpsWithin(loop(), clock(), 1.0), 20);
+    EXPECT_GE(wakeUpsWithin(1.0), 20);
     setBattery(0.5f, BatteryState::Unplugged);  // unplugged: it stays up, and the glow ends
     EXPECT_TRUE(c.dimScreenUp);
     tap(160, 240);
     EXPECT_FALSE(c.fastTimer);
     wait(3);  // the slide down and the last fade of the glow
     const Point resting = c.batteryPercentageNightView->center();
-    EXPECT_EQ(wakeUpsWithin(loop(), clock(), 5.0), 5);  // the one-second tick alone
+    EXPECT_EQ(wakeUpsWithin(5.0), 0);  // nor does the tick: none of these ticks has work
     EXPECT_EQ(c.batteryPercentageNightView->center(), resting);
 }
 

@@ -63,3 +63,42 @@ TEST_F(VirtualLoop, PostedTasksRunBeforeTheClockMovesOn) {
     loop.advanceBy(2.0);
     EXPECT_EQ(log, (std::vector<std::string>{"timer", "posted by timer", "later"}));
 }
+
+TEST_F(VirtualLoop, ATimerSleepsThroughFiringsItsOwnerHasNoWorkForAndCountsThem) {
+    // Work on every fifth firing; the loop's deadline is the next of those.
+    std::vector<uint64_t> ran;
+    std::vector<double> ranAt;
+    auto timer = Timer::scheduled(loop, 1.0, TimerRepeat::Repeating, [&](Timer& t) {
+        ran.push_back(t.firingCount());
+        ranAt.push_back(clock.monotonicSeconds());
+    });
+    const double start = clock.monotonicSeconds();
+    timer->setNextFiringWithWork([&] { return (timer->firingCount() / 5 + 1) * 5; });
+    ASSERT_TRUE(loop.nextDeadline());
+    EXPECT_DOUBLE_EQ(*loop.nextDeadline(), start + 5);
+    // A plain timer beside it keeps the phase both share.
+    std::vector<double> plainAt;
+    auto plain = Timer::scheduled(loop, 1.0, TimerRepeat::Repeating,
+                                  [&](Timer&) { plainAt.push_back(clock.monotonicSeconds()); });
+    loop.advanceBy(16);
+    EXPECT_EQ(ran, (std::vector<uint64_t>{5, 10, 15}));
+    ASSERT_EQ(plainAt.size(), 16u);
+    EXPECT_EQ(ranAt, (std::vector<double>{plainAt[4], plainAt[9], plainAt[14]}));
+    EXPECT_EQ(timer->firingCount(), 16u);
+}
+
+TEST_F(VirtualLoop, AFiringPassedOverStaysPassedOverWhenWorkComesAfterItsTime) {
+    bool working = false;
+    std::vector<uint64_t> ran;
+    auto timer = Timer::scheduled(loop, 1.0, TimerRepeat::Repeating, [&](Timer& t) { ran.push_back(t.firingCount()); });
+    timer->setNextFiringWithWork([&]() -> uint64_t { return working ? 0 : timer->firingCount() + 100; });
+    loop.advanceBy(3.5);
+    EXPECT_TRUE(ran.empty());
+    // Work from now on: firings 1 to 3 came without it and never run; the
+    // fourth, at its time, does.
+    working = true;
+    loop.advanceBy(0.4);
+    EXPECT_TRUE(ran.empty());
+    loop.advanceBy(0.2);
+    EXPECT_EQ(ran, (std::vector<uint64_t>{4}));
+}

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 using namespace zvp;
 using zvp::testing::isMapped;
@@ -98,8 +100,34 @@ TEST_F(DummyAudio, WithoutADeviceThatOpensSDL_mixerIsNeverLoaded) {
     EXPECT_FALSE(output.isOpen());
     EXPECT_FALSE(output.isMixerLoaded());
     EXPECT_FALSE(isMapped("libSDL2_mixer"));
+    // SDL's audio goes at once, and later sounds stay silent without
+    // starting it again or saying anything more.
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     loop.advanceBy(10);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(output.play(resources / "button_push.mp3", 0, 1.0f).channel, -1);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     unsetenv("SDL_DISKAUDIOFILE");
+}
+
+TEST_F(DummyAudio, ALSAsOwnLinesAboutAMissingDeviceAreNotPrinted) {
+    // ALSA with a configuration that names no device: its open fails, and
+    // ALSA would say so in a line of its own on every try.
+    const std::filesystem::path config = std::filesystem::temp_directory_path() / "zvp-no-devices.conf";
+    { std::ofstream(config) << "\n"; }
+    SDL_setenv("SDL_AUDIODRIVER", "alsa", 1);
+    SDL_setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    AudioOutput output(loop, true);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(output.play(resources / "button_push.mp3", 0, 1.0f).channel, -1);
+    EXPECT_EQ(output.play(resources / "button_push.mp3", 0, 1.0f).channel, -1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    EXPECT_EQ(said.rfind("audio: cannot open the sound device: ", 0), 0u) << said;
+    EXPECT_EQ(said.find("audio:", 1), std::string::npos) << "said more than once: " << said;
+    unsetenv("ALSA_CONFIG_PATH");
+    std::filesystem::remove(config);
 }
 
 TEST_F(DummyAudio, AMissingFileOrADisabledOutputPlaysNothing) {

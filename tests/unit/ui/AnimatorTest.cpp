@@ -282,29 +282,72 @@ struct HandClock final : Clock {
     double wallSeconds() const override { return 1'700'000'000.0 + now; }
 };
 
-TEST(AnimatorOnARealClock, AsksForFramesAtMostThirtyASecondWhileSomethingMoves) {
+struct AnimatorOnARealClock : ::testing::Test {
     HandClock clock;
-    RunLoop loop(clock);
-    UiContext ui(loop, {});
-    auto view = std::make_shared<View>();
-    view->setUiContext(&ui);
-    ui.animator.beginAnimations("Slow", 10);
-    view->setAlpha(0);
-    ui.animator.commitAnimations();
-    ASSERT_TRUE(ui.animator.nextDeadline());
-    EXPECT_DOUBLE_EQ(*ui.animator.nextDeadline(), 5000 + 1.0 / 30);
-    clock.now += 0.5;
-    ui.animator.service(clock.now);
-    EXPECT_DOUBLE_EQ(*ui.animator.nextDeadline(), 5000.5 + 1.0 / 30);
+    RunLoop loop{clock};
+    UiContext ui{loop, {}};
+    std::shared_ptr<View> view = std::make_shared<View>(Rect{0, 0, 100, 40});
+
+    AnimatorOnARealClock() { view->setUiContext(&ui); }
+
+    void fade(double duration, float to) {
+        ui.animator.beginAnimations("Fade", duration);
+        view->setAlpha(to);
+        ui.animator.commitAnimations();
+    }
+    // A frame drawn now, as the window draws one.
+    void frameAt(double t) {
+        clock.now = t;
+        ui.animator.service(t);
+    }
+    double next() const { return ui.animator.nextDeadline().value_or(-1); }
+    float alphaAt(double t) {
+        const double was = clock.now;
+        clock.now = t;
+        ui.animator.updatePresentation();
+        const float alpha = view->presentation()->alpha;
+        clock.now = was;
+        return alpha;
+    }
+};
+
+TEST_F(AnimatorOnARealClock, AsksForTheNextFrameWhenTheAlphaHasMovedOneStep) {
+    fade(10, 0);
+    // Slow at the start: the first step of 1/255 takes a while.
+    const double first = next();
+    EXPECT_GT(first, 5000 + 1.0 / 30);
+    EXPECT_GE(1 - alphaAt(first), 1.0f / 255 - 1e-6f);
+    EXPECT_LT(1 - alphaAt(first - 0.01), 1.0f / 255);
+    // In the middle many steps fit in a frame: at most 30 frames a second.
+    frameAt(5005);
+    EXPECT_DOUBLE_EQ(next(), 5005 + 1.0 / 30);
     // Set outside a block, the view jumps and its animation ends: no deadline is left.
     view->setAlpha(0.5f);
     EXPECT_FALSE(ui.animator.nextDeadline());
+}
 
-    // An animation whose view has gone moves nothing: its end is its only deadline.
-    ui.animator.beginAnimations("Gone", 10);
-    view->setAlpha(1);
+TEST_F(AnimatorOnARealClock, ChangesTheWindowCannotShowAskForNoFrames) {
+    // Forty points in ten seconds, two pixels a point: a frame for every
+    // half point of movement.
+    ui.animator.setPixelsPerPoint(2);
+    ui.animator.beginAnimations("Move", 10);
+    view->setCenter({90, 20});
     ui.animator.commitAnimations();
+    frameAt(5005);
+    const float x = view->presentation()->center.x;
+    clock.now = next();
+    ui.animator.updatePresentation();
+    EXPECT_NEAR(view->presentation()->center.x - x, 0.5, 0.01);
+
+    // A fade the window says does not show (the view is under an opaque
+    // one): its end is its only deadline, and so for a view that has gone.
+    ui.animator.setShowsChange([](const View&, AnimatableProperty p) { return p != AnimatableProperty::Alpha; });
+    view->setCenter({90, 20});
+    fade(10, 0);
+    EXPECT_DOUBLE_EQ(next(), clock.now + 10);
+    ui.animator.setShowsChange({});
+    fade(10, 1);
+    const double end = clock.now + 10;
     view.reset();
-    ASSERT_TRUE(ui.animator.nextDeadline());
-    EXPECT_DOUBLE_EQ(*ui.animator.nextDeadline(), 5000.5 + 10);
+    EXPECT_DOUBLE_EQ(next(), end);
 }

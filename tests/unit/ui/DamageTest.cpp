@@ -138,6 +138,17 @@ std::shared_ptr<const Pixmap> pattern(int w, int h, uint8_t alpha) {
     return p;
 }
 
+// Draws as many bars as its parent says, as a list's content view draws the
+// cells its list holds: only the parent marks itself changed.
+class Bars : public View {
+public:
+    using View::View;
+    int* count = nullptr;
+    void drawContent(Canvas& canvas) const override {
+        for (int i = 0; i < *count; ++i) canvas.fillRect({4.0f + 12 * i, 4, 8, 20}, {1, 1, 1, 0.8f});
+    }
+};
+
 struct Scene {
     std::shared_ptr<View> root = std::make_shared<View>(Rect{0, 0, 320, 480});
     std::shared_ptr<View> back, box, clipper, scrolled, shapes, spinner;
@@ -286,6 +297,83 @@ TEST_F(PartialRedrawTest, AnAnimationFrameRedrawsTheMovingViewsOldAndNewPlace) {
     full.renderer->drawScene({scene.root.get()});
     full.flush();
     EXPECT_EQ(firstDifference(partial.surface, full.surface), "");
+}
+
+TEST_F(PartialRedrawTest, FrameAfterFrameOnlyWhatChangedIsMeasuredAgainAndThePixelsStayRight) {
+    Scene scene;
+    scene.root->setUiContext(&ui);
+    // A child whose drawing follows its parent's state, under a translucent
+    // rounded box (an alert over the scene) and over the moving red box.
+    int bars = 2;
+    auto holder = Scene::solid({90, 300, 150, 30}, {0, 0, 0, 0.4f});
+    auto content = std::make_shared<Bars>(Rect{0, 0, 150, 30});
+    content->count = &bars;
+    holder->addSubview(content);
+    scene.root->addSubview(holder);
+    scene.root->addSubview(std::make_shared<Shapes>(Rect{80, 80, 120, 90}));
+    Target partial(dir / "res", 1);
+    partial.renderer->drawScene({scene.root.get()});
+
+    animator.beginAnimations("Slide", 1.0);
+    scene.box->setCenter({160, 320});
+    scene.skin->setAlpha(0);
+    animator.commitAnimations();
+    for (int step = 1; step <= 12; ++step) {
+        SCOPED_TRACE(step);
+        loop.advanceBy(0.1);
+        if (step == 5) {
+            bars = 5;
+            holder->markSceneChanged();
+        }
+        animator.updatePresentation();
+        partial.renderer->drawChanges({scene.root.get()});
+        partial.flush();
+        Target full(dir / "res", 1);
+        full.renderer->drawScene({scene.root.get()});
+        full.flush();
+        ASSERT_EQ(firstDifference(partial.surface, full.surface), "");
+    }
+}
+
+TEST_F(PartialRedrawTest, AViewKeptFromTheLastFrameKeepsItsImageInTheCache) {
+    // A small picture in sight all along, a box that moves away from it, and
+    // four large pictures past the cache's budget, drawn small in a corner
+    // for one frame and hidden again.
+    auto root = Scene::solid({0, 0, 320, 480}, {0, 0, 0, 1});
+    root->setUiContext(&ui);
+    auto kept = Scene::image({10, 10, 40, 30}, ImageSource::resource("skin.png"));
+    root->addSubview(kept);
+    auto mover = Scene::solid({200, 400, 20, 20}, {1, 1, 0, 1});
+    root->addSubview(mover);
+    std::vector<std::shared_ptr<ImageView>> pages;
+    for (int k = 0; k < 4; ++k) {
+        const std::string name = "page" + std::to_string(k) + ".png";
+        writeSolidPng(dir / "res" / name, 320, 480, {90, uint8_t(40 * k), 200, 255});
+        pages.push_back(Scene::image({300, 10.0f * k, 10, 10}, ImageSource::resource(name)));
+        pages.back()->setHidden(true);
+        root->addSubview(pages.back());
+    }
+    Target target(dir / "res", 1);
+    target.renderer->drawScene({root.get()});
+    animator.beginAnimations("Slide", 1.0);
+    mover->setCenter({250, 420});
+    animator.commitAnimations();
+    auto frame = [&] {
+        loop.advanceBy(0.1);
+        animator.updatePresentation();
+        target.renderer->drawChanges({root.get()});
+    };
+    frame();
+    frame();
+    for (auto& page : pages) page->setHidden(false);
+    frame();
+    for (auto& page : pages) page->setHidden(true);
+    frame();
+    frame();
+    // Over the budget the pictures no frame drew go, drawn longest ago
+    // first: one page; the picture in sight, drawn in every frame, stays.
+    const size_t page = 320 * 480 * 4, picture = 40 * 30 * 4;
+    EXPECT_EQ(target.renderer->imageBytesHeld(), 3 * page + picture);
 }
 
 TEST_F(PartialRedrawTest, ChangesUnderAnOpaqueViewAreRedrawnOnlyOnceItMovesOff) {
