@@ -4,7 +4,8 @@
 # drag's choice does: the row kept, the skin shown, the sound previewed) and
 # pages the tips; Up and Down turn the wheel under the pointer or the
 # screen's own, Left and Right page the tips, 1 to 6 choose the screens,
-# Return and Escape answer an alert, and Escape with none up quits.
+# Return and Escape answer an alert, Escape cancels a picker, and with neither
+# up quits.
 source "$(dirname "$0")/lib/common.sh"
 HOME_DIR="$WORK/home"
 OUT="$WORK/out"
@@ -17,6 +18,7 @@ printf '%s\n' "wait 3" "key Return" \
   "key 3" "wait 1" "tap 90 265" "wait 1" "views" "wheel 160 372 -1" "wait 1" "views" "tap 160 222" \
   "key 4" "wait 1" "key Right" "wait 1" "views" "wheel 160 200 -1" "wait 1" "views" "key Left" "wait 1" "views" \
   "key 5" "wait 1" "key Escape" "wait 1" "views" \
+  "key 3" "wait 1" "tap 244 265" "wait 0.5" "views" "key Escape" "wait 0.5" "views" \
   "key Escape" "views" |
   "$BIN" --headless --home "$HOME_DIR" --script - --trace --level 0.6 --state unplugged \
     >"$OUT" 2>"$WORK/log" || fail "the run: $(cat "$WORK/log")"
@@ -54,6 +56,9 @@ expect_field "$OUT" 9 pageIndicatorView image '"indicator_page_2.png"' "the dots
 # 5: the charge screen's tip; Escape presses its cancel button, the first.
 grep -qx 'trace alert shown Quick Tip - How to Start a Full Cycle Charge' "$OUT" || fail "the key 5 shows the tip"
 [ "$(view_field "$OUT" 10 --alerts)" = '[]' ] || fail "Escape answers the tip"
-# Escape with no alert up ends the run: the last views never came.
-[ "$(grep -c '^{' "$OUT")" -eq 11 ] || fail "Escape quits"
+# The song picker takes Escape as its Cancel: the picker goes, the run goes on.
+[ "$(view_field "$OUT" 11 --modal)" = '"songPicker"' ] || fail "Song brings up the song picker"
+[ "$(view_field "$OUT" 12 --modal)" = 'null' ] || fail "Escape cancels the song picker"
+# Escape with no alert or picker up ends the run: the last views never came.
+[ "$(grep -c '^{' "$OUT")" -eq 13 ] || fail "Escape quits"
 echo "1 passed, 0 failed"

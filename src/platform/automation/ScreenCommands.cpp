@@ -108,7 +108,7 @@ void registerScreenCommands(ScriptRunner& runner, Window& window, RunLoop& loop)
             throw ScriptError("no key is named \"" + args[0] + "\" (SDL's names: Up, Down, Left, Right, Return, "
                               "Escape, 1, P, ...)");
         settle(loop);
-        // Escape with no alert up quits, as it does in a window.
+        // Escape with no alert or picker up quits, as it does in a window.
         if (loop.quitRequested()) runner.stop();
     });
     runner.addCommand("alert", "alert <index>", [&window, &loop](const Args& args) {

@@ -73,6 +73,11 @@ public:
     // What Cancel does: back to the grid from the later steps, else the
     // delegate's cancel.
     void cancel();
+    // Escape is the Cancel button.
+    bool escapeKeyPressed() override {
+        cancel();
+        return true;
+    }
 
     // A row is a picture of the grid: choosing it is a tap on it.
     int selectableRowCount() const override { return int(files_.size()); }

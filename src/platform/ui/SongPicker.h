@@ -65,6 +65,11 @@ public:
     bool isPresented() const;
     // What the Cancel button does.
     void cancel();
+    // Escape is the Cancel button.
+    bool escapeKeyPressed() override {
+        cancel();
+        return true;
+    }
 
     // A row is a song: choosing it is a tap on it.
     int selectableRowCount() const override { return int(songs_.size()); }

@@ -127,6 +127,9 @@ public:
     // turn the pages of a paging view. Returns whether the view used it; if
     // not, its superview is asked.
     virtual bool arrowKeyPressed(ArrowKey) { return false; }
+    // Escape pressed while the view is the modal screen up: what its Cancel
+    // button does. Returns whether the view used it; if not, Escape quits.
+    virtual bool escapeKeyPressed() { return false; }
 
     // --- Presentation (animator and renderer) ---
     const std::optional<PresentationState>& presentation() const { return presentation_; }

@@ -27,7 +27,8 @@
 // whole scene.
 //
 // Keys: Return and Escape press the front alert's default and cancel
-// buttons; with no alert up, Escape quits the loop; closing the window runs
+// buttons; with none up, Escape is the Cancel of a picker up (a modal screen
+// that takes it, View::escapeKeyPressed), else it quits the loop; closing the window runs
 // the close handler (none: it quits too). The arrow keys turn the wheel or
 // list under the pointer, else the screen's own (held down, they repeat). A key with a character goes to the
 // key handler, and to the root view controller (ViewController::keyPressed)

@@ -70,10 +70,14 @@ void Window::handleEvent(const SDL_Event& e) {
 void Window::keyDown(int32_t key, bool repeat) {
     if (key == SDLK_ESCAPE || key == SDLK_RETURN || key == SDLK_KP_ENTER) {
         if (repeat) return;  // one answer for one press
-        if (auto alert = ui_.alerts.front())
+        if (auto alert = ui_.alerts.front()) {
             alert->pressButton(key == SDLK_ESCAPE ? alert->cancelButtonIndex() : alert->defaultButtonIndex());
-        else if (key == SDLK_ESCAPE)
-            loop_.quit();
+            return;
+        }
+        if (key != SDLK_ESCAPE) return;
+        // A picker up takes Escape as its Cancel; with none, Escape quits.
+        const auto modal = ui_.modals.presentedScreen();
+        if (!modal || !modal->escapeKeyPressed()) loop_.quit();
         return;
     }
     std::optional<ArrowKey> arrow;
