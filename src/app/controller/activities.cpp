@@ -32,6 +32,10 @@ constexpr Rect kValueFrame{37, 0, 257, 35};  // right-aligned, it ends clear of 
 constexpr float kIconModeTextSize = 19;
 constexpr Rect kPlainFrame{0, 0, 319, 42};
 constexpr float kPlainTextSize = 20;
+// The room a plain row's text has: the label's frame, wider than the wheel's
+// drum, stands out over both of its sides; the text starts inside the label's
+// inset and must end before the drum's right side does, clear of its rim.
+constexpr float kPlainTextRoom = kPlainFrame.width - 2 * TextView::kTextInset - 4;
 // Points between a title and its value; the smallest size a value too long
 // for its row (a battery's verdict, "replace soon") is set in.
 constexpr float kTitleValueGap = 4;
@@ -277,7 +281,7 @@ void ZelvoraProViewController::nameThisComputer(const std::string& name) {
     deviceStrShort = "COMPUTER";
     deviceStr = metrics.fittedLine(name, "Arial", kIconModeTextSize, valueRight - titleRight - kTitleValueGap,
                                    TextOrigin::Outside);
-    deviceStrLong = metrics.fittedLine("   Your Device   " + name, "Arial-BoldMT", kPlainTextSize, kPlainFrame.width,
+    deviceStrLong = metrics.fittedLine("   Your Device   " + name, "Arial-BoldMT", kPlainTextSize, kPlainTextRoom,
                                        TextOrigin::Outside);
 }
 
@@ -309,7 +313,7 @@ void ZelvoraProViewController::rebuildActivityList() {
             auto label = std::make_shared<Label>(kPlainFrame);
             label->setBackgroundColor(Color::clear());
             label->setFont("Arial-BoldMT", fittingSize(services.ui.textMetrics, row.plain, "Arial-BoldMT",
-                                                       kPlainTextSize, kPlainFrame.width, row.valueOrigin));
+                                                       kPlainTextSize, kPlainTextRoom, row.valueOrigin));
             label->setText(row.plain);
             label->setTextOrigin(row.valueOrigin);
             activityLabel[size_t(thisActivityLabel)] = label;

@@ -230,6 +230,27 @@ TEST_F(ThisComputerFixture, ANameOfAnyLengthAndScriptFitsItsRowWithAnEllipsis) {
     EXPECT_EQ(c.deviceStrLong.substr(c.deviceStrLong.size() - 3), "\u2026");
 }
 
+// Plain mode sets each row as one line: the longest of this computer's
+// values ("Unmeasured", "Measuring…", the verdict, the name) must end inside
+// the wheel's drum, which is narrower than the row's label.
+TEST_F(ThisComputerFixture, EveryPlainRowEndsInsideTheWheel) {
+    setBattery(laptopBattery());
+    auto& c = launchAndSettle(laptop("Lenovo ThinkPad X1 Carbon Gen 9"));
+    c.showIcons = 0;
+    c.rebuildActivityList();
+    c.pickerView->reloadAllComponents();
+    ASSERT_EQ(c.thisActivityLabel, 17);
+    constexpr float kDrumSide = 7;  // the wheel's bezel on either side of its drum
+    for (int i = 0; i < c.thisActivityLabel; ++i) {
+        const Label& label = *c.activityLabel[size_t(i)];
+        const float width =
+            c.services.ui.textMetrics.lineWidth(label.text(), label.fontName(), label.fontSize(), label.textOrigin());
+        Point end{TextView::kTextInset + width, 0};
+        for (const View* v = &label; v && v != c.pickerView.get(); v = v->superview()) end = v->convertToSuperview(end);
+        EXPECT_LE(end.x, c.pickerView->frame().width - kDrumSide) << label.text();
+    }
+}
+
 // The rules alone, on figures no battery folder gives.
 TEST(ThisComputer, FiguresThatCannotBeBelievedAreNotKnown) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
