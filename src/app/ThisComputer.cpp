@@ -56,7 +56,10 @@ std::optional<int64_t> standbySeconds(std::optional<double> energyWh, std::optio
 }
 
 std::optional<int64_t> rechargeSeconds(const BatteryMeasurement& measurement, std::optional<double> chargeWatts) {
-    return energyOverPower(measurement.energyFullWh, chargeWatts, kLongestChargeSeconds);
+    // A charge limit ends every recharge at the limit.
+    if (!measurement.energyFullWh) return std::nullopt;
+    return energyOverPower(*measurement.energyFullWh * chargeTargetPercent(measurement) / 100.0, chargeWatts,
+                           kLongestChargeSeconds);
 }
 
 std::optional<MeasuredTime> timeToFull(const BatteryMeasurement& m, std::optional<double> chargeWatts) {

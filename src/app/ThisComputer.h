@@ -58,7 +58,8 @@ struct MeasuredTime {
 std::optional<int64_t> secondsLasting(std::optional<double> energyWh, std::optional<double> watts);
 // The same at the standby draw measured over a suspend: up to 30 days.
 std::optional<int64_t> standbySeconds(std::optional<double> energyWh, std::optional<double> standbyWatts);
-// From empty to full at the charge rate: the capacity over it, up to 20 hours.
+// From empty to full (or to the charge limit) at the charge rate: the
+// capacity to be filled over it, up to 20 hours.
 std::optional<int64_t> rechargeSeconds(const BatteryMeasurement& measurement, std::optional<double> chargeWatts);
 
 // Where a charge ends: the charge limit, else 100 %.

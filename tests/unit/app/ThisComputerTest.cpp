@@ -271,6 +271,9 @@ TEST(ThisComputer, FiguresThatCannotBeBelievedAreNotKnown) {
     EXPECT_EQ(chargeCycles(m), std::nullopt);
     EXPECT_EQ(rechargeSeconds(m, 25), 7200);
     EXPECT_EQ(rechargeSeconds(m, std::nullopt), std::nullopt);
+    m.chargeLimitPercent = 80;  // a recharge ends at the limit
+    EXPECT_EQ(rechargeSeconds(m, 25), 5760);
+    m.chargeLimitPercent.reset();
     m.energyNowWh = 55;  // more than full: nothing missing
     EXPECT_EQ(timeToFull(m, 25)->seconds, 0);
     EXPECT_FALSE(thisComputerProfileApplies({}, false));
