@@ -12,6 +12,8 @@
 //   [SECTION] Late loading    batteryGrowEnded, startLateLoadingDeadline, lateLoading
 #include "app/ZelvoraProViewController.h"
 
+#include "platform/foundation/FreeMemory.h"
+
 #include "platform/foundation/Timer.h"
 #include "platform/media/MusicPlayer.h"
 #include "platform/media/SoundPlayer.h"
@@ -219,6 +221,9 @@ void ZelvoraProViewController::lateLoading() {
     lateLoadingDone = true;
     isFullChargeDue();
     startOneSecondTimer();
+    // The start is over: what it freed (decoding the sounds, building the
+    // screen) goes back rather than staying resident between what it kept.
+    returnFreeMemory();
 }
 
 }  // namespace zvp

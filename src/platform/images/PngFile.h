@@ -1,6 +1,5 @@
 // Saving a surface as a PNG file where a failed write is seen: the image is
-// encoded in memory and written with every error checked (SDL_image's own
-// file writer leaves a full disk unnoticed).
+// encoded in memory with libpng and written with every error checked.
 #pragma once
 
 #include <string>

@@ -3,13 +3,13 @@
 #include "platform/foundation/FreeMemory.h"
 #include "platform/foundation/Log.h"
 #include "platform/images/PngFile.h"
+#include "platform/ui/ImageFile.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/UiContext.h"
 #include "platform/ui/ViewTree.h"
 #include "platform/ui/X11EventWait.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cassert>
@@ -73,14 +73,12 @@ struct Window::Impl {
     std::unique_ptr<X11EventWait> x11;  // the cheap wait, on X11
     double lastPump = -1;               // when SDL last pumped its events (monotonic)
     bool videoStarted = false;
-    bool imageStarted = false;
 
     ~Impl() {
         drawer.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (canvas) SDL_FreeSurface(canvas);
         if (window) SDL_DestroyWindow(window);
-        if (imageStarted) IMG_Quit();
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
@@ -196,11 +194,12 @@ bool Window::open(std::string* error) {
                                         SDL_WINDOW_HIDDEN);
         if (!impl->window) return fail("cannot open the window");
         if (!iconFile_.empty()) {
-            if (SDL_Surface* icon = IMG_Load(iconFile_.c_str())) {
+            std::string iconError;
+            if (SDL_Surface* icon = decodeImageFile(iconFile_, &iconError)) {
                 SDL_SetWindowIcon(impl->window, icon);
                 SDL_FreeSurface(icon);
             } else {
-                consoleLog("window: no icon from " + iconFile_.string() + ": " + IMG_GetError());
+                consoleLog("window: no icon from " + iconError);
             }
         }
         // The software renderer of the window draws into its surface (SDL
@@ -211,12 +210,6 @@ bool Window::open(std::string* error) {
         if (impl->wakeEvent == Uint32(-1)) return fail("cannot register the wake-up event");
         impl->x11 = X11EventWait::attach(impl->window);
     }
-    // Every resource is a PNG: without its decoder the window would show
-    // nothing. JPEG only serves pictures from outside, refused one by one.
-    const int decoders = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    impl->imageStarted = true;
-    if ((decoders & IMG_INIT_PNG) == 0) return fail("cannot start the PNG decoder");
-    if ((decoders & IMG_INIT_JPG) == 0) consoleLog(std::string("window: no JPEG decoder: ") + IMG_GetError());
     int pixelsWide = 0, pixelsHigh = 0;
     if (SDL_GetRendererOutputSize(impl->renderer, &pixelsWide, &pixelsHigh) != 0)
         return fail("cannot read the renderer's size");

@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "platform/ui/ImageView.h"
+#include "platform/images/ImageHeader.h"
 #include "platform/ui/ImageFile.h"
 #include "platform/ui/PixelDrawing.h"
 
