@@ -13,7 +13,6 @@
 #include "app/ZelvoraProViewController.h"
 
 #include "platform/foundation/FreeMemory.h"
-
 #include "platform/foundation/Timer.h"
 #include "platform/media/MusicPlayer.h"
 #include "platform/media/SoundPlayer.h"
