@@ -74,9 +74,10 @@ private:
     bool highlighted_ = false;
 };
 
-std::shared_ptr<TextView> makeText(const std::string& text, const std::string& font, float size) {
+std::shared_ptr<TextView> makeText(const std::string& text, const std::string& font, float size, TextOrigin origin) {
     auto view = std::make_shared<TextView>();
     view->setText(text);
+    view->setTextOrigin(origin);
     view->setFont(font, size);
     view->setTextColor(Color::white());
     view->setAlignment(TextAlignment::Center);
@@ -99,6 +100,11 @@ AlertView::AlertView(UiContext& ui, std::string title, std::string message, Aler
     layout(kDefaultScreen);
 }
 
+void AlertView::setTitleOrigin(TextOrigin origin) {
+    titleOrigin_ = origin;
+    layout(bounds().size());
+}
+
 void AlertView::layout(Size screen) {
     setFrame({0, 0, screen.width, screen.height});
     if (box_) box_->removeFromSuperview();
@@ -107,18 +113,18 @@ void AlertView::layout(Size screen) {
     const float textWidth = kBoxWidth - 2 * kPadding;
     auto box = std::make_shared<AlertBoxView>(Rect{0, 0, kBoxWidth, 0});
     float y = kPadding + 2;
-    auto addText = [&](const std::string& text, const std::string& font, float size) {
+    auto addText = [&](const std::string& text, const std::string& font, float size, TextOrigin origin) {
         TextMetrics& metrics = ui_.textMetrics;
-        const int lines = metrics.lineCount(text, font, size, textWidth);
+        const int lines = metrics.lineCount(text, font, size, textWidth, origin);
         if (lines == 0) return;
-        auto view = makeText(text, font, size);
+        auto view = makeText(text, font, size, origin);
         const float height = float(lines) * metrics.lineHeight(font, size);
         view->setFrame({kPadding - kTextInset, y - kTextInset, textWidth + 2 * kTextInset, height + 2 * kTextInset});
         box->addSubview(view);
         y += height + 6;
     };
-    addText(title_, "Arial-BoldMT", kTitleSize);
-    addText(message_, "Arial", kMessageSize);
+    addText(title_, "Arial-BoldMT", kTitleSize, titleOrigin_);
+    addText(message_, "Arial", kMessageSize, TextOrigin::Program);
     y += 10;  // a little more air above the buttons than between the texts
 
     const bool sideBySide = buttons_.size() == 2;

@@ -13,6 +13,7 @@
 // their UI context, which keeps each one alive while it shows. Main thread only.
 #pragma once
 
+#include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -56,6 +57,10 @@ public:
     int defaultButtonIndex() const { return defaultButton_; }
     int cancelButtonIndex() const { return cancelButton_; }
 
+    // The title holds text from outside the program (a file's name): it is
+    // shaped as such text is (TextOrigin::Outside). Set before show().
+    void setTitleOrigin(TextOrigin origin);
+
     const std::string& title() const { return title_; }
     const std::string& message() const { return message_; }
     const std::vector<std::string>& buttons() const { return buttons_; }
@@ -80,6 +85,7 @@ private:
 
     UiContext& ui_;
     std::string title_;
+    TextOrigin titleOrigin_ = TextOrigin::Program;
     std::string message_;
     AlertViewDelegate* delegate_;
     std::vector<std::string> buttons_;

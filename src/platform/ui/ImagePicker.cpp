@@ -136,8 +136,10 @@ void ImagePicker::opened(const fs::path& file, ImageResult picture) {
     if (!picture.ok()) {
         showStep(Step::Grid);
         const std::string title = "\u201C" + file.filename().string() + "\u201D cannot be used";
-        std::make_shared<AlertView>(ui_, title, picture.error.message, nullptr, std::vector<std::string>{"OK"})
-            ->show();
+        auto alert =
+            std::make_shared<AlertView>(ui_, title, picture.error.message, nullptr, std::vector<std::string>{"OK"});
+        alert->setTitleOrigin(TextOrigin::Outside);  // the file's name may be in any script
+        alert->show();
         return;
     }
     editor_->setPicture(std::make_shared<const Pixmap>(std::move(picture.image)));

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 using namespace zvp;
@@ -181,6 +182,19 @@ TEST_F(ImagePickerTest, DraggingAndTheWheelMoveAndScaleThePictureWhichAlwaysCove
     EXPECT_EQ(at(editor.editedImage(), 272, 143), kGreen);
 }
 
+namespace {
+
+// The origin of the text view under view that shows text (none: nullopt).
+std::optional<TextOrigin> originOfText(const View& view, const std::string& text) {
+    if (const auto* shown = dynamic_cast<const TextView*>(&view); shown && shown->text() == text)
+        return shown->textOrigin();
+    for (const auto& child : view.subviews())
+        if (auto origin = originOfText(*child, text)) return origin;
+    return std::nullopt;
+}
+
+}  // namespace
+
 TEST_F(ImagePickerTest, AFileThatIsNoPictureGetsAnAlertAndTheGridStays) {
     ASSERT_EQ(::mkfifo((pictures / "pipe.jpg").c_str(), 0600), 0);
     imagePicker->present(false);
@@ -200,6 +214,9 @@ TEST_F(ImagePickerTest, AFileThatIsNoPictureGetsAnAlertAndTheGridStays) {
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->title(), "\u201C" + c.file.filename().string() + "\u201D cannot be used");
         EXPECT_NE(alert->message().find(c.says), std::string::npos) << alert->message();
+        // The file's name is drawn as text from outside; the program's message is not.
+        EXPECT_EQ(originOfText(*alert, alert->title()), TextOrigin::Outside);
+        EXPECT_EQ(originOfText(*alert, alert->message()), TextOrigin::Program);
         alert->pressButton(0);
     }
     EXPECT_TRUE(heard.picks.empty());
