@@ -1,6 +1,7 @@
 #include "platform/images/ThemeFolder.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/images/PixmapSurface.h"
 #include "platform/images/PngFile.h"
 
 #include <SDL.h>
@@ -144,9 +145,7 @@ ThemeSave saveThemeImage(const fs::path& documents, const Pixmap& image) {
     }
 
     std::string bytes, why;
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height, 32,
-                                           image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = surfaceOver(image);
     const bool encoded = surface && encodePng(surface, &bytes, &why);
     if (!surface) why = SDL_GetError();
     if (surface) SDL_FreeSurface(surface);

@@ -8,7 +8,7 @@
 #include "platform/foundation/FreeMemory.h"
 #include "platform/foundation/Log.h"
 #include "platform/images/ImageDecoder.h"
-#include "platform/ui/ImageFile.h"
+#include "platform/images/PixmapSurface.h"
 
 #include <SDL.h>
 
@@ -49,8 +49,18 @@ SDL_Surface* decodeForTexture(SDL_Surface* surface, std::string* error) {
 }
 
 SDL_Surface* decodeFile(const fs::path& path, std::string* error) {
-    SDL_Surface* surface = decodeImageFile(path, error);
-    if (!surface) return nullptr;
+    // The program's own files go through the guarded reader too: a FIFO put
+    // in a resource's place cannot block the start.
+    const ImageResult read = readImageFile(path);
+    if (!read.ok()) {
+        *error = read.error.message;
+        return nullptr;
+    }
+    SDL_Surface* surface = surfaceOver(read.image);
+    if (!surface) {
+        *error = SDL_GetError();
+        return nullptr;
+    }
     SDL_Surface* converted = decodeForTexture(surface, error);
     SDL_FreeSurface(surface);
     return converted;
@@ -246,17 +256,11 @@ const Texture* ImageCache::pixmap(const std::shared_ptr<const Pixmap>& pixels) {
         pixels_.erase(it);
     }
     Texture t;
-    if (pixels->rgba.size() >= size_t(pixels->width) * size_t(pixels->height) * 4) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<uint8_t*>(pixels->rgba.data()), pixels->width, pixels->height, 32, pixels->width * 4,
-            SDL_PIXELFORMAT_RGBA32);
-        if (surface) {
-            t = fromSurface(surface, "pixels");
-            SDL_FreeSurface(surface);
-        }
+    if (SDL_Surface* surface = surfaceOver(*pixels)) {
+        t = fromSurface(surface, "pixels");
+        SDL_FreeSurface(surface);
     } else {
-        consoleLog("image: pixel buffer smaller than " + std::to_string(pixels->width) + "x" +
-                   std::to_string(pixels->height));
+        consoleLog(std::string("image: ") + SDL_GetError());
     }
     PixmapEntry& entry = pixels_[pixels.get()];
     entry = {pixels, Held{t, frame_}};
@@ -289,9 +293,7 @@ Texture ImageCache::loadOutsideFile(const std::string& path) {
         if (reported_.insert(path).second) consoleLog("image: cannot use " + path + ": " + read.error.message);
         return {};
     }
-    Pixmap& p = read.image;
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.width, p.height, 32, p.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = surfaceOver(read.image);
     if (!surface) return {};
     Texture t = fromSurface(surface, path);
     SDL_FreeSurface(surface);

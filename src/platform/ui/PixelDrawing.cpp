@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/images/ImageDecoder.h"
-#include "platform/ui/ImageFile.h"
 #include "platform/ui/Renderer.h"
 
 #include <SDL.h>
@@ -15,9 +14,9 @@ namespace zvp {
 
 namespace {
 
-// Copies an RGBA32 surface into a pixmap; with premultiplied set, the
-// colours are divided by their alpha first.
-std::shared_ptr<Pixmap> toPixmap(const SDL_Surface* rgba, bool premultiplied) {
+// Copies an RGBA32 surface drawn by blending (its colours multiplied by
+// their alpha) into a pixmap of straight alpha.
+std::shared_ptr<Pixmap> unpremultipliedPixmap(const SDL_Surface* rgba) {
     auto out = std::make_shared<Pixmap>();
     out->width = rgba->w;
     out->height = rgba->h;
@@ -25,13 +24,11 @@ std::shared_ptr<Pixmap> toPixmap(const SDL_Surface* rgba, bool premultiplied) {
     for (int y = 0; y < rgba->h; ++y)
         std::memcpy(&out->rgba[size_t(y) * size_t(rgba->w) * 4],
                     static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch), size_t(rgba->w) * 4);
-    if (premultiplied) {
-        for (size_t i = 0; i < out->rgba.size(); i += 4) {
-            const unsigned a = out->rgba[i + 3];
-            if (a == 0 || a == 255) continue;
-            for (size_t k = 0; k < 3; ++k)
-                out->rgba[i + k] = uint8_t(std::min(255u, (out->rgba[i + k] * 255u + a / 2) / a));
-        }
+    for (size_t i = 0; i < out->rgba.size(); i += 4) {
+        const unsigned a = out->rgba[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (size_t k = 0; k < 3; ++k)
+            out->rgba[i + k] = uint8_t(std::min(255u, (out->rgba[i + k] * 255u + a / 2) / a));
     }
     return out;
 }
@@ -61,7 +58,7 @@ std::shared_ptr<Pixmap> PixelDrawing::drawView(const View& view, int width, int 
         }
         SDL_RenderFlush(sdl);
         // Blending onto transparent pixels leaves their colours multiplied by alpha.
-        pixels = toPixmap(target, true);
+        pixels = unpremultipliedPixmap(target);
         SDL_DestroyRenderer(sdl);
     } else {
         consoleLog("image: cannot draw " + view.debugName() + " into pixels: " + SDL_GetError());
@@ -71,7 +68,7 @@ std::shared_ptr<Pixmap> PixelDrawing::drawView(const View& view, int width, int 
 }
 
 std::shared_ptr<Pixmap> PixelDrawing::imagePixels(const ImageSource& image) const {
-    std::filesystem::path file;
+    std::filesystem::path file;  // a resource's file, or one from outside
     switch (image.kind) {
         case ImageSource::Kind::None: return nullptr;
         case ImageSource::Kind::Pixels:
@@ -80,22 +77,12 @@ std::shared_ptr<Pixmap> PixelDrawing::imagePixels(const ImageSource& image) cons
             if (image.name.empty()) return nullptr;
             file = resources_ / image.name;
             break;
-        case ImageSource::Kind::File: {
-            // A file from outside (a theme, a stored skin) goes through the
-            // guarded reader, as the screen shows it.
-            ImageResult read = readImageFile(image.name);
-            return read.ok() ? std::make_shared<Pixmap>(std::move(read.image)) : nullptr;
-        }
+        case ImageSource::Kind::File: file = image.name; break;
     }
-    std::string error;
-    SDL_Surface* decoded = decodeImageFile(file, &error);
-    if (!decoded) return nullptr;  // a missing image has no pixels, as it shows none
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
-    if (!rgba) return nullptr;
-    auto pixels = toPixmap(rgba, false);
-    SDL_FreeSurface(rgba);
-    return pixels;
+    // Either goes through the guarded reader, as the screen shows it; a
+    // missing image has no pixels, as it shows none.
+    ImageResult read = readImageFile(file);
+    return read.ok() ? std::make_shared<Pixmap>(std::move(read.image)) : nullptr;
 }
 
 }  // namespace zvp

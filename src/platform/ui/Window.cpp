@@ -2,8 +2,9 @@
 
 #include "platform/foundation/FreeMemory.h"
 #include "platform/foundation/Log.h"
+#include "platform/images/ImageDecoder.h"
+#include "platform/images/PixmapSurface.h"
 #include "platform/images/PngFile.h"
-#include "platform/ui/ImageFile.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/UiContext.h"
 #include "platform/ui/ViewTree.h"
@@ -194,12 +195,14 @@ bool Window::open(std::string* error) {
                                         SDL_WINDOW_HIDDEN);
         if (!impl->window) return fail("cannot open the window");
         if (!iconFile_.empty()) {
-            std::string iconError;
-            if (SDL_Surface* icon = decodeImageFile(iconFile_, &iconError)) {
-                SDL_SetWindowIcon(impl->window, icon);
-                SDL_FreeSurface(icon);
+            const ImageResult icon = readImageFile(iconFile_);
+            SDL_Surface* surface = icon.ok() ? surfaceOver(icon.image) : nullptr;
+            if (surface) {
+                SDL_SetWindowIcon(impl->window, surface);  // SDL keeps a copy
+                SDL_FreeSurface(surface);
             } else {
-                consoleLog("window: no icon from " + iconError);
+                consoleLog("window: no icon from " + iconFile_.string() + ": " +
+                           (icon.ok() ? std::string(SDL_GetError()) : icon.error.message));
             }
         }
         // The software renderer of the window draws into its surface (SDL

@@ -2,7 +2,6 @@
 
 #include "platform/ui/ImageView.h"
 #include "platform/images/ImageHeader.h"
-#include "platform/ui/ImageFile.h"
 #include "platform/ui/PixelDrawing.h"
 
 #include <sys/stat.h>
